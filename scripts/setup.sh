@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# Installs and builds everything the launcher needs, once. Safe to run again:
+# each step checks its own result in the cache folder and is skipped when done.
+#
+# Result: "$KV_CACHE/deps.cmake", a CMake cache preload naming SDL3, Dear ImGui
+# and the fonts folder.
+set -euo pipefail
+
+KV_CACHE="${KV_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/korvane}"
+SDL_PIN="3.2.10+ds-1"
+SDL_SUITE="trixie"
+IMGUI_PIN="1.92.2b+ds-1"
+IMGUI_SUITE="sid"
+SANS_PKG="fonts-adwaita-sans"
+RUSSO_PKG="@expo-google-fonts/russo-one"
+
+APT_PACKAGES=(cmake ninja-build pkg-config g++ clang libx11-dev libxext-dev libxrandr-dev
+  libxcursor-dev libxi-dev libxss-dev libxfixes-dev libxkbcommon-dev libudev-dev
+  libdbus-1-dev libgl-dev libegl-dev libpng-dev libgtest-dev libbenchmark-dev
+  python3-fonttools fonts-jetbrains-mono xvfb xauth npm)
+
+say() { printf 'setup: %s\n' "$*" >&2; }
+die() { printf 'setup: %s\n' "$*" >&2; exit 1; }
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+mkdir -p "$KV_CACHE"
+
+# --- Debian packages ------------------------------------------------------------
+missing=()
+for p in "${APT_PACKAGES[@]}"; do
+  # npm may come from another source than Debian; a working command is enough.
+  if [ "$p" = npm ] && command -v npm >/dev/null 2>&1; then continue; fi
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  say "installing Debian packages: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  as_root apt-get update -q >/dev/null || die "could not refresh the package lists (apt-get update failed)"
+  as_root apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null \
+    || die "could not install the Debian packages ${missing[*]}"
+fi
+
+# --- a private apt configuration for sources from newer suites ------------------
+# The archive address is read from the machine's own apt sources, so nothing
+# here names a host.
+APT_DIR="$KV_CACHE/apt"
+archive_url() {
+  local url
+  url=$(grep -rhoE '^(URIs:|deb(-src)?( \[[^]]*\])?) *[a-z]+://[^ ]+' /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list 2>/dev/null \
+        | grep -oE '[a-z]+://[^ ]+' | grep -E '/debian/?$' | head -n 1) || true
+  [ -n "$url" ] || die "could not find a Debian archive address in /etc/apt"
+  printf '%s' "${url%/}"
+}
+APT_OPTS=()
+private_apt() {
+  [ ${#APT_OPTS[@]} -eq 0 ] || return 0
+  mkdir -p "$APT_DIR/lists/partial" "$APT_DIR/parts" "$APT_DIR/cache/archives/partial"
+  local url keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+  url=$(archive_url)
+  {
+    echo "deb-src [signed-by=$keyring] $url $SDL_SUITE main"
+    echo "deb-src [signed-by=$keyring] $url $IMGUI_SUITE main"
+    echo "deb [signed-by=$keyring] $url sid main"
+  } > "$APT_DIR/sources.list"
+  APT_OPTS=(-o "Dir::Etc::SourceList=$APT_DIR/sources.list" -o "Dir::Etc::SourceParts=$APT_DIR/parts"
+            -o "Dir::State::Lists=$APT_DIR/lists" -o "Dir::Cache=$APT_DIR/cache"
+            -o "Debug::NoDropPrivs=true" -o "APT::Sandbox::User=root")
+  # Lists older than a day are refreshed; a fresh set is reused.
+  if [ -z "$(find "$APT_DIR/lists" -maxdepth 1 -name '*Sources*' -mmin -1440 2>/dev/null | head -n 1)" ]; then
+    say "reading the source package lists"
+    apt-get "${APT_OPTS[@]}" update -q >/dev/null 2>"$APT_DIR/update.log" \
+      || die "could not read the source package lists (see $APT_DIR/update.log)"
+  fi
+}
+
+# Downloads source package NAME at VERSION into DIR, or the newest served version
+# not older than MIN when VERSION is gone. Prints the version it took.
+fetch_source() {
+  local name=$1 pin=$2 min=$3 dir=$4 v
+  mkdir -p "$dir"
+  private_apt
+  local candidates
+  candidates=$( { echo "$pin"; apt-cache "${APT_OPTS[@]}" showsrc "$name" 2>/dev/null \
+                 | awk '/^Version:/{print $2}' | sort -Vr; } | awk '!seen[$0]++')
+  for v in $candidates; do
+    dpkg --compare-versions "$v" ge "$min" || continue
+    local tmp="$dir/.download.$$"
+    rm -rf "$tmp"; mkdir -p "$tmp"
+    if (cd "$tmp" && apt-get "${APT_OPTS[@]}" source --download-only "$name=$v" >/dev/null 2>&1); then
+      mv "$tmp" "$dir/$v"
+      [ "$v" = "$pin" ] || say "$name $pin is no longer served; using $v"
+      printf '%s' "$v"
+      return 0
+    fi
+    rm -rf "$tmp"
+  done
+  die "could not download the source of $name (tried: $(echo $candidates))"
+}
+
+# --- SDL3 -------------------------------------------------------------------------
+SDL_PREFIX=""
+if pkg-config --atleast-version=3.2.0 sdl3 2>/dev/null; then
+  SDL_PREFIX=$(pkg-config --variable=prefix sdl3)
+  say "using the system's SDL3 $(pkg-config --modversion sdl3)"
+else
+  sdl_ver=""
+  for d in "$KV_CACHE"/sdl3-*/install/.done; do
+    [ -e "$d" ] || continue
+    sdl_ver=$(basename "$(dirname "$(dirname "$d")")"); sdl_ver=${sdl_ver#sdl3-}
+  done
+  if [ -z "$sdl_ver" ]; then
+    say "getting SDL3 $SDL_PIN"
+    sdl_ver=$(fetch_source libsdl3 "$SDL_PIN" 3.2 "$KV_CACHE/src-sdl3")
+    work="$KV_CACHE/sdl3-$sdl_ver"
+    rm -rf "$work"; mkdir -p "$work"
+    tarball=$(ls "$KV_CACHE/src-sdl3/$sdl_ver"/*.orig.tar.* | head -n 1)
+    tar -xf "$tarball" -C "$work" || die "could not unpack $tarball"
+    srcdir=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+    say "building SDL3 $sdl_ver"
+    cmake -S "$srcdir" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF -DSDL_WAYLAND=OFF \
+      -DSDL_INSTALL_DOCS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
+      -DCMAKE_INSTALL_PREFIX="$work/install" >"$work/configure.log" 2>&1 \
+      || die "could not configure SDL3 (see $work/configure.log)"
+    cmake --build "$work/build" >"$work/build.log" 2>&1 || die "could not build SDL3 (see $work/build.log)"
+    cmake --install "$work/build" >"$work/install.log" 2>&1 || die "could not install SDL3 (see $work/install.log)"
+    rm -rf "$work/build"
+    touch "$work/install/.done"
+  fi
+  SDL_PREFIX="$KV_CACHE/sdl3-$sdl_ver/install"
+fi
+
+# --- Dear ImGui (sources only; our CMake compiles them) ---------------------------
+imgui_dir=""
+for d in "$KV_CACHE"/imgui-*/.done; do [ -e "$d" ] && imgui_dir=$(dirname "$d"); done
+if [ -z "$imgui_dir" ]; then
+  say "getting Dear ImGui $IMGUI_PIN"
+  imgui_ver=$(fetch_source imgui "$IMGUI_PIN" 1.92 "$KV_CACHE/src-imgui")
+  work="$KV_CACHE/imgui-$imgui_ver"
+  rm -rf "$work"; mkdir -p "$work"
+  tarball=$(ls "$KV_CACHE/src-imgui/$imgui_ver"/*.orig.tar.* | head -n 1)
+  tar -xf "$tarball" -C "$work" --strip-components=1 || die "could not unpack $tarball"
+  [ -f "$work/imgui.cpp" ] && [ -f "$work/backends/imgui_impl_sdl3.cpp" ] \
+    || die "the Dear ImGui source $imgui_ver lacks imgui.cpp or its SDL3 backend"
+  touch "$work/.done"
+  imgui_dir="$work"
+fi
+
+# --- fonts --------------------------------------------------------------------------
+FONTS="$KV_CACHE/fonts-1"
+if [ ! -e "$FONTS/.done" ]; then
+  say "making the font files"
+  tmp="$KV_CACHE/fonts-tmp.$$"
+  rm -rf "$tmp"; mkdir -p "$tmp/deb" "$tmp/out"
+  private_apt
+  (cd "$tmp/deb" && apt-get "${APT_OPTS[@]}" download "$SANS_PKG" >/dev/null 2>&1) \
+    || die "could not download $SANS_PKG"
+  dpkg-deb -x "$tmp/deb"/*.deb "$tmp/deb/x" || die "could not unpack $SANS_PKG"
+  var=$(find "$tmp/deb/x" -name 'AdwaitaSans-Regular.ttf' | head -n 1)
+  [ -n "$var" ] || die "$SANS_PKG holds no AdwaitaSans-Regular.ttf"
+  # The package ships one variable font; the launcher loads static faces.
+  axes=$(/usr/bin/python3 - "$var" <<'PY'
+import sys
+from fontTools.ttLib import TTFont
+f = TTFont(sys.argv[1])
+print(" ".join(f"{a.axisTag}" for a in f["fvar"].axes))
+PY
+) || die "could not read the axes of $var"
+  for pair in Regular:400 SemiBold:600 Bold:700; do
+    name=${pair%%:*}; weight=${pair##*:}
+    args=()
+    for a in $axes; do
+      if [ "$a" = wght ]; then args+=("wght=$weight"); else args+=("$a=drop"); fi
+    done
+    /usr/bin/python3 -m fontTools.varLib.instancer "$var" "${args[@]}" \
+      -o "$tmp/out/AdwaitaSans-$name.ttf" >"$tmp/instancer.log" 2>&1 \
+      || die "could not make AdwaitaSans-$name.ttf (see $tmp/instancer.log)"
+  done
+  jb=$(find /usr/share/fonts -name 'JetBrainsMono-Regular.ttf' | head -n 1)
+  [ -n "$jb" ] || die "fonts-jetbrains-mono holds no JetBrainsMono-Regular.ttf"
+  cp "$jb" "$tmp/out/AdwaitaMono-Regular.ttf"
+  (cd "$tmp" && npm pack --silent "$RUSSO_PKG" >/dev/null 2>&1) || die "could not download $RUSSO_PKG"
+  tar -xzf "$tmp"/*.tgz -C "$tmp" || die "could not unpack $RUSSO_PKG"
+  russo=$(find "$tmp/package" -name '*400Regular*.ttf' | head -n 1)
+  [ -n "$russo" ] || die "$RUSSO_PKG holds no 400Regular font"
+  cp "$russo" "$tmp/out/RussoOne-Regular.ttf"
+  rm -rf "$FONTS"
+  mv "$tmp/out" "$FONTS"
+  rm -rf "$tmp"
+  touch "$FONTS/.done"
+fi
+
+cat > "$KV_CACHE/deps.cmake.tmp" <<EOF
+set(CMAKE_PREFIX_PATH "$SDL_PREFIX" CACHE PATH "")
+set(KV_IMGUI_DIR "$imgui_dir" CACHE PATH "")
+set(KV_FONTS_SRC "$FONTS" CACHE PATH "")
+EOF
+mv "$KV_CACHE/deps.cmake.tmp" "$KV_CACHE/deps.cmake"

@@ -1,0 +1,139 @@
+#include "app/capture.h"
+
+#include <SDL3/SDL.h>
+#include <imgui_internal.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/command_line.h"
+#include "app/launcher_state.h"
+#include "ui/png_file.h"
+
+namespace {
+
+struct KeyName {
+  const char* name;
+  ImGuiKey key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"up", ImGuiKey_UpArrow},  {"down", ImGuiKey_DownArrow}, {"left", ImGuiKey_LeftArrow},
+    {"right", ImGuiKey_RightArrow}, {"enter", ImGuiKey_Enter}, {"space", ImGuiKey_Space},
+    {"esc", ImGuiKey_Escape},  {"tab", ImGuiKey_Tab},         {"f10", ImGuiKey_F10},
+};
+
+const char* pageTitle(int page) {
+  static const char* kTitles[] = {"Library", "Game Details", "Settings", "Game Files", "About"};
+  return page >= 0 && page < 5 ? kTitles[page] : "";
+}
+
+}  // namespace
+
+bool parseKeys(const std::string& text, std::vector<ImGuiKey>& keys) {
+  keys.clear();
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    std::string item = text.substr(start, comma - start);
+    start = comma + 1;
+    if (item.empty()) continue;
+    bool found = false;
+    for (const KeyName& k : kKeyNames) {
+      if (item == k.name) {
+        keys.push_back(k.key);
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      std::fprintf(stderr, "--keys: unknown key %s\n", item.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+int framesNeeded(size_t keyCount) { return keyCount == 0 ? 14 : 16 + 6 * static_cast<int>(keyCount); }
+
+KeyEvent keyEventForFrame(int frame, size_t keyCount) {
+  if (frame < 8) return {};
+  int k = (frame - 8) / 6;
+  int r = (frame - 8) % 6;
+  if (static_cast<size_t>(k) >= keyCount || r > 1) return {};
+  return {k, r == 0};
+}
+
+void captureSetUp(LauncherState& state, const LaunchOptions& options) {
+  const std::string& screen = options.screen;
+  if (screen == "details") state.page = PageDetails;
+  else if (screen == "settings" || screen == "locations") state.page = PageSettings;
+  else if (screen == "files") state.page = PageFiles;
+  else if (screen == "about") state.page = PageAbout;
+  else if (screen == "sidebar") state.sidebarPage = true;
+  else if (screen == "add") {
+    if (options.selectId.empty()) {
+      for (size_t i = 0; i < state.library.games.size(); ++i) {
+        if (state.library.games[i].state == GameState::ReadyToBuild) {
+          state.selectedIndex = static_cast<int>(i);
+          break;
+        }
+      }
+    }
+  } else {
+    state.page = PageLibrary;
+  }
+}
+
+void injectCaptureKeys(const CaptureRun& run, int frame) {
+  KeyEvent e = keyEventForFrame(frame, run.keys.size());
+  if (e.key >= 0) ImGui::GetIO().AddKeyEvent(run.keys[static_cast<size_t>(e.key)], e.down);
+}
+
+CaptureStep captureStep(LauncherState& state, const CaptureRun& run, int frame, uint64_t now, bool jobBusy) {
+  CaptureStep step;
+  step.more = frame + 1 < run.framesNeeded;
+  if (state.liveMode && !step.more) {
+    if (state.liveStartTime == 0) state.liveStartTime = now;
+    if (jobBusy && now - state.liveStartTime < static_cast<uint64_t>(state.liveSeconds) * 1000u) {
+      step.sleep = true;
+      step.more = true;
+    } else {
+      if (state.extraFramesStart < 0) state.extraFramesStart = frame + 1;
+      step.more = frame < state.extraFramesStart + 29;
+    }
+  }
+  return step;
+}
+
+std::string navLine(const LauncherState& state) {
+  std::string screen = state.sidebarPage ? "Navigation" : pageTitle(state.page);
+  std::string focus = "(none)";
+  ImGuiContext* g = ImGui::GetCurrentContext();
+  if (g && g->NavId != 0) {
+    auto it = state.itemLabels.find(g->NavId);
+    if (it != state.itemLabels.end()) focus = it->second;
+  }
+  const auto& games = state.library.games;
+  std::string selected = state.selectedIndex >= 0 && static_cast<size_t>(state.selectedIndex) < games.size()
+                             ? games[static_cast<size_t>(state.selectedIndex)].id
+                             : "(none)";
+  char line[64];
+  std::snprintf(line, sizeof line, " sidebar_page=%d collapsed=%d focus=", state.sidebarPage ? 1 : 0,
+                state.sidebarCollapsed ? 1 : 0);
+  return "nav: screen=" + screen + line + focus + " selected=" + selected + "\n";
+}
+
+int writeCapture(LauncherState& state, const CaptureRun& run) {
+  if (!run.keys.empty()) std::fputs(navLine(state).c_str(), stdout);
+  SDL_Surface* frame = SDL_RenderReadPixels(state.renderer, nullptr);
+  bool ok = frame && savePngSurface(frame, run.screenshotFile);
+  if (ok) {
+    std::printf("wrote %s (%dx%d)\n", run.screenshotFile.c_str(), frame->w, frame->h);
+    std::fflush(stdout);
+  } else {
+    std::fprintf(stderr, "screenshot failed: %s\n", SDL_GetError());
+  }
+  if (frame) SDL_DestroySurface(frame);
+  return ok ? 0 : kExitStartupFailure;
+}

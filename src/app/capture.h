@@ -1,0 +1,47 @@
+// Capture mode: one screen rendered into a PNG file, with scripted keys.
+#pragma once
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct LauncherState;
+struct LaunchOptions;
+
+struct CaptureRun {
+  std::string screenshotFile;
+  std::vector<ImGuiKey> keys;
+  int framesNeeded = 14;
+};
+
+// Prints the message and returns false for a name outside the key table.
+bool parseKeys(const std::string& text, std::vector<ImGuiKey>& keys);
+
+int framesNeeded(size_t keyCount);
+
+// The key event, if any, that frame `frame` sends: key index and down flag.
+struct KeyEvent {
+  int key = -1;
+  bool down = false;
+};
+KeyEvent keyEventForFrame(int frame, size_t keyCount);
+
+// Page, kit state and the other staged parts of the chosen screen.
+void captureSetUp(LauncherState& state, const LaunchOptions& options);
+
+void injectCaptureKeys(const CaptureRun& run, int frame);
+
+// After rendering pass `frame`: whether to draw more frames, and whether to
+// sleep first (the live wait).
+struct CaptureStep {
+  bool more = false;
+  bool sleep = false;
+};
+CaptureStep captureStep(LauncherState& state, const CaptureRun& run, int frame, uint64_t now, bool jobBusy);
+
+std::string navLine(const LauncherState& state);
+
+// Reads the frame back and writes the PNG; returns the exit code.
+int writeCapture(LauncherState& state, const CaptureRun& run);

@@ -1,0 +1,38 @@
+// Process entry: SDL builds the UTF-8 argument vector and calls main.
+#include <SDL3/SDL.h>
+#define SDL_MAIN_HANDLED
+#include <SDL3/SDL_main.h>
+
+#include <string>
+
+#include "app/command_line.h"
+#include "app/launcher_state.h"
+#include "app/window_loop.h"
+
+namespace {
+
+int launcherMain(int argc, char** argv) {
+  const char* base = SDL_GetBasePath();
+  std::string baseFolder = base ? base : "";
+  LaunchOptions options;
+  options.libraryFile = baseFolder + "library.json";
+  if (!parseCommandLine(argc, argv, options)) return kExitCommandLine;
+  std::vector<std::string> engineCommand = findEngineCommand(options, baseFolder);
+  applyWindowDefaults(options, baseFolder);
+  // Never destroyed: engine workers may still be finishing when main returns.
+  LauncherState* state = new LauncherState;
+  return runWindow(*state, options, baseFolder, engineCommand);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  // SDL reads the wide command line itself and hands over UTF-8.
+  (void)argc;
+  (void)argv;
+  return SDL_RunApp(0, nullptr, launcherMain, nullptr);
+#else
+  return SDL_RunApp(argc, argv, launcherMain, nullptr);
+#endif
+}

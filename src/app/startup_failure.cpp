@@ -1,0 +1,16 @@
+#include "app/startup_failure.h"
+
+#include <SDL3/SDL.h>
+
+#include <cstdio>
+
+void showStartupFailure(const std::string& message, const std::string& baseFolder) {
+  std::fprintf(stderr, "launcher: %s\n", message.c_str());
+  std::fflush(stderr);
+  std::string text = "The launcher could not start.\n\n" + message + "\n\nInstall folder: " +
+                     (baseFolder.empty() ? std::string("(unknown)") : baseFolder) +
+                     "\n\nCheck that the folder is complete (nothing deleted or blocked by antivirus) and unpack "
+                     "the download again.";
+  // Without a display there is no box to show; the line above is then all.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvane", text.c_str(), nullptr);
+}

@@ -1,0 +1,7 @@
+// The dialog every fatal start-up error goes through.
+#pragma once
+
+#include <string>
+
+// Prints the message and shows the failure dialog; the caller then returns 90.
+void showStartupFailure(const std::string& message, const std::string& baseFolder);

@@ -1,0 +1,307 @@
+#include "app/window_loop.h"
+
+#include <SDL3/SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl3.h>
+#include <imgui_impl_sdlrenderer3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/capture.h"
+#include "app/command_line.h"
+#include "app/launcher_state.h"
+#include "app/startup_failure.h"
+#include "ui/frame.h"
+
+namespace {
+
+constexpr float kFontSize = 18.0f;
+constexpr float kMaxFrameTime = 0.1f;
+constexpr float kCaptureFrameTime = 1.0f / 60.0f;
+
+// The display scale as the window reports it, kept within 0.5 to 4.
+float windowDisplayScale(SDL_Window* window) {
+  float scale = SDL_GetWindowDisplayScale(window);
+  float density = SDL_GetWindowPixelDensity(window);
+  if (!(scale > 0.0f) || !(density > 0.0f)) return 1.0f;
+  return std::clamp(scale / density, 0.5f, 4.0f);
+}
+
+const Palette* systemPalette() {
+  return SDL_GetSystemTheme() == SDL_SYSTEM_THEME_DARK ? &kDarkPalette : &kLightPalette;
+}
+
+const Palette* paletteFor(const std::string& themeSetting) {
+  if (themeSetting == "light") return &kLightPalette;
+  if (themeSetting == "dark") return &kDarkPalette;
+  return systemPalette();
+}
+
+// Interactive mode: a window on a high-density display grows with its scale.
+void fitToDisplay(LauncherState& state, int width, int height) {
+  float scale = SDL_GetWindowDisplayScale(state.window);
+  float density = SDL_GetWindowPixelDensity(state.window);
+  if (!(scale > 0.0f) || !(density > 0.0f)) {
+    state.displayScale = 1.0f;
+    return;
+  }
+  float r = scale / density;
+  if (r < 0.5f) {
+    state.displayScale = 0.5f;
+    return;
+  }
+  state.displayScale = std::min(r, 4.0f);
+  if (state.displayScale <= 1.01f) return;
+  long w = std::lroundf(state.displayScale * static_cast<float>(width));
+  long h = std::lroundf(state.displayScale * static_cast<float>(height));
+  SDL_DisplayID display = SDL_GetDisplayForWindow(state.window);
+  SDL_Rect usable;
+  if (display != 0 && SDL_GetDisplayUsableBounds(display, &usable)) {
+    w = std::min<long>(w, usable.w);
+    h = std::min<long>(h, usable.h);
+  }
+  SDL_SetWindowSize(state.window, static_cast<int>(w), static_cast<int>(h));
+  SDL_SetWindowPosition(state.window, static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
+                        static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
+}
+
+// Adds one font file; null when it cannot be read or is not a font.
+ImFont* loadFont(const std::string& path) {
+  ImGuiIO& io = ImGui::GetIO();
+  size_t size = 0;
+  void* data = SDL_LoadFile(path.c_str(), &size);
+  ImFont* font = nullptr;
+  if (data && size > 0 && size < (size_t{1} << 30)) {
+    // A broken file is an error we report, not an assertion.
+    bool asserts = io.ConfigErrorRecoveryEnableAssert;
+    io.ConfigErrorRecoveryEnableAssert = false;
+    // The atlas owns and frees what it is given, so it gets its own copy.
+    void* copy = IM_ALLOC(size);
+    std::memcpy(copy, data, size);
+    font = io.Fonts->AddFontFromMemoryTTF(copy, static_cast<int>(size), kFontSize, nullptr, nullptr);
+    io.ConfigErrorRecoveryEnableAssert = asserts;
+  }
+  SDL_free(data);
+  if (!font) std::fprintf(stderr, "launcher: cannot load font %s\n", path.c_str());
+  return font;
+}
+
+bool loadFonts(LauncherState& state) {
+  struct FontFile {
+    const char* name;
+    int slots[2];
+  };
+  const FontFile kFiles[] = {
+      {"AdwaitaSans-Regular.ttf", {FontRegular, -1}},  {"AdwaitaSans-SemiBold.ttf", {FontSemiBold, -1}},
+      {"AdwaitaSans-Bold.ttf", {FontBold, FontBoldAgain}}, {"AdwaitaMono-Regular.ttf", {FontMono, -1}},
+      {"RussoOne-Regular.ttf", {FontDisplay, -1}},
+  };
+  for (const FontFile& f : kFiles) {
+    ImFont* font = loadFont(state.fontsFolder + "/" + f.name);
+    for (int slot : f.slots) {
+      if (slot >= 0) state.fonts[static_cast<size_t>(slot)] = font;
+    }
+  }
+  return std::all_of(state.fonts.begin(), state.fonts.end(), [](ImFont* f) { return f != nullptr; });
+}
+
+bool isReadyRange(GameState s) {
+  return s == GameState::ReadyToBuild || s == GameState::Building || s == GameState::Built ||
+         s == GameState::PortUpdated || s == GameState::NeedsAttention;
+}
+
+void handOverControllers(LauncherState& state) {
+  ControllerTest& t = state.controllerTest;
+  if (t.running && !t.drawnLastFrame && !state.firstFrame) {
+    t.holdStart = 0;
+    t.running = false;
+    t.drawnLastFrame = false;
+    t.releasePending = true;
+    t.stoppedWithEscape = false;
+  } else {
+    t.drawnLastFrame = false;
+    t.stoppedWithEscape = false;
+    if (!t.releasePending) return;
+  }
+  for (const auto& [id, pad] : t.controllers) {
+    for (int b = 0; b <= 25; ++b) {
+      if (pad && SDL_GetGamepadButton(pad, static_cast<SDL_GamepadButton>(b))) return;
+    }
+  }
+  t.releasePending = false;
+  ImGui_ImplSDL3_SetGamepadMode(ImGui_ImplSDL3_GamepadMode_AutoFirst, nullptr, -1);
+  ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
+}
+
+void shutDown(LauncherState& state) {
+  for (auto& [id, pad] : state.controllerTest.controllers) {
+    if (pad) SDL_CloseGamepad(pad);
+  }
+  state.controllerTest.controllers.clear();
+  ImGui_ImplSDLRenderer3_Shutdown();
+  ImGui_ImplSDL3_Shutdown();
+  ImGui::DestroyContext();
+  SDL_DestroyRenderer(state.renderer);
+  SDL_DestroyWindow(state.window);
+  state.renderer = nullptr;
+  state.window = nullptr;
+  SDL_Quit();
+}
+
+}  // namespace
+
+int runWindow(LauncherState& state, const LaunchOptions& options, const std::string& baseFolder,
+              const std::vector<std::string>& engineCommand) {
+  state.baseFolder = baseFolder;
+  state.libraryPath = options.libraryFile;
+  state.fontsFolder = options.fontsFolder;
+  state.engineCommand = engineCommand;
+  state.dataFolder = options.dataFolder;
+  state.sharedFolder = options.sharedFolder;
+  state.kitRoot = options.kitRoot;
+  state.kitUrl = options.kitUrl;
+  state.releaseApiUrl = options.releaseApiUrl;
+  state.symbolsUrl = options.symbolsUrl;
+  state.kitAllowLocal = options.kitAllowLocal;
+  state.captureMode = !options.screenshotFile.empty();
+  state.liveMode = options.live;
+  state.liveSeconds = options.liveSeconds;
+  state.scrollOffset = options.scroll;
+  const bool capture = state.captureMode;
+
+  SDL_SetHint("SDL_WINDOWS_DPI_AWARENESS", "permonitorv2");
+  if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD)) {
+    showStartupFailure(std::string("SDL could not start (") + SDL_GetError() + ").", baseFolder);
+    return kExitStartupFailure;
+  }
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  SDL_WindowFlags flags = capture ? SDL_WINDOW_RESIZABLE : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY);
+  state.window = SDL_CreateWindow("Korvane", options.windowWidth, options.windowHeight, flags);
+  if (!state.window) {
+    showStartupFailure(std::string("The window could not be created (") + SDL_GetError() + ").", baseFolder);
+    return kExitStartupFailure;
+  }
+  if (!capture) fitToDisplay(state, options.windowWidth, options.windowHeight);
+  state.renderer = SDL_CreateRenderer(state.window, nullptr);
+  if (!state.renderer) {
+    showStartupFailure(std::string("The graphics could not be started (") + SDL_GetError() + ").", baseFolder);
+    return kExitStartupFailure;
+  }
+  SDL_SetRenderVSync(state.renderer, capture ? 0 : 1);
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad;
+  ImGui_ImplSDL3_InitForSDLRenderer(state.window, state.renderer);
+  ImGui_ImplSDLRenderer3_Init(state.renderer);
+
+  if (!loadFonts(state)) {
+    showStartupFailure("A font file is missing or unreadable in " + state.fontsFolder + ".", baseFolder);
+    return kExitStartupFailure;
+  }
+
+  state.uiScale = 0.0f;
+  state.library = readLibrary(state.libraryPath);
+  const std::string& themePref = state.library.themePreference;
+  state.themeSetting = !options.theme.empty()                         ? options.theme
+                       : (themePref == "light" || themePref == "dark") ? themePref
+                                                                       : "system";
+  state.paletteBase = state.paletteCurrent = paletteFor(state.themeSetting);
+  const std::string& sizePref = state.library.interfaceSizePreference;
+  state.interfaceSize = (sizePref == "small" || sizePref == "large") ? sizePref : "normal";
+  state.displayScale = windowDisplayScale(state.window);
+
+  state.gamesFolder = !state.library.buildFolder.empty() ? state.library.buildFolder : baseFolder + "games";
+  if (state.gamesFolder.size() > 511) state.gamesFolder.resize(511);
+  for (GameEntry& g : state.library.games) g.colourFraction = isReadyRange(g.state) ? 1.0f : 0.0f;
+
+  auto& games = state.library.games;
+  state.selectedIndex = 0;
+  for (size_t i = 0; i < games.size(); ++i) {
+    if (games[i].state == GameState::Built) {
+      state.selectedIndex = static_cast<int>(i);
+      break;
+    }
+  }
+  if (!options.selectId.empty()) {
+    for (size_t i = 0; i < games.size(); ++i) {
+      if (games[i].id == options.selectId) state.selectedIndex = static_cast<int>(i);
+    }
+  }
+
+  CaptureRun run;
+  if (capture) {
+    captureSetUp(state, options);
+    run.screenshotFile = options.screenshotFile;
+  }
+
+  std::vector<ImGuiKey> keys;
+  if (!parseKeys(options.keys, keys)) std::exit(kExitCommandLine);
+  if (capture) {
+    run.keys = keys;
+    run.framesNeeded = framesNeeded(keys.size());
+  }
+
+  uint64_t lastFrame = SDL_GetTicks();
+  int frame = 0;
+  int exitCode = 0;
+  for (;;) {
+    bool keepRunning = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      ImGui_ImplSDL3_ProcessEvent(&event);
+      switch (event.type) {
+        case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
+        case SDL_EVENT_WINDOW_DISPLAY_CHANGED:
+        case SDL_EVENT_WINDOW_DISPLAY_SCALE_CHANGED:
+          state.displayScale = windowDisplayScale(state.window);
+          break;
+        case SDL_EVENT_SYSTEM_THEME_CHANGED:
+          if (state.themeSetting == "system") state.paletteBase = state.paletteCurrent = systemPalette();
+          break;
+        case SDL_EVENT_QUIT:
+          keepRunning = false;
+          break;
+        default:
+          break;
+      }
+    }
+    handOverControllers(state);
+    ImGui_ImplSDLRenderer3_NewFrame();
+    ImGui_ImplSDL3_NewFrame();
+    if (capture) injectCaptureKeys(run, frame);
+    ImGui::NewFrame();
+    uint64_t now = SDL_GetTicks();
+    float frameTime = capture ? kCaptureFrameTime
+                              : std::min(static_cast<float>(now - lastFrame) / 1000.0f, kMaxFrameTime);
+    if (!(frameTime > 0.0f)) frameTime = 1.0f / 1000.0f;
+    io.DeltaTime = frameTime;
+    frameStep(state, frameTime);
+    ImGui::Render();
+    uint32_t bg = (*state.paletteCurrent)[PalBackground];
+    SDL_SetRenderDrawColor(state.renderer, static_cast<Uint8>(bg >> 24), static_cast<Uint8>(bg >> 16),
+                           static_cast<Uint8>(bg >> 8), 255);
+    SDL_RenderClear(state.renderer);
+    ImGui_ImplSDLRenderer3_RenderDrawData(ImGui::GetDrawData(), state.renderer);
+    if (capture && keepRunning) {
+      CaptureStep step = captureStep(state, run, frame, SDL_GetTicks(), false);
+      if (!step.more) {
+        exitCode = writeCapture(state, run);
+        break;
+      }
+      if (step.sleep) SDL_Delay(50);
+    }
+    SDL_RenderPresent(state.renderer);
+    ++frame;
+    lastFrame = now;
+    if (!keepRunning) break;
+  }
+  shutDown(state);
+  return exitCode;
+}

@@ -1,0 +1,39 @@
+// A small JSON reader: the whole document in memory, the first error as a
+// phrase, and lookups that never fail.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct JsonValue {
+  enum Kind { Null = 0, Bool = 1, Number = 2, String = 3, Array = 4, Object = 5 };
+
+  Kind kind = Null;
+  bool boolValue = false;
+  double number = 0.0;
+  std::string text;
+  std::vector<JsonValue> items;
+  std::vector<std::pair<std::string, JsonValue>> members;
+
+  // First member with this key; the shared null value when there is none.
+  const JsonValue& find(const char* key) const;
+
+  const std::string& asString() const;
+  int32_t asInt() const;
+  int64_t asInt64() const;
+  double asFloat() const;
+  bool asBool(bool fallback = false) const;
+  bool present() const { return kind != Null; }
+};
+
+// The shared, immutable null value that failed lookups return.
+const JsonValue& jsonNull();
+
+// `text` must be followed by a terminating zero in its buffer (number
+// conversion reads up to it). On false, `error` holds the first problem and
+// `out` must not be used.
+bool parseJson(std::string_view text, JsonValue& out, std::string& error);

@@ -1,0 +1,116 @@
+// library.json as the launcher reads it: the games, their files and builds,
+// and the launcher's own preferences and folder locations.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct JsonValue;
+struct SDL_Texture;
+
+enum class GameState {
+  Other = 0,
+  WrongVersion = 1,
+  NotPorted = 2,
+  ReadyToBuild = 3,
+  Building = 4,
+  Built = 5,
+  PortUpdated = 6,
+  NeedsAttention = 7,
+};
+
+GameState gameStateFromString(const std::string& text);
+
+// Slot names of the file maps, in their order.
+inline constexpr const char* kFileSlots[] = {"disc", "update", "eboot", "saves"};
+
+struct GameEntry {
+  std::string id;
+  std::string title;
+  int year = 0;
+  int order = 0;
+  std::string readmeState;
+  bool supported = false;
+  GameState state = GameState::Other;
+  std::string reason;
+  bool untested = false;
+  bool digital = false;
+  std::string titleId;
+  std::string version;
+  std::string needsUpdate;
+  std::string program = "EBOOT.elf";
+  std::string discFile;
+  std::string updateFile;
+  std::string programFile;
+  std::string savesFile;
+  std::map<std::string, std::string> overrides;
+  std::map<std::string, std::string> sources;
+  std::map<std::string, std::string> suggested;
+  std::string programCheckLevel;
+  std::string programCheckTag;
+  std::string programCheckMessage;
+  std::string icon;
+  std::string background;
+  int64_t coverServiceGame = 0;
+  std::string coverServiceCover;
+  std::string coverServiceArtwork;
+  bool hasBuild = false;
+  std::string buildProgram;
+  std::string buildPortVersion;
+  std::string buildProgramDigest;
+  std::string builtAt;
+  std::string buildRelease;
+  std::string buildDebugInfo;
+  std::string buildDebugFile;
+  std::string playability;
+  std::string playabilityNote;
+  std::string playabilityCheck;
+  std::string updateCheckLevel;
+  std::string updateCheckTag;
+  std::string updateCheckMessage;
+  bool hasEstimate = false;
+  int estimateMinutes = 0;
+  double estimateDiskGb = 0.0;
+  std::vector<GameEntry> children;
+
+  // Runtime only, not in the file.
+  float colourFraction = 0.0f;
+  SDL_Texture* coverTexture = nullptr;
+  int coverWidth = 0;
+  int coverHeight = 0;
+};
+
+struct UnofficialProject {
+  std::string id, title, project, url, licence, exeName, layout, requiresText, exe, state, reason, warning;
+};
+
+struct Library {
+  std::string portVersion;
+  std::string generated;
+  std::string error;
+  bool noGames = false;
+  std::vector<std::string> libraryFolders;
+  std::vector<std::string> excluded;
+  std::vector<std::string> emulatorFolders;
+  bool emulatorAutoSearch = true;
+  std::string buildFolder;
+  std::string savesFolder;
+  std::string logsFolder;
+  std::string artCacheFolder;
+  std::string themePreference;
+  std::string debugInfoPreference;
+  std::string updateCheckPreference;
+  std::string interfaceSizePreference;
+  bool unofficialEnabled = false;
+  std::vector<UnofficialProject> unofficialProjects;
+  std::vector<GameEntry> games;
+  std::vector<std::string> scanProblems;
+};
+
+GameEntry readGameEntry(const JsonValue& value);
+// Reads a parsed document; `readLibrary` adds the file handling.
+Library readLibraryDocument(const JsonValue& root);
+// Never fails: problems end up in `error`.
+Library readLibrary(const std::string& path);
