@@ -1,0 +1,90 @@
+#include "app/capture.h"
+
+#include <gtest/gtest.h>
+
+#include "app/launcher_state.h"
+
+namespace {
+
+TEST(CaptureKeys, ParsesNamesAndSkipsEmptyItems) {
+  std::vector<ImGuiKey> keys;
+  ASSERT_TRUE(parseKeys("down,,enter,esc,", keys));
+  EXPECT_EQ(keys, (std::vector<ImGuiKey>{ImGuiKey_DownArrow, ImGuiKey_Enter, ImGuiKey_Escape}));
+  ASSERT_TRUE(parseKeys(",,,", keys));
+  EXPECT_TRUE(keys.empty());
+  EXPECT_FALSE(parseKeys("up,Down", keys));
+  EXPECT_FALSE(parseKeys("up, down", keys));
+}
+
+TEST(CaptureKeys, InjectsEachKeyOnItsOwnSixFrames) {
+  EXPECT_EQ(framesNeeded(0), 14);
+  EXPECT_EQ(framesNeeded(2), 28);
+  struct Case {
+    int frame;
+    int key;
+    bool down;
+  };
+  const Case cases[] = {{7, -1, false}, {8, 0, true}, {9, 0, false}, {10, -1, false}, {13, -1, false},
+                        {14, 1, true},  {15, 1, false}, {20, -1, false}, {21, -1, false}};
+  for (const Case& c : cases) {
+    KeyEvent e = keyEventForFrame(c.frame, 2);
+    EXPECT_EQ(e.key, c.key) << c.frame;
+    if (c.key >= 0) {
+      EXPECT_EQ(e.down, c.down) << c.frame;
+    }
+  }
+}
+
+TEST(CaptureDecision, CapturesTheLastFrameWithoutLive) {
+  LauncherState state;
+  CaptureRun run;
+  run.framesNeeded = 14;
+  EXPECT_TRUE(captureStep(state, run, 12, 1000, false).more);
+  EXPECT_FALSE(captureStep(state, run, 13, 1000, false).more);
+}
+
+TEST(CaptureDecision, LiveWaitsForTheJobThenDrawsThirtyMore) {
+  LauncherState state;
+  state.liveMode = true;
+  state.liveSeconds = 30;
+  CaptureRun run;
+  run.framesNeeded = 14;
+  CaptureStep s = captureStep(state, run, 13, 5000, true);
+  EXPECT_TRUE(s.more);
+  EXPECT_TRUE(s.sleep);
+  EXPECT_EQ(state.liveStartTime, 5000u);
+  // The job ends at frame 40: 30 more frames, 41 to 70, the last one captured.
+  s = captureStep(state, run, 40, 9000, false);
+  EXPECT_TRUE(s.more);
+  EXPECT_FALSE(s.sleep);
+  EXPECT_EQ(state.extraFramesStart, 41);
+  EXPECT_TRUE(captureStep(state, run, 69, 9100, false).more);
+  EXPECT_FALSE(captureStep(state, run, 70, 9200, false).more);
+
+  // A job that runs past the live seconds stops the wait all the same.
+  LauncherState slow;
+  slow.liveMode = true;
+  slow.liveSeconds = 1;
+  captureStep(slow, run, 13, 100, true);
+  s = captureStep(slow, run, 14, 1100, true);
+  EXPECT_FALSE(s.sleep);
+  EXPECT_EQ(slow.extraFramesStart, 15);
+}
+
+TEST(CaptureNavLine, NamesScreenFocusAndSelection) {
+  LauncherState state;
+  state.page = PageAbout;
+  EXPECT_EQ(navLine(state), "nav: screen=About sidebar_page=0 collapsed=0 focus=(none) selected=(none)\n");
+  state.sidebarPage = true;
+  state.sidebarCollapsed = true;
+  state.library.games.resize(2);
+  state.library.games[1].id = "ember";
+  state.selectedIndex = 1;
+  EXPECT_EQ(navLine(state), "nav: screen=Navigation sidebar_page=1 collapsed=1 focus=(none) selected=ember\n");
+  state.sidebarPage = false;
+  state.page = 9;
+  state.selectedIndex = 2;
+  EXPECT_EQ(navLine(state), "nav: screen= sidebar_page=0 collapsed=1 focus=(none) selected=(none)\n");
+}
+
+}  // namespace
