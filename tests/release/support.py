@@ -21,6 +21,8 @@ for extra in (REPO / "tools" / "release", REPO / "scripts"):
 import make_demo_world as world  # noqa: E402
 
 TIMEOUT = 60
+# Without site-packages: starts faster, and an import from outside the standard library fails.
+PYTHON = [sys.executable, "-S"]
 
 
 class EngineCase(unittest.TestCase):
@@ -33,13 +35,13 @@ class EngineCase(unittest.TestCase):
         for key in list(self.env):
             if key.startswith(("KV_ENGINE_", "KV_GAME_", "KV_KIT_")):
                 del self.env[key]
-        self.env.update({"KV_ENGINE_PACE": "0.2", "KV_ENGINE_USUAL_PLACES": "",
+        self.env.update({"KV_ENGINE_PACE": "0.1", "KV_ENGINE_USUAL_PLACES": "",
                          "KV_ENGINE_DATA": str(self.tmp / "data"), "KV_ENGINE_SHARED": str(self.tmp / "shared"),
-                         "KV_GAME_SECONDS": "0.2", "PYTHONDONTWRITEBYTECODE": "1"})
+                         "KV_GAME_SECONDS": "0.05", "PYTHONDONTWRITEBYTECODE": "1"})
 
     # -- running the scripts ----------------------------------------------------------
     def run_script(self, script, args, env=None, **kw):
-        return subprocess.run([sys.executable, str(script)] + [str(a) for a in args], env=env or self.env,
+        return subprocess.run(PYTHON + [str(script)] + [str(a) for a in args], env=env or self.env,
                               capture_output=True, text=True, timeout=TIMEOUT, stdin=subprocess.DEVNULL, **kw)
 
     def catalog(self, *args, env=None):
@@ -49,7 +51,7 @@ class EngineCase(unittest.TestCase):
         return self.run_script(KIT, args, env)
 
     def start_catalog(self, *args, env=None):
-        proc = subprocess.Popen([sys.executable, str(CATALOG)] + [str(a) for a in args], env=env or self.env,
+        proc = subprocess.Popen(PYTHON + [str(CATALOG)] + [str(a) for a in args], env=env or self.env,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, text=True)
         self.addCleanup(self._reap, proc)
         return proc

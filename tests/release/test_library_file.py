@@ -1,10 +1,9 @@
 import os
 import subprocess
-import sys
 import unittest
 from unittest import mock
 
-from tests.release.support import CATALOG, TIMEOUT, EngineCase
+from tests.release.support import CATALOG, PYTHON, TIMEOUT, EngineCase
 from korvane_engine import atomic, library_file
 
 
@@ -32,9 +31,9 @@ class ConcurrentWritersTest(EngineCase):
         for i in range(6):
             folders.append(self.tmp / ("folder%d" % i))
             folders[-1].mkdir()
-        runs = [[sys.executable, str(CATALOG), "set-location", "--library", str(self.library), "library_folders",
+        runs = [PYTHON + [str(CATALOG), "set-location", "--library", str(self.library), "library_folders",
                  str(f), "--add"] for f in folders]
-        runs += [[sys.executable, str(CATALOG), "set-pref", "--library", str(self.library), name, "on"]
+        runs += [PYTHON + [str(CATALOG), "set-pref", "--library", str(self.library), name, "on"]
                  for name in ("debug_info", "update_check", "unofficial")]
         procs = [subprocess.Popen(r, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE) for r in runs]
         for p in procs:
@@ -46,7 +45,7 @@ class ConcurrentWritersTest(EngineCase):
 
     def test_a_build_finishing_while_a_preference_is_set_keeps_both(self):
         self.ember_world()
-        env = dict(self.env, KV_ENGINE_PACE="1.5")
+        env = dict(self.env, KV_ENGINE_PACE="1")
         build = self.start_catalog("build", "--library", self.library, "--game", "ember", "--stop-file", self.stop_file, env=env)
         self.read_until(build.stdout, lambda line: line.startswith("PROGRESS name=ppu-lift"))
         self.ok(self.catalog("set-pref", "--library", self.library, "theme", "light"))

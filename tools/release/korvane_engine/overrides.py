@@ -4,7 +4,7 @@ import os
 from pathlib import Path
 
 from . import catalog_data, program_check
-from .disc import DiscError, installed_sfo, read_disc
+from .disc import DiscError, disc_folder, installed_sfo, is_iso, read_disc
 from .evaluate import SLOTS
 from .library_file import find_record
 from .output import Refusal
@@ -76,6 +76,8 @@ def override(library_path, game_id, slot, path):
     game, parent = _game(game_id)
     path = os.path.abspath(path)
     check_choice(game, parent, slot, path)
+    if slot == "disc" and not is_iso(path):
+        path = str(disc_folder(path))  # a disc chosen by its PS3_GAME or PARAM.SFO is stored as the disc folder
     refresh_records(library_path, lambda doc: _record(doc, game_id)["overrides"].__setitem__(slot, path))
 
 
