@@ -96,6 +96,7 @@ class BuildTest(EngineCase):
         world.write_disc_folder(games / "Flint", "KVUS30202", "BRAKKUS FLINT LEDGER", "01.00", {"EBOOT.elf": world.elf("f")})
         world.write_disc_folder(games / "Jade", "KVUS30404", "BRAKKUS JADE VERGE", "01.01", {"EBOOT.BIN": world.make_self()})
         cases = [("unknown game", "nosuchgame", "There is no game"),
+                 ("id that is a path", "../escape", "There is no game"),
                  ("needs an update", "flint", "Update 01.03 is needed"),
                  ("encrypted program", "jade", "encrypted"),
                  ("not ported", "opal", "not part of the port"),
@@ -111,6 +112,7 @@ class BuildTest(EngineCase):
                 self.assertNotEqual(done.returncode, 0)
                 self.assertEqual(lines[-1].split()[:2], ["RESULT", "ok=0"])
                 self.assertIn(words, lines[-2])
+        self.assertEqual(list(self.tmp.glob("*.log")), [])
 
     def test_missing_files_at_build_time_fail_the_check(self):
         disc = self.ember_world()

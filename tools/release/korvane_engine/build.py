@@ -267,6 +267,8 @@ class Build:
             if doc is None:
                 raise StepFailed("check", "There is no library at %s yet: scan first." % self.library_path)
             doc = library_file.normalise(doc)
+            if catalog_data.load().find(game_id)[0] is None:
+                raise StepFailed("check", "There is no game with the id %s." % game_id)
             logs = places.output_folder(self.library_path, doc["locations"], "logs")
             logs.mkdir(parents=True, exist_ok=True)
             log_path = logs / ("%s-build.log" % game_id)

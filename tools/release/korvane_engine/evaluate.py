@@ -108,6 +108,8 @@ def evaluate(catalog, game, old, found, ctx, order, parent=None, inherited=None)
 
     program = rec["program"]
     searched, unusable = find_programs(program, disc_info, update_path if update_info else "")
+    if parent is None and game.get("children"):
+        unusable = None  # a collection's own program is only its menu; a sealed one is no problem
     if "eboot" in overrides:
         eboot_path, eboot_source = overrides["eboot"], "override"
         missing_override("eboot", eboot_path)

@@ -46,4 +46,4 @@ def check_release(api, current, allow_local):
         raise Refusal("The release list could not be read (%s)." % (message or "it is not a list of releases"))
     latest, page = newest(releases)
     newer = bool(latest) and version_key(latest) > version_key(current)
-    return {"latest": latest, "newer": newer, "url": page if newer or latest else ""}
+    return {"latest": latest, "newer": newer, "url": page}
