@@ -15,11 +15,12 @@ import make_demo_kit
 DEMO_DIGEST = (REPO / "tools" / "release" / "demo_kit.sha256").read_text().strip()
 
 
-def archive(members, manifest=True, release="0.4.3", links=()):
-    """Zip bytes of members (name: bytes), with a kit manifest of them unless told otherwise."""
+def archive(members, manifest=True, release="0.4.3", links=(), extra=None):
+    """Zip bytes of members (name: bytes), with a kit manifest of them unless told otherwise;
+    extra members are left out of the manifest."""
     buf = io.BytesIO()
     with zipfile.ZipFile(buf, "w") as z:
-        for name, data in members.items():
+        for name, data in dict(members, **(extra or {})).items():
             z.writestr(name, data)
         for name in links:
             info = zipfile.ZipInfo(name)
@@ -123,10 +124,13 @@ class FetchTest(KitCase):
         self.assertEqual({p: p.read_bytes() for p in self.root.rglob("*") if p.is_file()}, before)
 
     def test_unsafe_or_inconsistent_archives_install_nothing(self):
-        cases = [("parent folder", archive({"../evil.txt": b"x"}), "outside its folder"),
-                 ("absolute path", archive({"/evil.txt": b"x"}), "outside its folder"),
-                 ("drive letter", archive({"C:/evil.txt": b"x"}), "outside its folder"),
-                 ("backslashes", archive({"build-kit\\..\\..\\evil.txt": b"x"}), "outside its folder"),
+        good = {"build-kit/a.txt": b"a"}
+        cases = [("parent folder", archive(good, extra={"../evil.txt": b"x"}), "outside its folder"),
+                 ("absolute path", archive(good, extra={"/evil.txt": b"x"}), "outside its folder"),
+                 ("drive letter", archive(good, extra={"C:/evil.txt": b"x"}), "outside its folder"),
+                 ("backslashes", archive(good, extra={"build-kit\\..\\..\\evil.txt": b"x"}), "outside its folder"),
+                 ("manifest naming a path outside", archive(good, manifest=False, extra={"kit-manifest.json": json.dumps(
+                     {"release": "0.4.3", "files": {"../evil.txt": "0" * 64}})}), "outside the kit"),
                  ("link", archive({"build-kit/a.txt": b"a"}, links=["build-kit/link"]), "link"),
                  ("no manifest", archive({"build-kit/a.txt": b"a"}, manifest=False), "kit-manifest.json"),
                  ("not a zip", b"PK\x03\x04 but not really", "not a readable zip")]
