@@ -2,7 +2,8 @@
 """Makes a demo world for the Korvane launcher: game folders with PARAM.SFO files, a disc
 image, an RPCS3 install with updates and saves, decrypted and still-encrypted programs, some
 files missing or of the wrong version so that several states show. With --library it also
-points a library at the world, builds two games and prints the launcher's command line."""
+points a library at the world, builds two games, writes the demo kit archive and prints the
+launcher's arguments (quote them when OUT holds spaces)."""
 
 import argparse
 import os
@@ -14,6 +15,7 @@ from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(REPO / "tools" / "release"))
+sys.path.insert(0, str(REPO / "scripts"))
 sys.dont_write_bytecode = True
 
 from korvane_engine import iso9660, sfo  # noqa: E402
@@ -153,9 +155,14 @@ def main():
             if stale.is_file():
                 stale.unlink()
         set_up_library(library, folders, out / "data", out / "shared")
+        import make_demo_kit
+        kit, _digest = make_demo_kit.make(out / "release")
+        (out / "kit-root").mkdir(exist_ok=True)
         print("library: %s" % library)
-        print("launcher arguments: --library %s --data %s --shared-dir %s --kit-root %s --kit-allow-local"
-              % (library, out / "data", out / "shared", out / "kit-root"))
+        print("launcher arguments: --library %s --data %s --shared-dir %s --kit-root %s --kit-url %s "
+              "--release-api %s --symbols-url %s --kit-allow-local"
+              % (library, out / "data", out / "shared", out / "kit-root", kit.as_uri(),
+                 (REPO / "demo" / "releases.json").as_uri(), (out / "release" / make_demo_kit.SYMBOLS_NAME).as_uri()))
     print("world: %s" % world)
 
 
