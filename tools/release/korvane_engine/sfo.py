@@ -3,7 +3,6 @@
 import struct
 
 MAGIC = b"\x00PSF"
-FMT_UTF8_SPECIAL = 0x0004
 FMT_UTF8 = 0x0204
 FMT_INT32 = 0x0404
 
