@@ -16,7 +16,6 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(REPO / "tools" / "release"))
 sys.path.insert(0, str(REPO / "scripts"))
-sys.dont_write_bytecode = True
 
 from korvane_engine import iso9660, sfo  # noqa: E402
 from korvane_engine.program_check import make_ppu_elf, make_self  # noqa: E402

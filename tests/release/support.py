@@ -37,7 +37,7 @@ class EngineCase(unittest.TestCase):
                 del self.env[key]
         self.env.update({"KV_ENGINE_PACE": "0.1", "KV_ENGINE_USUAL_PLACES": "",
                          "KV_ENGINE_DATA": str(self.tmp / "data"), "KV_ENGINE_SHARED": str(self.tmp / "shared"),
-                         "KV_GAME_SECONDS": "0.05", "PYTHONDONTWRITEBYTECODE": "1"})
+                         "KV_GAME_SECONDS": "0.05"})
 
     # -- running the scripts ----------------------------------------------------------
     def run_script(self, script, args, env=None, **kw):
@@ -50,11 +50,18 @@ class EngineCase(unittest.TestCase):
     def kit(self, *args, env=None):
         return self.run_script(KIT, args, env)
 
-    def start_catalog(self, *args, env=None):
-        proc = subprocess.Popen(PYTHON + [str(CATALOG)] + [str(a) for a in args], env=env or self.env,
+    def start(self, script, args, env=None):
+        """The script running in the background, its output readable line by line."""
+        proc = subprocess.Popen(PYTHON + [str(script)] + [str(a) for a in args], env=env or self.env,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, text=True)
         self.addCleanup(self._reap, proc)
         return proc
+
+    def start_catalog(self, *args, env=None):
+        return self.start(CATALOG, args, env)
+
+    def start_kit(self, *args, env=None):
+        return self.start(KIT, args, env)
 
     @staticmethod
     def _reap(proc):

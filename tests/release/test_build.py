@@ -80,10 +80,9 @@ class BuildTest(EngineCase):
         self.assertTrue(any(l.startswith("extract:") for l in again))
 
     def test_simulated_failure_leaves_no_build(self):
-        for step in STEP_ORDER:
+        self.ember_world()
+        for step in STEP_ORDER:  # in step order, so the checkpoints of earlier failures never skip this step
             with self.subTest(step):
-                self.setUp()
-                self.ember_world()
                 done = self.build(env=dict(self.env, KV_ENGINE_FAIL_AT=step))
                 lines = done.stdout.splitlines()
                 self.assertNotEqual(done.returncode, 0)

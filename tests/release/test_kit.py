@@ -168,14 +168,6 @@ class FetchTest(KitCase):
         self.assertEqual(rest.splitlines()[-2:], ["STOPPED download", "RESULT ok=0 step=cancelled"])
         self.assertEqual(self.installed_entries(), [])
 
-    def start_kit(self, *args, env=None):
-        import subprocess
-        from tests.release.support import KIT, PYTHON
-        proc = subprocess.Popen(PYTHON + [str(KIT)] + [str(a) for a in args], env=env, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, text=True)
-        self.addCleanup(self._reap, proc)
-        return proc
-
 
 class StatusTest(KitCase):
     def test_states(self):

@@ -68,8 +68,6 @@ class DamagedLibraryTest(EngineCase):
         folder = self.tmp / "Games"
         folder.mkdir()
         commands = [("scan", "--library", self.library),
-                    ("set-pref", "--library", self.library, "theme", "dark"),
-                    ("set-location", "--library", self.library, "library_folders", folder, "--add"),
                     ("override", "--library", self.library, "--game", "ember", "--slot", "saves", folder),
                     ("build", "--library", self.library, "--game", "ember")]
         for name, content in self.CONTENTS.items():

@@ -4,7 +4,6 @@
 import sys
 from pathlib import Path
 
-sys.dont_write_bytecode = True  # keeps the launcher's folder free of caches
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from korvane_engine.catalog_cli import main  # noqa: E402

@@ -4,7 +4,7 @@ import argparse
 import sys
 import traceback
 
-from . import game_settings, online, places
+from . import places
 from .output import Refusal, out, setup_streams
 
 PLAY_ONLY_USAGE = 91
@@ -36,11 +36,13 @@ def _play(a):
 
 
 def _get_settings(a):
+    from . import game_settings
     game_settings.print_document(game_settings.Store(places.data_folder(a.data)), out)
     return 0
 
 
 def _set_setting(a):
+    from . import game_settings
     if (a.value is None) == (not a.unset):
         raise Refusal("Give either a value or --unset.", code=2)
     store = game_settings.Store(places.data_folder(a.data))
@@ -50,11 +52,13 @@ def _set_setting(a):
 
 
 def _get_online(a):
+    from . import online
     online.print_document(online.Online(places.shared_folder(a.shared_dir)), out)
     return 0
 
 
 def _set_online(a):
+    from . import online
     o = online.Online(places.shared_folder(a.shared_dir))
     o.change(method=a.method, server=a.server, name=a.name, preset=a.preset, address=a.address,
              active=a.active, delete=a.delete_preset)
