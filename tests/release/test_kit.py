@@ -3,11 +3,9 @@ import hashlib
 import http.server
 import io
 import json
-import os
 import threading
 import unittest
 import zipfile
-from pathlib import Path
 
 from tests.release.support import REPO, TIMEOUT, EngineCase
 import make_demo_kit

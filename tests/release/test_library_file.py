@@ -1,4 +1,3 @@
-import os
 import subprocess
 import unittest
 from unittest import mock

@@ -1,7 +1,6 @@
 """Command line of kit.py."""
 
 import os
-import sys
 import traceback
 
 from . import LAUNCHER_RELEASE

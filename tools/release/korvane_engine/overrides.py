@@ -1,7 +1,6 @@
 """override and clear-override: the user's own choice of a game's files, checked like a found file."""
 
 import os
-from pathlib import Path
 
 from . import catalog_data, program_check
 from .disc import DiscError, disc_folder, installed_sfo, is_iso, read_disc
