@@ -77,10 +77,14 @@ class EngineCase(unittest.TestCase):
         return done
 
     def refused(self, done, *words):
-        """A refusal: non-zero exit and a last line that is one REASON sentence naming words."""
+        """A refusal: non-zero exit and a last line that is one sentence naming words,
+        behind "REASON " for the jobs (build, play) and the kit script, bare for the short runs."""
         self.assertNotEqual(done.returncode, 0, done.stdout)
         last = done.stdout.rstrip("\n").split("\n")[-1]
-        self.assertTrue(last.startswith("REASON "), "last line was %r" % last)
+        args = [str(a) for a in done.args] if isinstance(done.args, (list, tuple)) else []
+        job = len(args) > 3 and (args[2].endswith("kit.py") or args[3] in ("build", "play"))
+        self.assertEqual(last.startswith("REASON "), job, "last line was %r" % last)
+        self.assertTrue(last.endswith("."), "last line was %r" % last)
         for w in words:
             self.assertIn(w, last)
         return last

@@ -74,10 +74,7 @@ class DamagedLibraryTest(EngineCase):
                 with self.subTest(content=name, command=command[0]):
                     self.library.write_bytes(content)
                     done = self.catalog(*command)
-                    self.assertNotEqual(done.returncode, 0)
-                    reasons = [l for l in done.stdout.splitlines() if l.startswith("REASON ")]
-                    self.assertEqual(len(reasons), 1, done.stdout)
-                    self.assertIn("library.json", reasons[0])
+                    self.refused(done, "library.json")
                     self.assertEqual(self.library.read_bytes(), content)
 
 

@@ -188,16 +188,20 @@ def build_parser(usage_code=2):
 def main(argv):
     setup_streams()
     play_only = bool(argv) and argv[0] == "play" and "--exit-with-game" in argv
+    job = bool(argv) and argv[0] in ("build", "play")
     args = build_parser(PLAY_ONLY_USAGE if play_only else 2).parse_args(argv)
     try:
         return args.func(args)
     except Refusal as r:
-        (sys.stderr if play_only else sys.stdout).write("REASON " + " ".join(r.sentence.splitlines()) + "\n")
+        # Jobs explain a failure with a REASON line; the launcher shows a short
+        # run's last line as it stands, so there it is the bare sentence.
+        prefix = "REASON " if job else ""
+        (sys.stderr if play_only else sys.stdout).write(prefix + " ".join(r.sentence.splitlines()) + "\n")
         return 90 if play_only else r.code
     except KeyboardInterrupt:
         return 130
     except Exception as e:  # a fault of the engine itself: say so in one line, details on stderr
         traceback.print_exc()
         (sys.stderr if play_only else sys.stdout).write(
-            "REASON The setup engine failed unexpectedly (%s: %s).\n" % (type(e).__name__, e))
+            ("REASON " if job else "") + "The setup engine failed unexpectedly (%s: %s).\n" % (type(e).__name__, e))
         return 90 if play_only else 70
