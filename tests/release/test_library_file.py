@@ -74,7 +74,13 @@ class DamagedLibraryTest(EngineCase):
                 with self.subTest(content=name, command=command[0]):
                     self.library.write_bytes(content)
                     done = self.catalog(*command)
-                    self.refused(done, "library.json")
+                    if command[0] == "build":
+                        self.assertNotEqual(done.returncode, 0)
+                        reasons = [l for l in done.stdout.splitlines() if l.startswith("REASON ")]
+                        self.assertEqual(len(reasons), 1, done.stdout)
+                        self.assertIn("library.json", reasons[0])
+                    else:
+                        self.refused(done, "library.json")
                     self.assertEqual(self.library.read_bytes(), content)
 
 
