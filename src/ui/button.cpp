@@ -114,8 +114,10 @@ bool segmentedControl(LauncherState& state, const std::string& id, const std::ve
   ImGui::PushID(id.c_str());
 
   if (width < natural) {
+    const float left = ImGui::GetCursorScreenPos().x;
     for (size_t i = 0; i < labels.size(); ++i) {
       int index = static_cast<int>(i);
+      ImGui::SetCursorScreenPos(ImVec2(left, ImGui::GetCursorScreenPos().y));
       if (drawButton(state, labels[i], ButtonSecondary, ImVec2(std::max(width, 40.0f * s), segmentHeight),
                      IconNone, index == selected)) {
         selected = index;

@@ -76,12 +76,14 @@ void applyTheme(LauncherState& state) {
     style.Colors[slot.slot] = ImGui::ColorConvertU32ToFloat4(paletteColour(p[slot.entry], slot.alpha));
   }
 
-  // The library takes a new base font size only at the next frame and resets
-  // the style's field from its own copy whenever a font is pushed; inside a
-  // frame the current size is replaced as well so this frame already uses it.
+  // The library takes a new base font size only when a frame starts, and
+  // puts back the size the frame started with when it ends. Inside a frame
+  // the current size and the one put back are replaced as well, so the frame
+  // that applies the style already draws with it.
   style._NextFrameFontSizeBase = style.FontSizeBase;
   ImGuiContext& g = *ImGui::GetCurrentContext();
   if (g.WithinFrameScope && g.Font != nullptr && g.FontStack.Size == 1) {
+    g.FontStack[0].FontSizeBeforeScaling = g.FontStack[0].FontSizeAfterScaling = style.FontSizeBase;
     ImGui::SetCurrentFont(g.Font, style.FontSizeBase, 0.0f);
   }
 }
