@@ -308,4 +308,51 @@ TEST(ItemLabels, TheShownPartAndTheLastRegistrationWins) {
   EXPECT_EQ(ui.state.itemLabels.at(open->id), "Close");
 }
 
+TEST(FocusRing, OnlyAfterKeyboardMovement) {
+  UiHarness ui;
+  auto draw = [](LauncherState& st) {
+    ImGui::SetCursorScreenPos(ImVec2(40, 40));
+    drawButton(st, "First##f", ButtonSecondary, ImVec2(100, 0));
+    drawButton(st, "Second##s", ButtonSecondary, ImVec2(100, 0));
+  };
+  const ImU32 ring = paletteColour(kDarkPalette[PalAccentText]);
+  runFrame(ui, draw);
+  EXPECT_TRUE(verticesOfColour(ring).empty());
+  // A click focuses the button but hides the navigation cursor: no ring.
+  clickAt(ui, centreOf(*findItem(ui.state, "First")), draw);
+  runFrame(ui, draw);
+  EXPECT_TRUE(verticesOfColour(ring).empty());
+  // Moving down with the keyboard shows it around the next button.
+  ImGui::GetIO().AddKeyEvent(ImGuiKey_DownArrow, true);
+  runFrame(ui, draw);
+  ImGui::GetIO().AddKeyEvent(ImGuiKey_DownArrow, false);
+  runFrame(ui, draw);
+  runFrame(ui, draw);
+  Bounds shown = boundsOf(verticesOfColour(ring));
+  ASSERT_FALSE(shown.empty());
+  const SubmittedItem* second = findItem(ui.state, "Second");
+  EXPECT_NEAR(shown.min.y, second->min.y - 3.0f, 2.0f);
+  EXPECT_NEAR(shown.max.y, second->max.y + 3.0f, 2.0f);
+}
+
+TEST(EmptyState, CentredButtonThatAnswers) {
+  UiHarness ui;
+  bool pressed = false;
+  float after = 0.0f;
+  auto draw = [&](LauncherState& st) {
+    ImGui::SetCursorScreenPos(ImVec2(100, 50));
+    pressed |= emptyState(st, IconLibrary, "No games yet", "Add a folder that holds your game files.",
+                          "Add games##empty", 400.0f);
+    after = ImGui::GetCursorScreenPos().y;
+  };
+  runFrame(ui, draw);
+  const SubmittedItem* button = findItem(ui.state, "Add games");
+  ASSERT_NE(button, nullptr);
+  EXPECT_NEAR((button->min.x + button->max.x) / 2.0f, 300.0f, 0.5f);
+  EXPECT_FLOAT_EQ(heightOf(*button), 44.0f);
+  EXPECT_FLOAT_EQ(after, button->max.y + 10.0f);
+  clickAt(ui, centreOf(*button), draw);
+  EXPECT_TRUE(pressed);
+}
+
 }  // namespace
