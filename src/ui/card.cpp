@@ -8,8 +8,7 @@
 #include "ui/font_roles.h"
 #include "ui/kit.h"
 
-void beginCard(const LauncherState& state, Card& card, float width) {
-  (void)state;
+void beginCard(Card& card, float width) {
   card.drawList = ImGui::GetWindowDrawList();
   card.topLeft = ImGui::GetCursorScreenPos();
   card.width = width;

@@ -46,7 +46,7 @@ struct Card {
   int rows = 0;
   std::vector<float> separators;
 };
-void beginCard(const LauncherState& state, Card& card, float width);
+void beginCard(Card& card, float width);
 void beginRow(Card& card);
 void endCard(const LauncherState& state, Card& card);
 void factRow(const LauncherState& state, Card& card, const std::string& title, const std::string& value, bool mono);

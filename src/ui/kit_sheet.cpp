@@ -70,7 +70,7 @@ void drawControls(LauncherState& state, const Sheet& sheet) {
 
   sheet.moveTo(560, 250);
   Card card;
-  beginCard(state, card, 380.0f * state.uiScale);
+  beginCard(card, 380.0f * state.uiScale);
   factRow(state, card, "Disc folder", "/home/player/games/Brakkus Ember Road/PS3_GAME/USRDIR/EBOOT.BIN", true);
   factRow(state, card, "Update", "01.02", false);
   factRow(state, card, "Saves", "", false);

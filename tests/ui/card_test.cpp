@@ -19,7 +19,7 @@ CardResult drawCard(UiHarness& ui, int rows) {
     ImGui::SetCursorScreenPos(ImVec2(20, 20));
     r.top = 20.0f;
     Card card;
-    beginCard(st, card, 400.0f);
+    beginCard(card, 400.0f);
     for (int i = 0; i < rows; ++i) {
       r.rowTops.push_back(ImGui::GetCursorScreenPos().y);
       factRow(st, card, "Row " + std::to_string(i), i == 1 ? "/a/long/path/to/the/game/files/EBOOT.BIN" : "", i == 1);
@@ -93,7 +93,7 @@ TEST(FactRow, MonoValueIsShortenedFromTheLeft) {
   std::string shown;
   runFrame(ui, [&](LauncherState& st) {
     Card card;
-    beginCard(st, card, 200.0f);
+    beginCard(card, 200.0f);
     factRow(st, card, "Program", "/a/long/path/to/the/game/files/EBOOT.BIN", true);
     endCard(st, card);
     shown = ellipsizeLeft("/a/long/path/to/the/game/files/EBOOT.BIN", 200.0f - 28.0f, st.fonts[FontMono], 14.0f);
