@@ -1,0 +1,18 @@
+// The Library page's decisions: columns, the filter and the selection it keeps.
+#pragma once
+
+#include <vector>
+
+#include "library/library_file.h"
+
+enum LibraryFilter { FilterAll = 0, FilterFilesReady = 1, FilterNeedsSetup = 2 };
+
+// `width` and `scale` in pixels; sizes of the grid are logical pixels times scale.
+int gridColumns(float width, float scale);
+
+bool filesReady(const GameEntry& game);
+bool passesFilter(const GameEntry& game, int filter);
+
+// The selection the page keeps for this filter: the current one when its game
+// passes, else the first game that passes, else unchanged.
+int selectionForFilter(const std::vector<GameEntry>& games, int selectedIndex, int filter);
