@@ -3,9 +3,11 @@
 #include <imgui.h>
 
 #include "app/launcher_state.h"
+#include "engine/engine_fold.h"
 
 void frameStep(LauncherState& state, float frameTime) {
   (void)frameTime;
+  foldEngineResults(state);
   state.itemLabels.clear();
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(viewport->Pos);
