@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -260,7 +261,8 @@ TEST(CollectRun, FailuresReturnMinusOneWithASentence) {
 TEST(ProcessGate, AClosedGateStartsNothing) {
   ProcessGate gate;
   closeProcessGate(gate);
-  std::string marker = makeTempFolder() + "/started";
+  std::string folder = makeTempFolder();
+  std::string marker = folder + "/started";
   std::string output;
   EXPECT_EQ(runEngineCollect(scripted({"pidfile:" + marker}), output, gate), -1);
   EXPECT_EQ(output, "Could not start the engine (" KV_PYTHON "): the launcher is closing");
@@ -269,7 +271,7 @@ TEST(ProcessGate, AClosedGateStartsNothing) {
   runEngineStreaming(slot, scripted({"pidfile:" + marker}), gate);
   EXPECT_EQ(slot.reasons.front(), "The launcher could not start its setup engine (the launcher is closing).");
   EXPECT_EQ(slot.done.load(), 1);
-  EXPECT_FALSE(fileExists(marker));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST(LineSplitter, CutsLinesAtTheCapAndDropsTheRest) {

@@ -8,8 +8,10 @@ appended (ignored unless a step reads it). Texts take Python escapes
   sleep:SECONDS
   exit:CODE
   args                  print ARGS and the launcher's arguments as one JSON list
+  args:err              the same on standard error
+  waitfile:PATH         wait until PATH exists
   stdin                 print STDIN and the number of bytes standard input held
-  pidfile:PATH          write this process's id to PATH
+  pidfile:PATH          write this process's id to PATH.<id>
 """
 import codecs
 import json
@@ -43,11 +45,14 @@ def main():
         elif name == "exit":
             sys.exit(int(value))
         elif name == "args":
-            write(out, b"ARGS " + json.dumps(rest).encode() + b"\n")
+            write(err if value == "err" else out, b"ARGS " + json.dumps(rest).encode() + b"\n")
+        elif name == "waitfile":
+            while not os.path.exists(value):
+                time.sleep(0.02)
         elif name == "stdin":
             write(out, b"STDIN %d\n" % len(sys.stdin.buffer.read()))
         elif name == "pidfile":
-            with open(value, "w") as f:
+            with open("%s.%d" % (value, os.getpid()), "w") as f:
                 f.write(str(os.getpid()))
         else:
             sys.exit("scripted.py: unknown step " + step)
