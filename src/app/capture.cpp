@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/launcher_state.h"
+#include "kit/build_kit.h"
 #include "ui/png_file.h"
 
 namespace {
@@ -83,6 +84,16 @@ void captureSetUp(LauncherState& state, const LaunchOptions& options) {
   } else {
     state.page = PageLibrary;
   }
+
+  state.kit.release = launcherRelease();
+  state.kit.state = !options.kitState.empty() ? options.kitState : screen == "kit" ? "missing" : "ready";
+
+  const auto& games = state.library.games;
+  bool selected = state.selectedIndex >= 0 && static_cast<size_t>(state.selectedIndex) < games.size();
+  if (!options.replayFile.empty() && selected) {
+    replayRecording(state, options.replayFile, games[static_cast<size_t>(state.selectedIndex)], screen == "kit");
+  }
+  if (state.page == PageDetails || state.page == PageSettings) preloadSettings(state, state.page == PageSettings);
 }
 
 void injectCaptureKeys(const CaptureRun& run, int frame) {

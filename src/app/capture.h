@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+struct GameEntry;
 struct LauncherState;
 struct LaunchOptions;
 
@@ -30,6 +31,14 @@ KeyEvent keyEventForFrame(int frame, size_t keyCount);
 
 // Page, kit state and the other staged parts of the chosen screen.
 void captureSetUp(LauncherState& state, const LaunchOptions& options);
+
+// Stages a recorded engine output as the job the screen shows; the frame never
+// applies its outcome.
+void replayRecording(LauncherState& state, const std::string& path, const GameEntry& game, bool kitScreen);
+
+// Fetches the settings on the main thread and hands them over as a finished
+// "s|load" request; on the Settings page also applies them and the online ones.
+void preloadSettings(LauncherState& state, bool settingsPage);
 
 void injectCaptureKeys(const CaptureRun& run, int frame);
 

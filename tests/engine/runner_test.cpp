@@ -274,6 +274,22 @@ TEST(ProcessGate, AClosedGateStartsNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
+TEST(ProcessGate, ARunThatOutlivesTheWindowStillSettles) {
+  std::string folder = makeTempFolder();
+  auto slot = std::make_shared<JobSlot>();
+  auto gate = std::make_shared<ProcessGate>();
+  resetJobSlot(*slot, "build", "ember", "Ember");
+  std::vector<std::string> args = scripted({"out:WAITING\\n", "waitfile:" + folder + "/go", "out:RESULT ok=1\\n"});
+  std::thread([slot, gate, args] { runEngineStreaming(*slot, args, *gate); }).detach();
+  for (int i = 0; i < 24000 && slotLines(*slot).empty(); ++i) SDL_Delay(5);
+  closeProcessGate(*gate);
+  writeFile(folder + "/go", "");
+  ASSERT_TRUE(waitFor(slot->done));
+  std::lock_guard<std::mutex> hold(slot->lock);
+  EXPECT_EQ(slot->result, 1);
+  EXPECT_EQ(slot->processStatus, 0);
+}
+
 TEST(LineSplitter, CutsLinesAtTheCapAndDropsTheRest) {
   std::vector<std::string> lines;
   auto sink = [&](std::string_view line) { lines.emplace_back(line); };

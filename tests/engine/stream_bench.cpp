@@ -2,6 +2,8 @@
 // through runEngineStreaming into the JobSlot, while this thread reads the
 // slot under its lock every 16 ms as a frame would.
 //   stream_bench [LINES]
+// The first three writers are faster than the reader, so the pipe never runs
+// dry; the last is a Python script, as the setup engine is.
 #include <SDL3/SDL.h>
 
 #include <chrono>
@@ -44,9 +46,12 @@ Outcome measure(const std::string& shellCommand) {
   return outcome;
 }
 
-void report(const char* what, const std::string& line, long lines) {
-  std::string command = "yes '" + line + "' | head -n " + std::to_string(lines) + "; echo 'RESULT ok=1'";
-  Outcome o = measure(command);
+std::string repeated(const std::string& line, long lines) {
+  return "yes '" + line + "' | head -n " + std::to_string(lines);
+}
+
+void report(const char* what, const std::string& command, long lines) {
+  Outcome o = measure(command + "; echo 'RESULT ok=1'");
   double perSecond = static_cast<double>(lines + 1) / o.seconds;
   std::printf("%-34s %9ld lines in %6.3f s = %10.0f lines/s%s\n", what, lines + 1, o.seconds, perSecond,
               o.complete ? "" : "  (INCOMPLETE)");
@@ -56,8 +61,13 @@ void report(const char* what, const std::string& line, long lines) {
 
 int main(int argc, char** argv) {
   long lines = argc > 1 ? std::atol(argv[1]) : 10000000;
-  report("log lines (50 bytes, kept)", "[ 42%] Building CXX object src/engine/module_0042.o", lines);
-  report("progress lines (kept out)", "PROGRESS name=compile pct=42.5", lines);
-  report("short lines (10 bytes)", "compile x", lines);
+  report("log lines (50 bytes, kept)", repeated("[ 42%] Building CXX object src/engine/module_0042.o", lines), lines);
+  report("progress lines (kept out)", repeated("PROGRESS name=compile pct=42.5", lines), lines);
+  report("short lines (10 bytes)", repeated("compile x", lines), lines);
+  // A writer slower than the reader: the reader drains the pipe, and each
+  // time it finds it empty it pauses 20 ms while the pipe fills up.
+  long pythonLines = lines / 10;
+  report("Python writer (100 bytes)",
+         std::string(KV_PYTHON) + " " + KV_FAKES_DIR + "/flood.py " + std::to_string(pythonLines * 100), pythonLines);
   return 0;
 }
