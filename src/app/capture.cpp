@@ -72,6 +72,7 @@ void captureSetUp(LauncherState& state, const LaunchOptions& options) {
   else if (screen == "files") state.page = PageFiles;
   else if (screen == "about") state.page = PageAbout;
   else if (screen == "sidebar") state.sidebarPage = true;
+  else if (screen == "kit-sheet") state.kitSheet = true;
   else if (screen == "add") {
     if (options.selectId.empty()) {
       for (size_t i = 0; i < state.library.games.size(); ++i) {

@@ -49,6 +49,15 @@ struct AddGameSetup {
   std::deque<std::pair<std::string, std::string>> overrideQueue;
 };
 
+// An item the drawing kit submitted this frame, as registerItem saw it; the
+// in-process UI tests find controls here.
+struct SubmittedItem {
+  ImGuiID id = 0;
+  std::string label;
+  ImVec2 min, max;
+  bool disabled = false;
+};
+
 struct LauncherState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -117,4 +126,8 @@ struct LauncherState {
   // Labels of the items drawn this frame, by GUI id; the navigation line and
   // the tests read them.
   std::unordered_map<ImGuiID, std::string> itemLabels;
+  std::vector<SubmittedItem> submittedItems;
+
+  // The hidden capture screen that shows the drawing kit and the cover art.
+  bool kitSheet = false;
 };

@@ -18,6 +18,7 @@
 #include "engine/launcher_checks.h"
 #include "engine/request_keys.h"
 #include "ui/frame.h"
+#include "ui/theme.h"
 
 namespace {
 
@@ -31,16 +32,6 @@ float windowDisplayScale(SDL_Window* window) {
   float density = SDL_GetWindowPixelDensity(window);
   if (!(scale > 0.0f) || !(density > 0.0f)) return 1.0f;
   return std::clamp(scale / density, 0.5f, 4.0f);
-}
-
-const Palette* systemPalette() {
-  return SDL_GetSystemTheme() == SDL_SYSTEM_THEME_DARK ? &kDarkPalette : &kLightPalette;
-}
-
-const Palette* paletteFor(const std::string& themeSetting) {
-  if (themeSetting == "light") return &kLightPalette;
-  if (themeSetting == "dark") return &kDarkPalette;
-  return systemPalette();
 }
 
 // Interactive mode: a window on a high-density display grows with its scale.
@@ -217,7 +208,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
   state.themeSetting = !options.theme.empty()                         ? options.theme
                        : (themePref == "light" || themePref == "dark") ? themePref
                                                                        : "system";
-  state.paletteBase = state.paletteCurrent = paletteFor(state.themeSetting);
+  state.paletteBase = state.paletteCurrent = themePalette(state.themeSetting, SDL_GetSystemTheme());
   const std::string& sizePref = state.library.interfaceSizePreference;
   state.interfaceSize = (sizePref == "small" || sizePref == "large") ? sizePref : "normal";
   state.displayScale = windowDisplayScale(state.window);
@@ -275,7 +266,10 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
           state.displayScale = windowDisplayScale(state.window);
           break;
         case SDL_EVENT_SYSTEM_THEME_CHANGED:
-          if (state.themeSetting == "system") state.paletteBase = state.paletteCurrent = systemPalette();
+          if (state.themeSetting == "system") {
+            state.paletteBase = state.paletteCurrent = themePalette(state.themeSetting, SDL_GetSystemTheme());
+            if (state.uiScale > 0.0f) applyTheme(state);
+          }
           break;
         case SDL_EVENT_QUIT:
           keepRunning = false;

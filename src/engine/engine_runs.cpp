@@ -181,6 +181,17 @@ bool jobBusy(const LauncherState& state) { return state.jobSlot->busy.load() != 
 bool requestBusy(const LauncherState& state) { return state.requestSlot->busy.load() != 0; }
 bool checkBusy(const LauncherState& state) { return state.checkSlot->busy.load() != 0; }
 
+BuildJobView buildJobView(LauncherState& state) {
+  JobSlot& job = *state.jobSlot;
+  BuildJobView view;
+  view.busy = job.busy.load() != 0;
+  std::lock_guard<std::mutex> hold(job.lock);
+  view.kind = job.kind;
+  view.gameId = job.id;
+  view.currentGame = job.currentGame;
+  return view;
+}
+
 std::string runningCheckKey(LauncherState& state) {
   if (!checkBusy(state)) return {};
   std::lock_guard<std::mutex> hold(state.checkSlot->lock);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "library/game_status.h"
+
 struct GameEntry;
 struct LauncherState;
 
@@ -31,6 +33,8 @@ void showToast(LauncherState& state, const std::string& text);
 bool jobBusy(const LauncherState& state);
 bool requestBusy(const LauncherState& state);
 bool checkBusy(const LauncherState& state);
+// The job as the game status rules see it, read under the job lock.
+BuildJobView buildJobView(LauncherState& state);
 // The key of the check now running, or an empty text.
 std::string runningCheckKey(LauncherState& state);
 

@@ -4,11 +4,15 @@
 
 #include "app/launcher_state.h"
 #include "engine/engine_fold.h"
+#include "ui/kit_sheet.h"
+#include "ui/navigation.h"
+#include "ui/theme.h"
 
 void frameStep(LauncherState& state, float frameTime) {
   (void)frameTime;
   foldEngineResults(state);
-  state.itemLabels.clear();
+  clearItems(state);
+  refreshScale(state);
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(viewport->Pos);
   ImGui::SetNextWindowSize(viewport->Size);
@@ -18,6 +22,7 @@ void frameStep(LauncherState& state, float frameTime) {
   ImGui::Begin("##root", nullptr,
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                    ImGuiWindowFlags_NoBringToFrontOnFocus);
+  if (state.kitSheet) drawKitSheet(state);
   ImGui::End();
   ImGui::PopStyleVar(2);
   ImGui::PopStyleColor();

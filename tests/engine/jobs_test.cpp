@@ -106,6 +106,17 @@ TEST(BusyRules, ARequestClearsTheFailureOfItsOwnKeyOnly) {
   EXPECT_TRUE(s.state.failedRequestMessage.empty());
 }
 
+TEST(BusyRules, ACollectionsBuildShowsOnThePartItIsWorkingOn) {
+  Staged s;
+  markJobRunning(s.state, "build", "set");
+  parseEngineLine(*s.state.jobSlot, "GAME id=ember");
+  EXPECT_TRUE(isBuildingNow(game("ember", "Ember"), buildJobView(s.state)));
+  EXPECT_TRUE(isBuildingNow(game("set", "The Set"), buildJobView(s.state)));
+  EXPECT_FALSE(isBuildingNow(game("jade", "Jade"), buildJobView(s.state)));
+  s.state.jobSlot->busy.exchange(0);
+  EXPECT_FALSE(isBuildingNow(game("set", "The Set"), buildJobView(s.state)));
+}
+
 TEST(KitGate, ABuildWaitsUnlessTheKitIsReadyOrNone) {
   struct Case {
     std::string kit;
