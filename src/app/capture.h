@@ -52,5 +52,8 @@ CaptureStep captureStep(LauncherState& state, const CaptureRun& run, int frame, 
 
 std::string navLine(const LauncherState& state);
 
+// The job's kind, verdict and last eight lines, printed after a live capture.
+std::string liveReport(LauncherState& state);
+
 // Reads the frame back and writes the PNG; returns the exit code.
 int writeCapture(LauncherState& state, const CaptureRun& run);

@@ -77,6 +77,15 @@ TEST(Replay, AnUnreadableFileChangesNothing) {
   EXPECT_FALSE(cap.state.jobSlot->holdOutcome);
 }
 
+TEST(LiveReport, NamesTheJobAndItsLastEightLines) {
+  Capturing cap;
+  EXPECT_EQ(liveReport(cap.state), "live: task=(none) result=-1 proc=0 lines=0\n");
+  cap.replay("1\n2\n3\n4\n5\n6\n7\n8\n9\nRESULT ok=1\n");
+  EXPECT_EQ(liveReport(cap.state),
+            "live: task=build result=1 proc=0 lines=10\n"
+            "live: 3\nlive: 4\nlive: 5\nlive: 6\nlive: 7\nlive: 8\nlive: 9\nlive: RESULT ok=1\n");
+}
+
 TEST(PreloadedSettings, ArriveAsAFinishedLoadForTheFirstFrame) {
   Capturing cap;
   cap.state.engineCommand = scripted({"out:{\"shared\":{\"display.mode\":\"borderless\"}}", "exit:0"});
