@@ -35,6 +35,7 @@ void applyCheckOutcome(LauncherState& state, const std::string& key, const std::
   JsonValue status;
   std::string error;
   bool answered = parseJson(statusText, status, error) && status.kind != JsonValue::Null;
+  // A value the reader gave up on must not be looked into.
   if (!answered) status = JsonValue();
   if (key == "kit|status" && state.library.updateCheckPreference == "on" && !state.captureMode) {
     startReleaseCheck(state, true);
