@@ -8,8 +8,9 @@
 struct JsonValue;
 struct LauncherState;
 
-// A placeholder until the release's kit archive digest is wired in.
-inline constexpr const char* kKitFingerprint = "0000000000000000000000000000000000000000000000000000000000000000";
+// The SHA-256 the downloaded kit archive must have: the demo kit that
+// scripts/make_demo_kit.py builds, until the port publishes its own.
+inline constexpr const char* kKitFingerprint = "28cb635c43de149267165c0f31bb557b67563617346f59c04707e394ed275aee";
 
 struct KitState {
   std::string state = "unknown";
