@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/launcher_state.h"
+#include "kit/build_kit.h"
 #include "ui/png_file.h"
 
 namespace {
@@ -84,6 +85,16 @@ void captureSetUp(LauncherState& state, const LaunchOptions& options) {
   } else {
     state.page = PageLibrary;
   }
+
+  state.kit.release = launcherRelease();
+  state.kit.state = !options.kitState.empty() ? options.kitState : screen == "kit" ? "missing" : "ready";
+
+  const auto& games = state.library.games;
+  bool selected = state.selectedIndex >= 0 && static_cast<size_t>(state.selectedIndex) < games.size();
+  if (!options.replayFile.empty() && selected) {
+    replayRecording(state, options.replayFile, games[static_cast<size_t>(state.selectedIndex)], screen == "kit");
+  }
+  if (state.page == PageDetails || state.page == PageSettings) preloadSettings(state, state.page == PageSettings);
 }
 
 void injectCaptureKeys(const CaptureRun& run, int frame) {
@@ -125,8 +136,24 @@ std::string navLine(const LauncherState& state) {
   return "nav: screen=" + screen + line + focus + " selected=" + selected + "\n";
 }
 
+std::string liveReport(LauncherState& state) {
+  JobSlot& job = *state.jobSlot;
+  std::lock_guard<std::mutex> hold(job.lock);
+  char head[160];
+  std::snprintf(head, sizeof head, "live: task=%s result=%d proc=%d lines=%zu\n",
+                job.kind.empty() ? "(none)" : job.kind.c_str(), job.result, job.processStatus, job.lines.size());
+  std::string text = head;
+  size_t first = job.lines.size() > 8 ? job.lines.size() - 8 : 0;
+  for (size_t i = first; i < job.lines.size(); ++i) text += "live: " + job.lines[i] + "\n";
+  return text;
+}
+
 int writeCapture(LauncherState& state, const CaptureRun& run) {
   if (!run.keys.empty()) std::fputs(navLine(state).c_str(), stdout);
+  if (state.liveMode) {
+    std::string live = liveReport(state);
+    std::fwrite(live.data(), 1, live.size(), stdout);
+  }
   SDL_Surface* frame = SDL_RenderReadPixels(state.renderer, nullptr);
   bool ok = frame && savePngSurface(frame, run.screenshotFile);
   if (ok) {

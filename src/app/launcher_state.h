@@ -6,11 +6,19 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "engine/engine_answers.h"
+#include "engine/engine_slots.h"
+#include "engine/job_slot.h"
+#include "engine/process_runner.h"
+#include "kit/build_kit.h"
 #include "library/library_file.h"
 #include "ui/palette.h"
 
@@ -25,6 +33,20 @@ struct ControllerTest {
   bool stoppedWithEscape = false;
   uint64_t holdStart = 0;
   std::map<SDL_JoystickID, SDL_Gamepad*> controllers;
+};
+
+// The add-game drawer's set-up; the engine fold fills its path fields from
+// file dialogs and sends its queued overrides one after another.
+struct AddGameSetup {
+  bool drawerOpen = false;
+  bool openRequested = false;
+  // 0: game files (disc folder or ISO), 1: update folder, 2: build folder.
+  std::array<std::array<char, 512>, 3> pathFields{};
+  std::string rememberedDiscPath;
+  std::string rememberedUpdatePath;
+  std::string setupGameId;
+  // (slot name, path) pairs waiting to be sent.
+  std::deque<std::pair<std::string, std::string>> overrideQueue;
 };
 
 // An item the drawing kit submitted this frame, as registerItem saw it; the
@@ -77,6 +99,29 @@ struct LauncherState {
   int64_t extraFramesStart = -1;
 
   ControllerTest controllerTest;
+
+  // Engine runs. Workers hold these records too, so they outlive the window.
+  std::shared_ptr<ProcessGate> processGate = std::make_shared<ProcessGate>();
+  std::shared_ptr<JobSlot> jobSlot = std::make_shared<JobSlot>();
+  std::shared_ptr<RequestSlot> requestSlot = std::make_shared<RequestSlot>();
+  std::shared_ptr<CheckSlot> checkSlot = std::make_shared<CheckSlot>();
+  std::shared_ptr<DialogMailbox> dialogMailbox = std::make_shared<DialogMailbox>();
+  // Main thread only: the request now running and the last one that failed.
+  std::string currentRequestKey;
+  std::string failedRequestKey;
+  std::string failedRequestMessage;
+  CheckResults checkResults;
+  Toast toast;
+
+  SettingsModel settings;
+  OnlineModel online;
+  OnlineFields onlineFields;
+
+  KitState kit;
+  // Set by a release check that found a newer release.
+  std::string releasePageUrl;
+
+  AddGameSetup addGame;
 
   // Labels of the items drawn this frame, by GUI id; the navigation line and
   // the tests read them.

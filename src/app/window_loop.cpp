@@ -14,6 +14,9 @@
 #include "app/command_line.h"
 #include "app/launcher_state.h"
 #include "app/startup_failure.h"
+#include "engine/engine_runs.h"
+#include "engine/launcher_checks.h"
+#include "engine/request_keys.h"
 #include "ui/frame.h"
 #include "ui/theme.h"
 
@@ -139,6 +142,8 @@ void shutDown(LauncherState& state) {
   SDL_DestroyWindow(state.window);
   state.renderer = nullptr;
   state.window = nullptr;
+  // Engine workers may still be running; from here on they leave SDL alone.
+  closeProcessGate(*state.processGate);
   SDL_Quit();
 }
 
@@ -208,6 +213,11 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
   state.interfaceSize = (sizePref == "small" || sizePref == "large") ? sizePref : "normal";
   state.displayScale = windowDisplayScale(state.window);
 
+  SDL_PathInfo libraryInfo;
+  if (!capture && !SDL_GetPathInfo(state.libraryPath.c_str(), &libraryInfo)) {
+    startRequest(state, firstScanRequest(state));
+  }
+
   state.gamesFolder = !state.library.buildFolder.empty() ? state.library.buildFolder : baseFolder + "games";
   if (state.gamesFolder.size() > 511) state.gamesFolder.resize(511);
   for (GameEntry& g : state.library.games) g.colourFraction = isReadyRange(g.state) ? 1.0f : 0.0f;
@@ -230,6 +240,8 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
   if (capture) {
     captureSetUp(state, options);
     run.screenshotFile = options.screenshotFile;
+  } else {
+    startKitStatusCheck(state);
   }
 
   std::vector<ImGuiKey> keys;
@@ -284,7 +296,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     SDL_RenderClear(state.renderer);
     ImGui_ImplSDLRenderer3_RenderDrawData(ImGui::GetDrawData(), state.renderer);
     if (capture && keepRunning) {
-      CaptureStep step = captureStep(state, run, frame, SDL_GetTicks(), false);
+      CaptureStep step = captureStep(state, run, frame, SDL_GetTicks(), jobBusy(state));
       if (!step.more) {
         exitCode = writeCapture(state, run);
         break;

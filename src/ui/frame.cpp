@@ -3,12 +3,14 @@
 #include <imgui.h>
 
 #include "app/launcher_state.h"
+#include "engine/engine_fold.h"
 #include "ui/kit_sheet.h"
 #include "ui/navigation.h"
 #include "ui/theme.h"
 
 void frameStep(LauncherState& state, float frameTime) {
   (void)frameTime;
+  foldEngineResults(state);
   clearItems(state);
   refreshScale(state);
   const ImGuiViewport* viewport = ImGui::GetMainViewport();

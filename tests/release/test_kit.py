@@ -1,5 +1,6 @@
 import functools
 import hashlib
+import re
 import http.server
 import io
 import json
@@ -280,6 +281,12 @@ class DemoKitTest(KitCase):
         self.assertEqual(hashlib.sha256(first.read_bytes()).hexdigest(), DEMO_DIGEST)
         printed = self.run_script(REPO / "scripts" / "make_demo_kit.py", [self.tmp / "three"])
         self.assertEqual(printed.stdout, DEMO_DIGEST + "\n")
+
+    def test_the_launcher_expects_the_demo_kit(self):
+        header = (REPO / "src" / "kit" / "build_kit.h").read_text()
+        found = re.search(r'kKitFingerprint = "([0-9a-f]{64})"', header)
+        self.assertIsNotNone(found, "no fingerprint constant in build_kit.h")
+        self.assertEqual(found.group(1), make_demo_kit.make(self.tmp / "kit")[1])
 
 
 if __name__ == "__main__":
