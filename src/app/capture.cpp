@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/launcher_state.h"
 #include "kit/build_kit.h"
+#include "ui/navigation.h"
 #include "ui/png_file.h"
 
 namespace {
@@ -120,12 +121,7 @@ CaptureStep captureStep(LauncherState& state, const CaptureRun& run, int frame, 
 
 std::string navLine(const LauncherState& state) {
   std::string screen = state.sidebarPage ? "Navigation" : pageTitle(state.page);
-  std::string focus = "(none)";
-  ImGuiContext* g = ImGui::GetCurrentContext();
-  if (g && g->NavId != 0) {
-    auto it = state.itemLabels.find(g->NavId);
-    if (it != state.itemLabels.end()) focus = it->second;
-  }
+  std::string focus = focusedItemLabel(state);
   const auto& games = state.library.games;
   std::string selected = state.selectedIndex >= 0 && static_cast<size_t>(state.selectedIndex) < games.size()
                              ? games[static_cast<size_t>(state.selectedIndex)].id

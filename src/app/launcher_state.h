@@ -20,6 +20,7 @@
 #include "engine/process_runner.h"
 #include "kit/build_kit.h"
 #include "library/library_file.h"
+#include "ui/focus_request.h"
 #include "ui/palette.h"
 
 enum Page { PageLibrary = 0, PageDetails = 1, PageSettings = 2, PageFiles = 3, PageAbout = 4 };
@@ -125,7 +126,8 @@ struct LauncherState {
 
   // Labels of the items drawn this frame, by GUI id; the navigation line and
   // the tests read them.
-  std::unordered_map<ImGuiID, std::string> itemLabels;
+  std::map<ImGuiID, std::string> itemLabels;
+  FocusRequest focus;
   std::vector<SubmittedItem> submittedItems;
 
   // The hidden capture screen that shows the drawing kit and the cover art.
