@@ -3,6 +3,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL3/SDL_main.h>
 
+#include <memory>
 #include <string>
 
 #include "app/command_line.h"
@@ -21,8 +22,8 @@ int launcherMain(int argc, char** argv) {
   std::vector<std::string> engineCommand = findEngineCommand(options, baseFolder);
   if (!options.playId.empty()) return runPlayOnly(options, engineCommand);
   applyWindowDefaults(options, baseFolder);
-  // Never destroyed: engine workers may still be finishing when main returns.
-  LauncherState* state = new LauncherState;
+  // Workers still finishing hold only the shared slots, never the state itself.
+  auto state = std::make_unique<LauncherState>();
   return runWindow(*state, options, baseFolder, engineCommand);
 }
 

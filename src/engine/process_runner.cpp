@@ -59,6 +59,11 @@ void closeProcessGate(ProcessGate& gate) {
   gate.closed = true;
 }
 
+void releaseWorkerThread(ProcessGate& gate) {
+  std::lock_guard<std::mutex> hold(gate.lock);
+  if (!gate.closed) SDL_CleanupTLS();
+}
+
 SDL_Process* createEngineProcess(const std::vector<std::string>& args, bool separateErrors) {
   std::vector<const char*> pointers;
   pointers.reserve(args.size() + 1);

@@ -22,6 +22,10 @@ struct ProcessGate {
 };
 void closeProcessGate(ProcessGate& gate);
 
+// SDL gives every thread that sets an error a buffer of its own, which threads
+// SDL did not start must free. A worker's last call, made while the gate is open.
+void releaseWorkerThread(ProcessGate& gate);
+
 // A line longer than this is cut there; the rest of it is dropped.
 inline constexpr size_t kEngineLineCap = size_t{1} << 20;
 

@@ -146,7 +146,7 @@ bool parseValue(Parser& p, JsonValue& out, int depth) {
       ++p.pos;
       JsonValue value;
       if (!parseValue(p, value, depth + 1)) return false;
-      out.members.emplace_back(std::move(key), std::move(value));
+      out.members.push_back({std::move(key), std::move(value)});
       skipWhitespace(p);
       if (p.pos < p.end && *p.pos == ',') { ++p.pos; continue; }
       if (p.pos < p.end && *p.pos == '}') { ++p.pos; return true; }

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+struct JsonMember;
+
 struct JsonValue {
   enum Kind { Null = 0, Bool = 1, Number = 2, String = 3, Array = 4, Object = 5 };
 
@@ -17,7 +19,8 @@ struct JsonValue {
   double number = 0.0;
   std::string text;
   std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;
+  // A vector of pairs would need the pair, and so this type, complete here.
+  std::vector<JsonMember> members;
 
   // First member with this key; the shared null value when there is none.
   const JsonValue& find(const char* key) const;
@@ -28,6 +31,11 @@ struct JsonValue {
   double asFloat() const;
   bool asBool(bool fallback = false) const;
   bool present() const { return kind != Null; }
+};
+
+struct JsonMember {
+  std::string key;
+  JsonValue value;
 };
 
 // The shared, immutable null value that failed lookups return.

@@ -24,10 +24,15 @@ class Capture(unittest.TestCase):
             for theme, colour in BACKGROUND.items():
                 with self.subTest(driver=driver, theme=theme):
                     out = os.path.join(self.folder, "%s-%s.png" % (driver, theme))
+                    env = {"SDL_VIDEODRIVER": driver}
+                    if driver == "offscreen":
+                        # Its GL driver leaks inside libraries it unloads before the exit, where
+                        # the AddressSanitizer build's leak check can name no suppression.
+                        env["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
                     code, stdout, stderr = run_launcher(
                         ["--screenshot", out, "--size", "96x64", "--theme", theme,
                          "--library", os.path.join(self.folder, "none.json")],
-                        env={"SDL_VIDEODRIVER": driver})
+                        env=env)
                     self.assertEqual(code, 0, stderr)
                     self.assertEqual(stdout, "wrote %s (96x64)\n" % out)
                     width, height, rows = read_png(out)

@@ -33,9 +33,16 @@ Streamed stream(const std::string& kind, const std::vector<std::string>& args, b
 }
 
 // Peak resident memory since the last reset, in bytes. False where Linux cannot
-// tell, and under ThreadSanitizer, whose shadow memory grows with ours.
+// tell, and under a sanitizer, whose shadow memory and quarantine grow with ours.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define KV_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define KV_SANITIZED 1
+#endif
+#endif
 bool resetPeakMemory() {
-#ifdef __SANITIZE_THREAD__
+#ifdef KV_SANITIZED
   return false;
 #else
   return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5");
@@ -189,7 +196,10 @@ TEST(StreamingRun, TheMainThreadReadsWhileTheWorkerWrites) {
   auto gate = std::make_shared<ProcessGate>();
   resetJobSlot(*slot, "build", "ember", "Ember");
   slot->busy.exchange(1);
-  std::thread([slot, gate] { runEngineStreaming(*slot, fake("flood.py", {"5000000"}), *gate); }).detach();
+  std::thread([slot, gate] {
+    runEngineStreaming(*slot, fake("flood.py", {"5000000"}), *gate);
+    releaseWorkerThread(*gate);
+  }).detach();
   while (!slot->done.load()) {
     {
       std::lock_guard<std::mutex> hold(slot->lock);
@@ -210,7 +220,10 @@ TEST(StreamingRun, ItsEngineWaitsForTheStopFile) {
   auto gate = std::make_shared<ProcessGate>();
   resetJobSlot(*slot, "build", "ember", "Ember");
   std::vector<std::string> args = fake("wait_for_stop.py", {"build", "--stop-file", stopFile});
-  std::thread([slot, gate, args] { runEngineStreaming(*slot, args, *gate); }).detach();
+  std::thread([slot, gate, args] {
+    runEngineStreaming(*slot, args, *gate);
+    releaseWorkerThread(*gate);
+  }).detach();
   for (int i = 0; i < 24000 && slotLines(*slot).empty(); ++i) SDL_Delay(5);
   ASSERT_EQ(slotLines(*slot), std::vector<std::string>{"WAITING"});
   EXPECT_FALSE(slot->done.load());
@@ -280,7 +293,10 @@ TEST(ProcessGate, ARunThatOutlivesTheWindowStillSettles) {
   auto gate = std::make_shared<ProcessGate>();
   resetJobSlot(*slot, "build", "ember", "Ember");
   std::vector<std::string> args = scripted({"out:WAITING\\n", "waitfile:" + folder + "/go", "out:RESULT ok=1\\n"});
-  std::thread([slot, gate, args] { runEngineStreaming(*slot, args, *gate); }).detach();
+  std::thread([slot, gate, args] {
+    runEngineStreaming(*slot, args, *gate);
+    releaseWorkerThread(*gate);
+  }).detach();
   for (int i = 0; i < 24000 && slotLines(*slot).empty(); ++i) SDL_Delay(5);
   closeProcessGate(*gate);
   writeFile(folder + "/go", "");

@@ -123,8 +123,8 @@ TEST(JsonReader, KeepsMembersInOrderWithDuplicates) {
   ParseResult r = parse("{\"b\":1,\"a\":2,\"b\":3}");
   ASSERT_TRUE(r.ok);
   ASSERT_EQ(r.value.members.size(), 3u);
-  EXPECT_EQ(r.value.members[0].first, "b");
-  EXPECT_EQ(r.value.members[1].first, "a");
+  EXPECT_EQ(r.value.members[0].key, "b");
+  EXPECT_EQ(r.value.members[1].key, "a");
   EXPECT_EQ(r.value.find("b").asInt(), 1);
 }
 
