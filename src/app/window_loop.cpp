@@ -17,6 +17,7 @@
 #include "engine/engine_runs.h"
 #include "engine/launcher_checks.h"
 #include "engine/request_keys.h"
+#include "ui/font_check.h"
 #include "ui/frame.h"
 #include "ui/theme.h"
 
@@ -68,7 +69,8 @@ ImFont* loadFont(const std::string& path) {
   size_t size = 0;
   void* data = SDL_LoadFile(path.c_str(), &size);
   ImFont* font = nullptr;
-  if (data && size > 0 && size < (size_t{1} << 30)) {
+  // The rasteriser trusts the file's offsets, so a damaged font is refused first.
+  if (data && size > 0 && size < (size_t{1} << 30) && fontFileProblem(static_cast<unsigned char*>(data), size).empty()) {
     // A broken file is an error we report, not an assertion.
     bool asserts = io.ConfigErrorRecoveryEnableAssert;
     io.ConfigErrorRecoveryEnableAssert = false;

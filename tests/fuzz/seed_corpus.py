@@ -1,15 +1,17 @@
 """Writes each fuzz target's starting corpus from the tests' own inputs.
 
-  python3 seed_corpus.py OUT_DIR
+  python3 seed_corpus.py OUT_DIR [FONTS_DIR]
 
 Every string literal of the named test files becomes one input, and the
 literals of each file joined one more (by zero bytes, the command line's
 argument separator, or by line ends for line readers); whole data files are
-added as they are.
+added as they are. The font target starts from small cuts of the launcher's
+fonts, made with fontTools when FONTS_DIR is given.
 """
 import hashlib
 import os
 import re
+import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -67,8 +69,21 @@ def literals(path):
     return found
 
 
+def font_seeds(fonts, folder):
+    """A few glyphs of each font, composite ones among them, without hinting."""
+    os.makedirs(folder, exist_ok=True)
+    for name in sorted(os.listdir(fonts)):
+        if not name.endswith(".ttf"):
+            continue
+        subprocess.run(["/usr/bin/python3", "-m", "fontTools.subset", os.path.join(fonts, name),
+                        "--text=Ab1\u00e9\u00c5", "--no-hinting", "--drop-tables+=GSUB,GPOS,GDEF,name,post",
+                        "--output-file=" + os.path.join(folder, name)], check=True, capture_output=True)
+
+
 def main():
     out = sys.argv[1]
+    if len(sys.argv) > 2:
+        font_seeds(sys.argv[2], os.path.join(out, "font"))
     for target, paths in SOURCES.items():
         folder = os.path.join(out, target)
         os.makedirs(folder, exist_ok=True)
