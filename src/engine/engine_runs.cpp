@@ -33,7 +33,7 @@ void startCollectWorker(const std::shared_ptr<RunSlot>& slot, const std::shared_
       slot->exitStatus = status;
     }
     slot->done.exchange(1);
-    releaseWorkerThread(*gate);
+    releaseWorkerThread();
   }).detach();
 }
 
@@ -75,7 +75,7 @@ void startJob(LauncherState& state, const std::string& kind, const GameEntry& re
   }
   std::thread([slot = state.jobSlot, gate = state.processGate, argv = std::move(argv)] {
     runEngineStreaming(*slot, argv, *gate);
-    releaseWorkerThread(*gate);
+    releaseWorkerThread();
   }).detach();
 }
 

@@ -59,10 +59,7 @@ void closeProcessGate(ProcessGate& gate) {
   gate.closed = true;
 }
 
-void releaseWorkerThread(ProcessGate& gate) {
-  std::lock_guard<std::mutex> hold(gate.lock);
-  if (!gate.closed) SDL_CleanupTLS();
-}
+void releaseWorkerThread() { SDL_CleanupTLS(); }
 
 SDL_Process* createEngineProcess(const std::vector<std::string>& args, bool separateErrors) {
   std::vector<const char*> pointers;

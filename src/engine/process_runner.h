@@ -23,8 +23,9 @@ struct ProcessGate {
 void closeProcessGate(ProcessGate& gate);
 
 // SDL gives every thread that sets an error a buffer of its own, which threads
-// SDL did not start must free. A worker's last call, made while the gate is open.
-void releaseWorkerThread(ProcessGate& gate);
+// SDL did not start must free: a worker's last call. SDL keeps what this needs
+// until the last such buffer is gone, SDL_Quit or not.
+void releaseWorkerThread();
 
 // A line longer than this is cut there; the rest of it is dropped.
 inline constexpr size_t kEngineLineCap = size_t{1} << 20;

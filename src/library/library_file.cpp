@@ -3,6 +3,7 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "library/json.h"
 
@@ -156,6 +157,14 @@ Library readLibraryDocument(const JsonValue& root) {
 }
 
 Library readLibrary(const std::string& path) {
+  // Read whole and parsed into a tree many times its size, so a runaway file
+  // is refused before it is read.
+  SDL_PathInfo info;
+  if (SDL_GetPathInfo(path.c_str(), &info) && info.size > kLibraryFileLimit) {
+    Library lib;
+    lib.error = "library.json is too large (over " + std::to_string(kLibraryFileLimit >> 20) + " MB)";
+    return lib;
+  }
   size_t size = 0;
   void* data = SDL_LoadFile(path.c_str(), &size);
   if (!data) {

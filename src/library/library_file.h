@@ -114,5 +114,8 @@ struct Library {
 GameEntry readGameEntry(const JsonValue& value);
 // Reads a parsed document; `readLibrary` adds the file handling.
 Library readLibraryDocument(const JsonValue& root);
+// A library holds tens of games in some kilobytes; a larger file is refused.
+inline constexpr uint64_t kLibraryFileLimit = uint64_t{16} << 20;
+
 // Never fails: problems end up in `error`.
 Library readLibrary(const std::string& path);

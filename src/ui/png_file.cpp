@@ -7,7 +7,9 @@
 
 namespace {
 
-constexpr size_t kMaxPixels = size_t{1} << 28;  // a larger picture is refused rather than allocated
+// A cover is shown some hundred pixels wide. A header may claim any size, so a
+// larger picture is refused before its pixels are allocated.
+constexpr size_t kMaxPixels = size_t{1} << 24;
 
 }  // namespace
 

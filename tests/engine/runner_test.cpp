@@ -198,7 +198,7 @@ TEST(StreamingRun, TheMainThreadReadsWhileTheWorkerWrites) {
   slot->busy.exchange(1);
   std::thread([slot, gate] {
     runEngineStreaming(*slot, fake("flood.py", {"5000000"}), *gate);
-    releaseWorkerThread(*gate);
+    releaseWorkerThread();
   }).detach();
   while (!slot->done.load()) {
     {
@@ -222,7 +222,7 @@ TEST(StreamingRun, ItsEngineWaitsForTheStopFile) {
   std::vector<std::string> args = fake("wait_for_stop.py", {"build", "--stop-file", stopFile});
   std::thread([slot, gate, args] {
     runEngineStreaming(*slot, args, *gate);
-    releaseWorkerThread(*gate);
+    releaseWorkerThread();
   }).detach();
   for (int i = 0; i < 24000 && slotLines(*slot).empty(); ++i) SDL_Delay(5);
   ASSERT_EQ(slotLines(*slot), std::vector<std::string>{"WAITING"});
@@ -295,7 +295,7 @@ TEST(ProcessGate, ARunThatOutlivesTheWindowStillSettles) {
   std::vector<std::string> args = scripted({"out:WAITING\\n", "waitfile:" + folder + "/go", "out:RESULT ok=1\\n"});
   std::thread([slot, gate, args] {
     runEngineStreaming(*slot, args, *gate);
-    releaseWorkerThread(*gate);
+    releaseWorkerThread();
   }).detach();
   for (int i = 0; i < 24000 && slotLines(*slot).empty(); ++i) SDL_Delay(5);
   closeProcessGate(*gate);

@@ -12,10 +12,12 @@ appended (ignored unless a step reads it). Texts take Python escapes
   waitfile:PATH         wait until PATH exists
   stdin                 print STDIN and the number of bytes standard input held
   pidfile:PATH          write this process's id to PATH.<id>
+  signal:NAME           end by the signal (KILL, SEGV, ...), as a crash does
 """
 import codecs
 import json
 import os
+import signal
 import sys
 import time
 
@@ -54,6 +56,8 @@ def main():
         elif name == "pidfile":
             with open("%s.%d" % (value, os.getpid()), "w") as f:
                 f.write(str(os.getpid()))
+        elif name == "signal":
+            os.kill(os.getpid(), getattr(signal, "SIG" + value))
         else:
             sys.exit("scripted.py: unknown step " + step)
 

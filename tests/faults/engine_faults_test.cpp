@@ -1,0 +1,162 @@
+// Misbehaving engines, run for real while the window's frames go on: each
+// fault ends in its sentence, the library file stays as it was, and the next
+// frames are drawn in full.
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine_runs.h"
+#include "engine/launcher_checks.h"
+#include "engine/request_keys.h"
+#include "engine_support.h"
+#include "ui/frame.h"
+#include "ui/ui_fixture.h"
+
+namespace {
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// One pass of the main loop's frame, whole window included.
+void windowFrame(UiHarness& ui) {
+  runFrame(ui, [](LauncherState& s) { frameStep(s, 1.0f / 60.0f); });
+}
+
+bool drewTheWindow() {
+  const ImGuiWindow* root = ImGui::FindWindowByName("##root");
+  return root && root->LastFrameActive == ImGui::GetFrameCount();
+}
+
+// Frames until `idle` holds. Only a guard against a hang, never a measure.
+bool framesUntil(UiHarness& ui, const std::function<bool()>& idle) {
+  for (int i = 0; i < 120000 / 5; ++i) {
+    windowFrame(ui);
+    if (idle()) return true;
+    SDL_Delay(5);
+  }
+  return false;
+}
+
+// The window's state over a copy of the demo library, with a ready kit.
+struct World {
+  UiHarness ui;
+  std::string folder = makeTempFolder();
+  std::string library;
+
+  World() {
+    LauncherState& s = ui.state;
+    s.libraryPath = folder + "/library.json";
+    std::filesystem::copy_file(std::string(KV_SOURCE_DIR) + "/demo/library.json", s.libraryPath);
+    s.library = readLibrary(s.libraryPath);
+    s.kit.state = "ready";
+    s.kitRoot = folder + "/kit";
+    s.kitUrl = "https://example.invalid/kit.zip";
+    library = fileBytes(s.libraryPath);
+  }
+  const GameEntry& firstGame() const { return ui.state.library.games.front(); }
+};
+
+TEST(EngineFaults, EachEndsInItsSentenceWhileTheWindowGoesOn) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> engine;
+    std::function<void(LauncherState&, const GameEntry&)> start;
+    bool stopOnceWaiting;
+    std::function<std::string(const LauncherState&)> said;
+    std::string sentence;
+  };
+  auto build = [](LauncherState& s, const GameEntry& g) { startJob(s, "build", g); };
+  auto toast = [](const LauncherState& s) { return s.toast.text; };
+  const Case cases[] = {
+      {"crashes mid-build",
+       scripted({"out:PROGRESS name=compile pct=40\\nLOG path=/tmp/kv-crash.log\\n", "signal:KILL"}), build,
+       false, toast, "The build ended without a result (exit code -9). Log: /tmp/kv-crash.log"},
+      {"hangs until its stop file", fake("wait_for_stop.py"), build, true, toast,
+       "Build stopped. Build again to continue where it stopped."},
+      {"floods its output", fake("flood.py", {"30000000"}), build, false, toast,
+       "The build ended without a result (exit code 0). No log was reported."},
+      {"answers a settings load with broken JSON",
+       scripted({"out:{\"defaults\": {\"display.mode\": \"windowed\",, }\\n"}),
+       [](LauncherState& s, const GameEntry&) { startSettingsLoad(s); }, false,
+       [](const LauncherState& s) { return s.settings.error; }, kUnreadableAnswer},
+      {"answers an online load with broken JSON", scripted({"out:{\"method\": \"repsn\", \"repsn\": {\"server\"\\n"}),
+       [](LauncherState& s, const GameEntry&) { startOnlineLoad(s); }, false,
+       [](const LauncherState& s) { return s.online.error; }, kUnreadableAnswer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    LauncherState& s = w.ui.state;
+    s.engineCommand = c.engine;
+    s.settings.shared = {{"display.mode", "borderless"}};
+    c.start(s, w.firstGame());
+    auto idle = [&s] { return !jobBusy(s) && !requestBusy(s); };
+    if (c.stopOnceWaiting) {
+      ASSERT_TRUE(framesUntil(w.ui, [&s] { return !slotLines(*s.jobSlot).empty(); }));
+      requestStop(s);
+    }
+    ASSERT_TRUE(framesUntil(w.ui, idle));
+    EXPECT_EQ(c.said(s), c.sentence);
+    // What was kept of the run stays within its bounds, however much came.
+    std::vector<std::string> lines = slotLines(*s.jobSlot);
+    EXPECT_LE(lines.size(), kJobLineLimit);
+    for (const std::string& line : lines) EXPECT_LE(line.size(), kEngineLineCap);
+    EXPECT_EQ(s.settings.shared.at("display.mode"), "borderless");
+    EXPECT_EQ(fileBytes(s.libraryPath), w.library);
+    EXPECT_EQ(s.library.games.size(), readLibrary(s.libraryPath).games.size());
+    windowFrame(w.ui);
+    EXPECT_TRUE(drewTheWindow());
+  }
+}
+
+// The window closes while a build, a request and a check all wait on their
+// engines: the state goes as the window's end lets it go, the engines finish
+// afterwards on their own, and nothing they hand back touches freed memory.
+TEST(EngineFaults, QuittingWhileABuildARequestAndACheckRun) {
+  std::string folder = makeTempFolder();
+  std::string release = folder + "/engines-may-end";
+  std::string marker = folder + "/ended";
+  auto state = std::make_unique<LauncherState>();
+  state->libraryPath = folder + "/library.json";
+  std::filesystem::copy_file(std::string(KV_SOURCE_DIR) + "/demo/library.json", state->libraryPath);
+  const std::string library = fileBytes(state->libraryPath);
+  state->library = readLibrary(state->libraryPath);
+  state->kit.state = "ready";
+  state->kitRoot = folder + "/kit";
+  state->kitUrl = "https://example.invalid/kit.zip";
+  // Each engine says it runs, waits to be let go, then leaves a mark.
+  state->engineCommand = scripted({"out:RUNNING\\n", "waitfile:" + release, "pidfile:" + marker});
+  startJob(*state, "build", state->library.games.front());
+  startSettingsLoad(*state);
+  startKitStatusCheck(*state);
+  ASSERT_TRUE(jobBusy(*state) && requestBusy(*state) && checkBusy(*state));
+  for (int i = 0; i < 24000 && slotLines(*state->jobSlot).empty(); ++i) SDL_Delay(5);
+
+  std::shared_ptr<JobSlot> job = state->jobSlot;
+  std::shared_ptr<RunSlot> request = state->requestSlot;
+  std::shared_ptr<CheckSlot> check = state->checkSlot;
+  closeProcessGate(*state->processGate);
+  state.reset();
+  writeFile(release, "");
+  EXPECT_TRUE(waitFor(job->done));
+  EXPECT_TRUE(waitFor(request->done));
+  EXPECT_TRUE(waitFor(check->done));
+  // All three engines ran to their own end.
+  int ended = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind("ended.", 0) == 0) ++ended;
+  }
+  EXPECT_EQ(ended, 3);
+  EXPECT_EQ(fileBytes(folder + "/library.json"), library);
+}
+
+}  // namespace

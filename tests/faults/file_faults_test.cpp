@@ -1,0 +1,169 @@
+// Damaged files the engine or the disk may leave: a library.json read at
+// start or again later, and cover pictures. Each gives its sentence (or the
+// placeholder), leaves the file as it was, and the frames go on.
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/engine_answers.h"
+#include "engine_support.h"
+#include "ui/cover_art.h"
+#include "ui/frame.h"
+#include "ui/palette.h"
+#include "ui/png_file.h"
+#include "ui/ui_fixture.h"
+
+namespace {
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string demoLibrary() { return fileBytes(std::string(KV_SOURCE_DIR) + "/demo/library.json"); }
+
+void windowFrame(UiHarness& ui) {
+  runFrame(ui, [](LauncherState& s) { frameStep(s, 1.0f / 60.0f); });
+}
+
+bool drewTheWindow() {
+  const ImGuiWindow* root = ImGui::FindWindowByName("##root");
+  return root && root->LastFrameActive == ImGui::GetFrameCount();
+}
+
+struct BadLibrary {
+  const char* what;
+  std::string text;
+  std::string error;
+};
+
+std::vector<BadLibrary> badLibraries() {
+  const std::string demo = demoLibrary();
+  // Cut inside the first title's text.
+  const size_t cut = demo.find("\"title\"") + 12;
+  std::string binary = "\x89PNG\r\n\x1a\n";
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 7919) & 0xFF);
+  // The runaway a looping engine could write: game after game, 100 MB of them.
+  const std::string game = R"({"id":"ember","title":"Brakkus: Ember","state":"built","order":1},)";
+  std::string huge = R"({"games":[)";
+  while (huge.size() < (size_t{100} << 20)) huge += game;
+  huge.back() = ']';
+  huge += '}';
+  std::string nested;
+  for (int i = 0; i < 100000; ++i) nested += R"({"id":"g","children":[)";
+  for (int i = 0; i < 100000; ++i) nested += "]}";
+  return {
+      {"truncated", demo.substr(0, cut), "library.json is not valid JSON (unterminated string)"},
+      {"empty", "", "library.json is not valid JSON (unexpected end)"},
+      {"binary", binary, "library.json is not valid JSON (value expected)"},
+      {"100 MB", huge, "library.json is too large (over 16 MB)"},
+      {"nested 100,000 deep", "{\"games\":[" + nested + "]}", "library.json is not valid JSON (nesting too deep)"},
+  };
+}
+
+TEST(LibraryFaults, AtStartTheErrorStandsInForTheGames) {
+  std::string folder = makeTempFolder();
+  for (const BadLibrary& bad : badLibraries()) {
+    SCOPED_TRACE(bad.what);
+    std::string path = folder + "/library.json";
+    writeFile(path, bad.text);
+    UiHarness ui;
+    ui.state.libraryPath = path;
+    ui.state.library = readLibrary(path);
+    EXPECT_EQ(ui.state.library.error, bad.error);
+    EXPECT_TRUE(ui.state.library.games.empty());
+    EXPECT_FALSE(ui.state.library.noGames);
+    windowFrame(ui);
+    EXPECT_TRUE(drewTheWindow());
+    EXPECT_TRUE(fileBytes(path) == bad.text);
+  }
+}
+
+TEST(LibraryFaults, AReloadKeepsTheGamesItHadAndSaysWhy) {
+  std::string folder = makeTempFolder();
+  for (const BadLibrary& bad : badLibraries()) {
+    SCOPED_TRACE(bad.what);
+    std::string path = folder + "/library.json";
+    writeFile(path, demoLibrary());
+    UiHarness ui;
+    LauncherState& s = ui.state;
+    s.libraryPath = path;
+    s.library = readLibrary(path);
+    const size_t games = s.library.games.size();
+    ASSERT_GT(games, 0u);
+    windowFrame(ui);
+    writeFile(path, bad.text);
+    reloadLibrary(s);
+    EXPECT_EQ(s.toast.text, "Could not reload the library: " + bad.error);
+    EXPECT_EQ(s.library.games.size(), games);
+    EXPECT_TRUE(s.library.error.empty());
+    windowFrame(ui);
+    EXPECT_TRUE(drewTheWindow());
+    EXPECT_TRUE(fileBytes(path) == bad.text);
+  }
+}
+
+// A PNG's header chunk with a new size and its checksum made to match, so the
+// reader believes it.
+std::string withClaimedSize(std::string png, uint32_t width, uint32_t height) {
+  auto put32 = [&png](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) png[at + static_cast<size_t>(i)] = static_cast<char>(v >> (24 - 8 * i));
+  };
+  put32(16, width);
+  put32(20, height);
+  put32(29, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)));
+  return png;
+}
+
+TEST(CoverFaults, ADamagedPictureGivesThePlaceholder) {
+  std::string folder = makeTempFolder();
+  SDL_Surface* picture = SDL_CreateSurface(64, 48, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillSurfaceRect(picture, nullptr, SDL_MapSurfaceRGBA(picture, 200, 100, 50, 255));
+  ASSERT_TRUE(savePngSurface(picture, folder + "/good.png")) << SDL_GetError();
+  SDL_DestroySurface(picture);
+  const std::string good = fileBytes(folder + "/good.png");
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"truncated", good.substr(0, good.size() * 3 / 5)},
+      {"cut inside its header", good.substr(0, 20)},
+      {"claims 4096 by 4096 pixels", withClaimedSize(good, 4096, 4096)},
+      {"claims 60000 by 60000 pixels", withClaimedSize(good, 60000, 60000)},
+  };
+  SDL_Surface* target = SDL_CreateSurface(8, 8, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = folder + "/cover.png";
+    writeFile(path, c.bytes);
+    UiHarness ui;
+    GameEntry game;
+    game.id = "ember";
+    game.title = "Brakkus: Ember";
+    game.background = path;
+    loadCover(renderer, game);
+    EXPECT_TRUE(game.coverTried);
+    EXPECT_EQ(game.coverTexture, nullptr);
+    EXPECT_EQ(game.greyTexture, nullptr);
+    runFrame(ui, [&game](LauncherState& s) {
+      ImDrawList* dl = ImGui::GetWindowDrawList();
+      drawTileArt(s, dl, ImVec2(0, 0), ImVec2(220, 60), game, 1.0f);
+      drawPortraitArt(s, dl, ImVec2(0, 100), ImVec2(104, 244), game);
+    });
+    // The placeholder's gradient ends in its fixed dark colour.
+    EXPECT_FALSE(verticesOfColour(paletteColour(0x080B13FFu)).empty());
+    EXPECT_TRUE(fileBytes(path) == c.bytes);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroySurface(target);
+}
+
+}  // namespace
