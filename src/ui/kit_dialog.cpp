@@ -158,6 +158,8 @@ void drawKitDialog(LauncherState& state) {
   ImGui::SetNextWindowSize(ImVec2(w, 0.0f));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(24.0f * s, 20.0f * s));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f * s);
+  // A modal takes the window border size, which the style keeps at 0; the border colour needs a border.
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
   ImGui::PushStyleColor(ImGuiCol_PopupBg, paletteColour(pal[PalModalBg]));
   ImGui::PushStyleColor(ImGuiCol_Border, paletteColour(pal[PalBorder]));
   ImGui::PushStyleColor(ImGuiCol_ModalWindowDimBg, IM_COL32(0, 0, 6, 102));
@@ -166,7 +168,7 @@ void drawKitDialog(LauncherState& state) {
                                                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize |
                                                 ImGuiWindowFlags_NoSavedSettings);
   ImGui::PopStyleColor(3);
-  ImGui::PopStyleVar(2);
+  ImGui::PopStyleVar(3);
   if (!shown) {
     state.kit.buildPending = false;
     return;
