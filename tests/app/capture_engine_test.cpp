@@ -238,6 +238,13 @@ TEST(PreloadedSettings, TheSettingsPageAlsoGetsTheOnlineAnswer) {
   EXPECT_EQ(failing.state.online.error, "no shared folder");
   foldEngineResults(failing.state);
   EXPECT_EQ(failing.state.settings.error, "no shared folder");
+
+  // An answer without a document is an error, not a load still to come.
+  Capturing unreadable;
+  unreadable.state.engineCommand = scripted({"out:Traceback: boom"});
+  preloadSettings(unreadable.state, true);
+  EXPECT_FALSE(unreadable.state.online.loaded);
+  EXPECT_EQ(unreadable.state.online.error, kUnreadableAnswer);
 }
 
 }  // namespace
