@@ -3,12 +3,16 @@
 #include <SDL3/SDL.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "app/command_line.h"
 #include "app/launcher_state.h"
+#include "engine/engine_runs.h"
 #include "kit/build_kit.h"
+#include "ui/add_game.h"
 #include "ui/navigation.h"
 #include "ui/png_file.h"
 
@@ -23,6 +27,29 @@ constexpr KeyName kKeyNames[] = {
     {"right", ImGuiKey_RightArrow}, {"enter", ImGuiKey_Enter}, {"space", ImGuiKey_Space},
     {"esc", ImGuiKey_Escape},  {"tab", ImGuiKey_Tab},         {"f10", ImGuiKey_F10},
 };
+
+// The progress names `--progress` picks from on the add screen.
+constexpr const char* kBuildStepNames[] = {"check", "extract", "ppu-lift", "compile", "stage"};
+
+// The add screen: the drawer open for the selected game, and with a progress
+// value a build held at that point.
+void stageAddScreen(LauncherState& state, float progress) {
+  auto& games = state.library.games;
+  if (games.empty()) return;
+  if (state.selectedIndex < 0 || static_cast<size_t>(state.selectedIndex) >= games.size()) return;
+  const GameEntry& game = games[static_cast<size_t>(state.selectedIndex)];
+  openAddGame(state, game);
+  if (progress < 0.0f) return;
+  startJob(state, "build", game);
+  JobSlot& job = *state.jobSlot;
+  {
+    std::lock_guard<std::mutex> hold(job.lock);
+    job.holdOutcome = true;
+    job.progressPercent = progress * 100.0f;
+    job.progressName = kBuildStepNames[std::min(static_cast<int>(progress * 5.0f), 4)];
+  }
+  job.busy.exchange(1);
+}
 
 const char* pageTitle(int page) {
   static const char* kTitles[] = {"Library", "Game Details", "Settings", "Game Files", "About"};
@@ -89,6 +116,8 @@ void captureSetUp(LauncherState& state, const LaunchOptions& options) {
 
   state.kit.release = launcherRelease();
   state.kit.state = !options.kitState.empty() ? options.kitState : screen == "kit" ? "missing" : "ready";
+
+  if (screen == "add") stageAddScreen(state, options.progress);
 
   const auto& games = state.library.games;
   bool selected = state.selectedIndex >= 0 && static_cast<size_t>(state.selectedIndex) < games.size();

@@ -7,6 +7,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/launcher_state.h"
@@ -362,8 +363,9 @@ void drawAddGame(LauncherState& state) {
   }
   pageText(state, FontBold, 20.0f, pal[PalAccentText], game.title);
   const ImVec2 p = ImGui::GetCursorScreenPos();
-  ImGui::GetWindowDrawList()->AddLine(p, ImVec2(p.x + ImGui::GetContentRegionAvail().x, p.y),
-                                      paletteColour(pal[PalBorder]), 1.0f);
+  const float lineY = std::floor(p.y);
+  ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(p.x, lineY), ImVec2(p.x + ImGui::GetContentRegionAvail().x, lineY + 1.0f),
+                                            paletteColour(pal[PalBorder]));
   ImGui::Dummy(ImVec2(0.0f, 8.0f * s));
   ImGui::BeginChild("steps", ImVec2(0.0f, 0.0f), ImGuiChildFlags_NavFlattened);
   drawSteps(state, game);

@@ -75,7 +75,7 @@ void drawProgressRow(LauncherState& state, Card& card, const GameEntry& game, co
     requestStop(state);
   }
   ImGui::EndDisabled();
-  reserveBlock(ImVec2(card.topLeft.x, top), card.width, groupBottom + 12.0f * s);
+  endRow(card, top, groupBottom + 12.0f * s);
 }
 
 void drawResultRow(LauncherState& state, Card& card, const ResultRow& row, bool stopRequested) {
@@ -108,7 +108,7 @@ void drawResultRow(LauncherState& state, Card& card, const ResultRow& row, bool 
     }
     ImGui::EndDisabled();
   }
-  reserveBlock(ImVec2(card.topLeft.x, top), rowWidth, top + height);
+  endRow(card, top, top + height);
 }
 
 // The compatibility badge after a title: its width, drawn when `at` is given.
@@ -184,7 +184,7 @@ void drawGameRow(LauncherState& state, Card& card, const GameEntry& g, bool anyJ
     if (pressed == DetailsAction::Build) startJob(state, "build", g);
     else if (pressed != DetailsAction::None) runDetailsAction(state, g, pressed);
   }
-  reserveBlock(ImVec2(card.topLeft.x, top), rowWidth, top + height);
+  endRow(card, top, top + height);
   state.paletteCurrent = saved;
 }
 
@@ -246,6 +246,6 @@ void drawLogCard(LauncherState& state, const JobView& job, float c) {
     }
   }
   ImGui::EndGroup();
-  reserveBlock(ImVec2(card.topLeft.x, top.y), c, ImGui::GetItemRectMax().y + 12.0f * s);
+  endRow(card, top.y, ImGui::GetItemRectMax().y + 12.0f * s);
   endCard(state, card);
 }

@@ -120,7 +120,7 @@ bool drawKindRow(LauncherState& state, Card& card, const GameEntry& game, size_t
     else if (button.label == "Open##of") openFolder(state, path);
     else startRequest(state, clearOverrideRequest(state, game.id, fileKindRow(index).kind));
   }
-  reserveBlock(ImVec2(card.topLeft.x, top), rowWidth, top + height);
+  endRow(card, top, top + height);
   ImGui::PopID();
   return line.status;
 }
@@ -134,16 +134,17 @@ void drawNoteRow(LauncherState& state, Card& card, const std::string& text, uint
   const float x = card.topLeft.x + 14.0f * s;
   const float tw = card.width - 28.0f * s;
   const float textH = measureText(state, FontRegular, 15.0f, text, tw).y;
-  float bottom = top + 10.0f * s + textH;
-  drawTextAt(state, FontRegular, 15.0f, ImVec2(x, top + 10.0f * s), colour, text, tw);
+  const float content = textH + (buttonLabel.empty() ? 0.0f : 8.0f * s + 38.0f * s);
+  const float height = std::max(20.0f * s + content, 54.0f * s);
+  const float textTop = top + (height - content) / 2.0f;
+  drawTextAt(state, FontRegular, 15.0f, ImVec2(x, textTop), colour, text, tw);
   if (!buttonLabel.empty()) {
-    ImGui::SetCursorScreenPos(ImVec2(x, bottom + 8.0f * s));
+    ImGui::SetCursorScreenPos(ImVec2(x, textTop + textH + 8.0f * s));
     ImGui::BeginDisabled(buttonDisabled);
     pressed = drawButton(state, buttonLabel, ButtonPrimary, ImVec2(0.0f, 38.0f * s));
     ImGui::EndDisabled();
-    bottom += 8.0f * s + 38.0f * s;
   }
-  reserveBlock(ImVec2(card.topLeft.x, top), card.width, std::max(bottom + 10.0f * s, top + 54.0f * s));
+  endRow(card, top, top + height);
 }
 
 void drawHeader(LauncherState& state, const GameEntry& game, float column) {

@@ -2,6 +2,8 @@
 
 #include <imgui_internal.h>
 
+#include <cmath>
+
 #include "ui/kit.h"
 #include "ui/palette.h"
 
@@ -33,4 +35,8 @@ ImVec2 measureText(const LauncherState& state, FontSlot face, float size, const 
 
 bool rowControlsBelow(float rowWidth, float controlsWidth, float scale) {
   return rowWidth - 28.0f * scale - controlsWidth - 14.0f * scale < 220.0f * scale;
+}
+
+void endRow(const Card& card, float top, float bottom) {
+  reserveBlock(ImVec2(card.topLeft.x, top), card.width, std::round(bottom));
 }

@@ -21,6 +21,11 @@ float drawTextAt(const LauncherState& state, FontSlot face, float size, ImVec2 a
 ImVec2 measureText(const LauncherState& state, FontSlot face, float size, const std::string& text,
                    float wrapWidth = 0.0f);
 
+struct Card;
+// Ends a card row that began at `top`: the cursor goes to `bottom`, rounded to
+// a whole pixel so that the separator lines between rows stay crisp.
+void endRow(const Card& card, float top, float bottom);
+
 // Card rows: 14 s margins; controls go under the text when the text column
 // (row width - 28 s - controls - 14 s) would be narrower than 220 s.
 bool rowControlsBelow(float rowWidth, float controlsWidth, float scale);

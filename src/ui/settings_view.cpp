@@ -182,7 +182,7 @@ void drawSettingRow(LauncherState& state, Card& card, const std::string& scope, 
   drawScopeControls(state, scope, d, value, requests.running);
   bottom = std::max(bottom, scopeAt.y + 38.0f * s);
   if (below) height = bottom + 10.0f * s - top;
-  reserveBlock(ImVec2(card.topLeft.x, top), rowWidth, top + height);
+  endRow(card, top, top + height);
   ImGui::PopID();
 }
 
@@ -208,7 +208,7 @@ void drawFolderRow(LauncherState& state, Card& card) {
   if (drawButton(state, "Open##sf", ButtonSecondary, ImVec2(0.0f, 38.0f * s), IconOpen)) {
     openFolder(state, state.settings.sharedFolder);
   }
-  reserveBlock(ImVec2(card.topLeft.x, top), card.width, top + height);
+  endRow(card, top, top + height);
 }
 
 // The one-row card of a view that has no settings to show yet.
@@ -232,7 +232,7 @@ void drawWaitingCard(LauncherState& state, float width) {
     drawTextAt(state, FontRegular, 17.0f, ImVec2(x, textTop), pal[PalText], title, tw);
     drawTextAt(state, FontRegular, 15.0f, ImVec2(x, textTop + titleH + 2.0f * s), pal[PalErrorText],
                state.settings.error, tw);
-    reserveBlock(ImVec2(card.topLeft.x, top), width, top + height);
+    endRow(card, top, top + height);
   }
   endCard(state, card);
 }
