@@ -80,12 +80,12 @@ void drawProgressView(LauncherState& state, const GameEntry& game, const AddGame
   dl->AddRectFilled(p, ImVec2(p.x + w, p.y + h), paletteColour(pal[PalBackground]), 7.0f * s);
   dl->AddRect(p, ImVec2(p.x + w, p.y + h), paletteColour(pal[PalBorder]), 7.0f * s, ImDrawFlags_None, 1.0f);
   if (fraction > 0.01f) {
-    // A gradient fill keeps the rounded ends by clipping a plain gradient.
+    // A rounded fill, shaded from left to right afterwards.
     const ImVec2 q(p.x + fraction * w, p.y + h);
-    dl->PushClipRect(p, q, true);
-    dl->AddRectFilledMultiColor(p, q, paletteColour(pal[PalAccent]), paletteColour(pal[PalAccentText]),
-                                paletteColour(pal[PalAccentText]), paletteColour(pal[PalAccent]));
-    dl->PopClipRect();
+    const int first = dl->VtxBuffer.Size;
+    dl->AddRectFilled(p, q, paletteColour(pal[PalAccent]), 7.0f * s);
+    ImGui::ShadeVertsLinearColorGradientKeepAlpha(dl, first, dl->VtxBuffer.Size, p, ImVec2(q.x, p.y),
+                                                  paletteColour(pal[PalAccent]), paletteColour(pal[PalAccentText]));
   }
   ImGui::Dummy(ImVec2(w, 14.0f * s + 8.0f * s - ImGui::GetStyle().ItemSpacing.y));
 

@@ -222,13 +222,16 @@ void drawLogCard(LauncherState& state, const JobView& job, float c) {
   ImGui::BeginChild("tasklog", ImVec2(c - 28.0f * s, 230.0f * s), ImGuiChildFlags_None,
                     ImGuiWindowFlags_HorizontalScrollbar);
   pushFont(state, kLogViewFont);
+  // Log lines sit close together, as in a terminal.
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 2.0f * s));
   for (const std::string& line : job.lines) {
     ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(pal[logLineEntry(line)]));
     ImGui::TextUnformatted(line.c_str(), line.c_str() + line.size());
     ImGui::PopStyleColor();
   }
-  ImGui::PopFont();
   if (job.busy || state.captureMode) ImGui::SetScrollHereY(1.0f);
+  ImGui::PopStyleVar();
+  ImGui::PopFont();
   ImGui::EndChild();
   ImGui::PopStyleColor();
   const float buttonH = 36.0f * s;

@@ -131,7 +131,7 @@ TEST(DetailsPage, TheLogShowsTheLast400Lines) {
     if (std::string(w->Name).find("tasklog") != std::string::npos) log = w;
   }
   ASSERT_NE(log, nullptr);
-  const float line = 13.0f + ImGui::GetStyle().ItemSpacing.y;
+  const float line = 13.0f + 2.0f;  // the mono font and the log's line spacing
   EXPECT_NEAR(log->ContentSize.y / line, 400.0f, 8.0f);
   // Kept at its end.
   EXPECT_NEAR(log->Scroll.y, log->ScrollMax.y, 1.0f);
