@@ -89,8 +89,6 @@ void drawProgressView(LauncherState& state, const GameEntry& game, const AddGame
   }
   ImGui::Dummy(ImVec2(w, 14.0f * s + 8.0f * s - ImGui::GetStyle().ItemSpacing.y));
 
-  const std::vector<std::string> names = {"Checking files", "Preparing game files", "Recompiling", "Building",
-                                          "Finishing"};
   for (int i = 0; i < 5; ++i) {
     const ImVec2 line = ImGui::GetCursorScreenPos();
     const ImVec2 m(line.x + 6.0f * s, line.y + 11.0f * s);
@@ -111,7 +109,7 @@ void drawProgressView(LauncherState& state, const GameEntry& game, const AddGame
       dl->AddCircle(m, 4.2f * s, paletteColour(pal[PalMutedText], 0.6f), 12, 1.5f * s);
     }
     ImGui::SetCursorScreenPos(ImVec2(line.x + 24.0f * s, line.y));
-    pageText(state, face, 16.0f, colour, names[static_cast<size_t>(i)]);
+    pageText(state, face, 16.0f, colour, progressStepLabel(i));
   }
   if (!view.buildComplete) return;
   ImGui::Dummy(ImVec2(0.0f, 6.0f * s));

@@ -27,10 +27,14 @@ void drawManagePopup(LauncherState& state, const GameEntry& game) {
   ImGui::PushStyleColor(ImGuiCol_PopupBg, paletteColour(pal[PalPopupBg]));
   ImGui::PushStyleColor(ImGuiCol_Border, paletteColour(pal[PalBorder]));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8.0f * s, 8.0f * s));
+  ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.0f, 0.5f));
   bool open = ImGui::BeginPopup("manage");
   ImGui::PopStyleVar();
   ImGui::PopStyleColor(2);
-  if (!open) return;
+  if (!open) {
+    ImGui::PopStyleVar();
+    return;
+  }
   ImGui::PushFont(state.fonts[FontRegular], 17.0f * s);
   const ImVec2 size(240.0f * s, 30.0f * s);
   if (ImGui::Selectable("Rebuild", false, ImGuiSelectableFlags_None, size)) {
@@ -49,6 +53,7 @@ void drawManagePopup(LauncherState& state, const GameEntry& game) {
   ImGui::Selectable("Remove build (not available)", false, ImGuiSelectableFlags_Disabled, size);
   ImGui::PopFont();
   ImGui::EndPopup();
+  ImGui::PopStyleVar();
 }
 
 void manageButton(LauncherState& state, const GameEntry& game, ImVec2 at) {

@@ -55,8 +55,7 @@ void drawDetailsPage(LauncherState& state) {
   const float c = std::min(avail - 48.0f * s, 1100.0f * s);
   ImGui::SetCursorPos(ImVec2(std::max((avail - c) / 2.0f, 24.0f * s), 14.0f * s));
   ImGui::BeginGroup();
-  // The parts may reload nothing, but a press can start a job: they all read
-  // the same job view and the same record for this frame.
+  // Every part reads the same copy of the job, taken once under its lock.
   drawHeaderCard(state, game, job, c);
   if (showsBuildSection(game, job)) {
     drawBuildAndPlay(state, game, job, c);

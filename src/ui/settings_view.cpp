@@ -10,6 +10,7 @@
 #include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "engine/request_keys.h"
+#include "settings/game_settings.h"
 #include "settings/setting_change.h"
 #include "ui/font_roles.h"
 #include "ui/kit.h"
@@ -52,7 +53,7 @@ float scopeControlsWidth(const LauncherState& state, bool gameScope, bool hasCon
   return buttonWidth(state, "Reset", false) + (hasControl ? 10.0f * s : 0.0f);
 }
 
-// The number control: "-", the value box, "+"; returns its right edge.
+// The number control: "-", the value box, "+".
 void drawNumber(LauncherState& state, const std::string& scope, const SettingDescriptor& d, const std::string& value,
                 bool disabled) {
   const float s = state.uiScale;
@@ -76,7 +77,7 @@ void drawNumber(LauncherState& state, const std::string& scope, const SettingDes
   if (send) sendSetting(state, scope, std::string(d.key), *send);
 }
 
-// The row's own control at the cursor, within `band` height; returns its bottom.
+// The row's own control at the cursor, in a band 38 s high; returns its bottom.
 float drawControl(LauncherState& state, const std::string& scope, const SettingDescriptor& d, const std::string& value,
                   bool disabled, float rowWidth) {
   const float s = state.uiScale;
@@ -238,11 +239,6 @@ void drawWaitingCard(LauncherState& state, float width) {
 }
 
 }  // namespace
-
-float settingControlsWidth(const LauncherState& state, const std::string& scope, const SettingDescriptor& d) {
-  float control = controlWidth(state, d);
-  return control + scopeControlsWidth(state, scope != kSharedScope, control > 0.0f);
-}
 
 bool drawSwitch(LauncherState& state, const std::string& id, bool& value) {
   const float s = state.uiScale;
