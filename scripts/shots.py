@@ -18,7 +18,7 @@ KIT = REPO / "tools" / "release" / "kit.py"
 THEMES = ("dark", "light")
 SIZE = "1280x720"
 # Tall enough for the whole Settings page in one picture.
-SETTINGS_SIZE = "1280x3300"
+SETTINGS_SIZE = "1280x4600"
 
 
 def demo_world(out):

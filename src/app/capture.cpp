@@ -3,14 +3,16 @@
 #include <SDL3/SDL.h>
 #include <imgui_internal.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "app/command_line.h"
 #include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "kit/build_kit.h"
+#include "ui/add_game.h"
 #include "ui/navigation.h"
 #include "ui/png_file.h"
 
@@ -119,6 +121,7 @@ void captureSetUp(LauncherState& state, const LaunchOptions& options) {
   const auto& games = state.library.games;
   const bool selected = state.selectedIndex >= 0 && static_cast<size_t>(state.selectedIndex) < games.size();
   const float f = options.progress;
+  if (selected && screen == "add") openAddGame(state, games[static_cast<size_t>(state.selectedIndex)]);
   if (selected && screen == "add" && f >= 0.0f) {
     stageJob(state, "build", games[static_cast<size_t>(state.selectedIndex)], f * 100.0f,
              kBuildStepNames[std::min(static_cast<int>(f * 5.0f), 4)]);

@@ -12,7 +12,7 @@
 #include "ui/open_folder.h"
 #include "ui/settings_page.h"
 #include "ui/settings_row.h"
-#include "ui/switch_control.h"
+#include "ui/settings_view.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The Settings page's frame and the sections that only show a preference or
 // start one check: Appearance, Other projects, Building, Updates, Cover art
-// and the controller test's card. The folder lists and the online section
-// have files of their own.
+// and the controller test's card. The shared settings view, the folder lists
+// and the online section have files of their own.
 #include "ui/settings_page.h"
 
 #include <SDL3/SDL.h>
@@ -18,7 +18,7 @@
 #include "ui/controller_test.h"
 #include "ui/kit.h"
 #include "ui/settings_row.h"
-#include "ui/switch_control.h"
+#include "ui/settings_view.h"
 #include "ui/theme.h"
 
 namespace {
@@ -208,6 +208,7 @@ void drawSettingsPage(LauncherState& state) {
   ImGui::PushID("settings");
   ImGui::BeginGroup();
   drawAppearance(state, c);
+  drawSettingsView(state, "shared", c);
   drawLocationSections(state, c);
   drawOtherProjects(state, c);
   drawOutputFolders(state, c);

@@ -15,12 +15,13 @@ const std::string kLibrary = "/k/library.json";
 struct SettingsFrames : UiHarness {
   SettingsFrames() {
     // Tall enough for the whole page.
-    displaySize = ImVec2(1280.0f, 3400.0f);
+    displaySize = ImVec2(1280.0f, 5200.0f);
     state.libraryPath = kLibrary;
     state.themeSetting = "dark";
     state.engineCommand = echoEngine();
     state.kit.state = "ready";
-    // The online section would load by itself otherwise.
+    // The shared settings view and the online section would load by themselves otherwise.
+    state.settings.loaded = true;
     state.online.loaded = true;
     state.online.method = "off";
   }
@@ -49,8 +50,10 @@ TEST(SettingsLocations, RemoveSendsTheStoredPathAndResetSendsNoValue) {
                                          "--remove"}));
   ui.frame();
 
-  auto resets = itemsLabelled(ui.state, "Reset");
-  ASSERT_EQ(resets.size(), 4u);
+  // The output folders' resets come last, after those of the shared settings.
+  auto all = itemsLabelled(ui.state, "Reset");
+  ASSERT_GE(all.size(), 4u);
+  std::vector<const SubmittedItem*> resets(all.end() - 4, all.end());
   for (size_t i = 0; i < resets.size(); ++i) EXPECT_EQ(resets[i]->disabled, i != 2) << i;
   ASSERT_TRUE(ui.click(resets[2]));
   std::string key;
