@@ -82,6 +82,7 @@ void drawMainMenu(LauncherState& state, float width, bool menuPressed) {
   ImGui::PopStyleVar();
   if (!open) return;
   ImGui::PushFont(state.fonts[FontRegular], 17.0f * s);
+  ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.0f, 0.5f));
   for (const NavigationEntry& entry : kNavigationEntries) {
     bool chosen = ImGui::Selectable(entry.label, entry.page == PageLibrary && state.page == PageLibrary, 0,
                                     ImVec2(220.0f * s, 36.0f * s));
@@ -91,6 +92,7 @@ void drawMainMenu(LauncherState& state, float width, bool menuPressed) {
       ImGui::CloseCurrentPopup();
     }
   }
+  ImGui::PopStyleVar();
   ImGui::PopFont();
   ImGui::EndPopup();
 }
