@@ -18,6 +18,7 @@
 #include "engine/engine_runs.h"
 #include "engine/launcher_checks.h"
 #include "engine/request_keys.h"
+#include "library/game_status.h"
 #include "ui/frame.h"
 #include "ui/theme.h"
 
@@ -101,11 +102,6 @@ bool loadFonts(LauncherState& state) {
     }
   }
   return std::all_of(state.fonts.begin(), state.fonts.end(), [](ImFont* f) { return f != nullptr; });
-}
-
-bool isReadyRange(GameState s) {
-  return s == GameState::ReadyToBuild || s == GameState::Building || s == GameState::Built ||
-         s == GameState::PortUpdated || s == GameState::NeedsAttention;
 }
 
 void handOverControllers(LauncherState& state) {
@@ -222,7 +218,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
 
   state.gamesFolder = !state.library.buildFolder.empty() ? state.library.buildFolder : baseFolder + "games";
   if (state.gamesFolder.size() > 511) state.gamesFolder.resize(511);
-  for (GameEntry& g : state.library.games) g.colourFraction = isReadyRange(g.state) ? 1.0f : 0.0f;
+  for (GameEntry& g : state.library.games) g.colourFraction = initialColourFraction(g.state);
 
   auto& games = state.library.games;
   state.selectedIndex = 0;
