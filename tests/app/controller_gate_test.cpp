@@ -14,14 +14,6 @@
 
 namespace {
 
-GameEntry game(const char* id, GameState state) {
-  GameEntry g;
-  g.id = id;
-  g.title = std::string("Brakkus: ") + id;
-  g.state = state;
-  return g;
-}
-
 struct Window {
   UiHarness ui;
   SDL_Window* window = nullptr;
@@ -40,8 +32,8 @@ struct Window {
     state.window = window;
     state.renderer = renderer;
     state.kit.state = "ready";
-    state.library.games = {game("ember", GameState::ReadyToBuild), game("jade", GameState::Built),
-                           game("opal", GameState::Built)};
+    state.library.games = {testGame("ember", GameState::ReadyToBuild), testGame("jade", GameState::Built),
+                           testGame("opal", GameState::Built)};
     state.selectedIndex = 1;
   }
   ~Window() {

@@ -11,16 +11,8 @@
 
 namespace {
 
-GameEntry game(const std::string& id, GameState state) {
-  GameEntry g;
-  g.id = id;
-  g.title = "Brakkus: " + id;
-  g.state = state;
-  return g;
-}
-
 UiHarness& withGames(UiHarness& ui, std::initializer_list<std::pair<const char*, GameState>> games) {
-  for (const auto& [id, state] : games) ui.state.library.games.push_back(game(id, state));
+  for (const auto& [id, state] : games) ui.state.library.games.push_back(testGame(id, state));
   ui.state.kit.state = "ready";
   return ui;
 }

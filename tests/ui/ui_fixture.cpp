@@ -80,6 +80,14 @@ void runFrame(UiHarness& ui, const DrawFn& draw) {
   settleTextures();
 }
 
+GameEntry testGame(const std::string& id, GameState state) {
+  GameEntry g;
+  g.id = id;
+  g.title = "Brakkus: " + id;
+  g.state = state;
+  return g;
+}
+
 void runLauncherFrame(UiHarness& ui) {
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ui.displaySize;

@@ -29,6 +29,9 @@ using DrawFn = std::function<void(LauncherState&)>;
 // scale refreshed, then `draw` inside a full-size window at (0, 0).
 void runFrame(UiHarness& ui, const DrawFn& draw);
 
+// A game record with an id, a title made from it and a state.
+GameEntry testGame(const std::string& id, GameState state);
+
 // One frame of the whole launcher window, as the frame loop draws it.
 void runLauncherFrame(UiHarness& ui);
 // Key down in one launcher frame, up in the next.

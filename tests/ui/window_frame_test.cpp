@@ -13,17 +13,9 @@
 
 namespace {
 
-GameEntry game(const std::string& id, GameState state) {
-  GameEntry g;
-  g.id = id;
-  g.title = "Brakkus: " + id;
-  g.state = state;
-  return g;
-}
-
 void threeGames(LauncherState& state) {
-  state.library.games = {game("ember", GameState::Built), game("flint", GameState::ReadyToBuild),
-                         game("garnet", GameState::WrongVersion)};
+  state.library.games = {testGame("ember", GameState::Built), testGame("flint", GameState::ReadyToBuild),
+                         testGame("garnet", GameState::WrongVersion)};
   state.kit.state = "ready";
 }
 
