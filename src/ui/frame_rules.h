@@ -24,6 +24,7 @@ struct NavigationEntry {
   int icon;
   int page;
 };
+// Pages by number: 0 Library, 3 Game Files, 2 Settings, 4 About.
 inline constexpr NavigationEntry kNavigationEntries[] = {
     {"Library", IconLibrary, 0},
     {"Files", IconFolder, 3},
