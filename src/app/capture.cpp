@@ -13,6 +13,7 @@
 #include "engine/engine_runs.h"
 #include "kit/build_kit.h"
 #include "ui/add_game.h"
+#include "ui/frame_rules.h"
 #include "ui/navigation.h"
 #include "ui/png_file.h"
 
@@ -49,11 +50,6 @@ void stageAddScreen(LauncherState& state, float progress) {
     job.progressName = kBuildStepNames[std::min(static_cast<int>(progress * 5.0f), 4)];
   }
   job.busy.exchange(1);
-}
-
-const char* pageTitle(int page) {
-  static const char* kTitles[] = {"Library", "Game Details", "Settings", "Game Files", "About"};
-  return page >= 0 && page < 5 ? kTitles[page] : "";
 }
 
 }  // namespace
