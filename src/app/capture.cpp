@@ -13,6 +13,7 @@
 #include "engine/engine_runs.h"
 #include "kit/build_kit.h"
 #include "ui/add_game.h"
+#include "ui/frame_rules.h"
 #include "ui/navigation.h"
 #include "ui/png_file.h"
 
@@ -27,11 +28,6 @@ constexpr KeyName kKeyNames[] = {
     {"right", ImGuiKey_RightArrow}, {"enter", ImGuiKey_Enter}, {"space", ImGuiKey_Space},
     {"esc", ImGuiKey_Escape},  {"tab", ImGuiKey_Tab},         {"f10", ImGuiKey_F10},
 };
-
-const char* pageTitle(int page) {
-  static const char* kTitles[] = {"Library", "Game Details", "Settings", "Game Files", "About"};
-  return page >= 0 && page < 5 ? kTitles[page] : "";
-}
 
 }  // namespace
 

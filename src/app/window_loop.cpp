@@ -12,6 +12,7 @@
 
 #include "app/capture.h"
 #include "app/command_line.h"
+#include "app/controller_gate.h"
 #include "app/launcher_state.h"
 #include "app/startup_failure.h"
 #include "engine/engine_runs.h"
@@ -155,6 +156,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     return kExitStartupFailure;
   }
   if (!capture) fitToDisplay(state, options.windowWidth, options.windowHeight);
+  state.controllerGate.windowFocused = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
   state.renderer = SDL_CreateRenderer(state.window, nullptr);
   if (!state.renderer) {
     showStartupFailure(std::string("The graphics could not be started (") + SDL_GetError() + ").", baseFolder);
@@ -233,6 +235,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       ImGui_ImplSDL3_ProcessEvent(&event);
+      noteWindowFocus(state.controllerGate, event, SDL_GetWindowID(state.window));
       switch (event.type) {
         case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
         case SDL_EVENT_WINDOW_DISPLAY_CHANGED:
@@ -255,6 +258,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     handOverControllers(state);
     ImGui_ImplSDLRenderer3_NewFrame();
     ImGui_ImplSDL3_NewFrame();
+    gateControllerInput(state.controllerGate);
     if (capture) injectCaptureKeys(run, frame);
     ImGui::NewFrame();
     uint64_t now = SDL_GetTicks();
