@@ -17,8 +17,9 @@ CATALOG = REPO / "tools" / "release" / "catalog.py"
 KIT = REPO / "tools" / "release" / "kit.py"
 THEMES = ("dark", "light")
 SIZE = "1280x720"
-# Tall enough for the whole Settings page in one picture.
-SETTINGS_SIZE = "1280x4600"
+# Tall enough for the whole Settings page, and for a build's log on the Details page.
+SETTINGS_SIZE = "1280x4200"
+DETAILS_SIZE = "1280x1500"
 
 
 def demo_world(out):
@@ -87,9 +88,9 @@ def shots(rec, empty, broken):
         ("library-unreadable", ["--library", str(broken)], SIZE),
         ("details", ["--screen", "details"], SIZE),
         ("details-building-40", ["--screen", "details", "--select", "ember", "--replay", str(rec / "build-40.txt")],
-         SIZE),
+         DETAILS_SIZE),
         ("details-build-failed", ["--screen", "details", "--select", "ember", "--replay",
-                                  str(rec / "build-failed.txt")], SIZE),
+                                  str(rec / "build-failed.txt")], DETAILS_SIZE),
         ("add", ["--screen", "add"], SIZE),
         ("add-40", ["--screen", "add", "--progress", "0.4"], SIZE),
         ("files", ["--screen", "files", "--select", "ember"], SIZE),
