@@ -243,4 +243,12 @@ TEST(SettingsOnline, ShowsTheLoadUntilItHasAnswered) {
   EXPECT_NE(findItem(ui.state, "Save"), nullptr);
 }
 
+TEST(SettingsOnline, OpeningAFolderWithoutItsFileSaysSo) {
+  SettingsFrames ui;
+  ui.state.online.folder = makeTempFolder();
+  // The online section's Open is the page's last.
+  ASSERT_TRUE(ui.click("Open"));
+  EXPECT_EQ(ui.state.toast.text, "That place does not exist on this PC");
+}
+
 }  // namespace
