@@ -3,12 +3,17 @@
 #include <SDL3/SDL.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "app/command_line.h"
 #include "app/launcher_state.h"
+#include "engine/engine_runs.h"
 #include "kit/build_kit.h"
+#include "ui/add_game.h"
+#include "ui/frame_rules.h"
 #include "ui/navigation.h"
 #include "ui/png_file.h"
 
@@ -23,11 +28,6 @@ constexpr KeyName kKeyNames[] = {
     {"right", ImGuiKey_RightArrow}, {"enter", ImGuiKey_Enter}, {"space", ImGuiKey_Space},
     {"esc", ImGuiKey_Escape},  {"tab", ImGuiKey_Tab},         {"f10", ImGuiKey_F10},
 };
-
-const char* pageTitle(int page) {
-  static const char* kTitles[] = {"Library", "Game Details", "Settings", "Game Files", "About"};
-  return page >= 0 && page < 5 ? kTitles[page] : "";
-}
 
 }  // namespace
 
@@ -66,6 +66,28 @@ KeyEvent keyEventForFrame(int frame, size_t keyCount) {
   return {k, r == 0};
 }
 
+namespace {
+
+constexpr const char* kBuildStepNames[] = {"check", "extract", "ppu-lift", "compile", "stage"};
+
+// A job the screen shows as running at this point; the frame never applies
+// its outcome. A build the kit gate held back shows the kit prompt instead.
+void stageJob(LauncherState& state, const std::string& kind, const GameEntry& game, float percent,
+              const std::string& progressName) {
+  startJob(state, kind, game);
+  if (kind == "build" && state.kit.buildPending) return;
+  JobSlot& job = *state.jobSlot;
+  {
+    std::lock_guard<std::mutex> hold(job.lock);
+    job.holdOutcome = true;
+    job.progressPercent = percent;
+    job.progressName = progressName;
+  }
+  job.busy.exchange(1);
+}
+
+}  // namespace
+
 void captureSetUp(LauncherState& state, const LaunchOptions& options) {
   const std::string& screen = options.screen;
   if (screen == "details") state.page = PageDetails;
@@ -87,15 +109,34 @@ void captureSetUp(LauncherState& state, const LaunchOptions& options) {
     state.page = PageLibrary;
   }
 
+  // The kit state comes before any staged job: a build staged while it still
+  // read "unknown" would wait for the kit instead of showing its progress.
   state.kit.release = launcherRelease();
   state.kit.state = !options.kitState.empty() ? options.kitState : screen == "kit" ? "missing" : "ready";
 
   const auto& games = state.library.games;
-  bool selected = state.selectedIndex >= 0 && static_cast<size_t>(state.selectedIndex) < games.size();
+  const bool selected = state.selectedIndex >= 0 && static_cast<size_t>(state.selectedIndex) < games.size();
+  const float f = options.progress;
+  if (selected && screen == "add") openAddGame(state, games[static_cast<size_t>(state.selectedIndex)]);
+  if (selected && screen == "add" && f >= 0.0f) {
+    stageJob(state, "build", games[static_cast<size_t>(state.selectedIndex)], f * 100.0f,
+             kBuildStepNames[std::min(static_cast<int>(f * 5.0f), 4)]);
+  }
+  if (selected && screen == "kit") {
+    const GameEntry& game = games[static_cast<size_t>(state.selectedIndex)];
+    state.kit.buildPending = true;
+    state.kit.pendingBuildId = game.id;
+    if (f >= 0.0f) stageJob(state, "kit", game, f * 100.0f, f < 0.9f ? "download" : "install");
+  }
   if (!options.replayFile.empty() && selected) {
     replayRecording(state, options.replayFile, games[static_cast<size_t>(state.selectedIndex)], screen == "kit");
   }
   if (state.page == PageDetails || state.page == PageSettings) preloadSettings(state, state.page == PageSettings);
+}
+
+bool liveJobRunning(const LauncherState& state) {
+  // A staged job keeps its busy flag; its worker having finished ends the wait.
+  return jobBusy(state) && state.jobSlot->done.load() == 0;
 }
 
 void injectCaptureKeys(const CaptureRun& run, int frame) {

@@ -36,6 +36,15 @@ struct ControllerTest {
   std::map<SDL_JoystickID, SDL_Gamepad*> controllers;
 };
 
+// Keeps controller buttons from acting on the launcher while another window
+// (a game started from it) has the input focus.
+struct ControllerGate {
+  bool windowFocused = true;
+  // Controller keys held when the focus left, or pressed since: they stay
+  // ignored until the player lets go of them.
+  uint32_t heldKeys = 0;
+};
+
 // The add-game drawer's set-up; the engine fold fills its path fields from
 // file dialogs and sends its queued overrides one after another.
 struct AddGameSetup {
@@ -91,6 +100,13 @@ struct LauncherState {
   bool sidebarCollapsed = false;
   int selectedIndex = 0;
   bool firstFrame = true;
+  // Library filter: 0 All, 1 Files ready, 2 Needs setup.
+  int libraryFilter = 0;
+  // Frames drawn since start, and whether a popup was open when the last one ended.
+  int framesDrawn = 0;
+  bool popupWasOpen = false;
+  // GUI ids of this frame's navigation page entries.
+  std::vector<ImGuiID> sidebarEntryIds;
 
   bool captureMode = false;
   bool liveMode = false;
@@ -100,6 +116,7 @@ struct LauncherState {
   int64_t extraFramesStart = -1;
 
   ControllerTest controllerTest;
+  ControllerGate controllerGate;
 
   // Engine runs. Workers hold these records too, so they outlive the window.
   std::shared_ptr<ProcessGate> processGate = std::make_shared<ProcessGate>();
@@ -121,6 +138,8 @@ struct LauncherState {
   KitState kit;
   // Set by a release check that found a newer release.
   std::string releasePageUrl;
+  // The Settings page's cover art switch: remembered while the launcher runs.
+  bool coverArtFetch = false;
 
   AddGameSetup addGame;
 

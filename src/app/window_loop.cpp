@@ -12,11 +12,14 @@
 
 #include "app/capture.h"
 #include "app/command_line.h"
+#include "app/controller_gate.h"
 #include "app/launcher_state.h"
 #include "app/startup_failure.h"
 #include "engine/engine_runs.h"
 #include "engine/launcher_checks.h"
 #include "engine/request_keys.h"
+#include "library/game_status.h"
+#include "ui/controller_test.h"
 #include "ui/font_check.h"
 #include "ui/frame.h"
 #include "ui/theme.h"
@@ -104,34 +107,6 @@ bool loadFonts(LauncherState& state) {
   return std::all_of(state.fonts.begin(), state.fonts.end(), [](ImFont* f) { return f != nullptr; });
 }
 
-bool isReadyRange(GameState s) {
-  return s == GameState::ReadyToBuild || s == GameState::Building || s == GameState::Built ||
-         s == GameState::PortUpdated || s == GameState::NeedsAttention;
-}
-
-void handOverControllers(LauncherState& state) {
-  ControllerTest& t = state.controllerTest;
-  if (t.running && !t.drawnLastFrame && !state.firstFrame) {
-    t.holdStart = 0;
-    t.running = false;
-    t.drawnLastFrame = false;
-    t.releasePending = true;
-    t.stoppedWithEscape = false;
-  } else {
-    t.drawnLastFrame = false;
-    t.stoppedWithEscape = false;
-    if (!t.releasePending) return;
-  }
-  for (const auto& [id, pad] : t.controllers) {
-    for (int b = 0; b <= 25; ++b) {
-      if (pad && SDL_GetGamepadButton(pad, static_cast<SDL_GamepadButton>(b))) return;
-    }
-  }
-  t.releasePending = false;
-  ImGui_ImplSDL3_SetGamepadMode(ImGui_ImplSDL3_GamepadMode_AutoFirst, nullptr, -1);
-  ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
-}
-
 void shutDown(LauncherState& state) {
   for (auto& [id, pad] : state.controllerTest.controllers) {
     if (pad) SDL_CloseGamepad(pad);
@@ -183,6 +158,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     return kExitStartupFailure;
   }
   if (!capture) fitToDisplay(state, options.windowWidth, options.windowHeight);
+  state.controllerGate.windowFocused = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
   state.renderer = SDL_CreateRenderer(state.window, nullptr);
   if (!state.renderer) {
     showStartupFailure(std::string("The graphics could not be started (") + SDL_GetError() + ").", baseFolder);
@@ -222,7 +198,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
 
   state.gamesFolder = !state.library.buildFolder.empty() ? state.library.buildFolder : baseFolder + "games";
   if (state.gamesFolder.size() > 511) state.gamesFolder.resize(511);
-  for (GameEntry& g : state.library.games) g.colourFraction = isReadyRange(g.state) ? 1.0f : 0.0f;
+  for (GameEntry& g : state.library.games) g.colourFraction = initialColourFraction(g.state);
 
   auto& games = state.library.games;
   state.selectedIndex = 0;
@@ -261,6 +237,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       ImGui_ImplSDL3_ProcessEvent(&event);
+      noteWindowFocus(state.controllerGate, event, SDL_GetWindowID(state.window));
       switch (event.type) {
         case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
         case SDL_EVENT_WINDOW_DISPLAY_CHANGED:
@@ -283,6 +260,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     handOverControllers(state);
     ImGui_ImplSDLRenderer3_NewFrame();
     ImGui_ImplSDL3_NewFrame();
+    gateControllerInput(state.controllerGate);
     if (capture) injectCaptureKeys(run, frame);
     ImGui::NewFrame();
     uint64_t now = SDL_GetTicks();
@@ -298,7 +276,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     SDL_RenderClear(state.renderer);
     ImGui_ImplSDLRenderer3_RenderDrawData(ImGui::GetDrawData(), state.renderer);
     if (capture && keepRunning) {
-      CaptureStep step = captureStep(state, run, frame, SDL_GetTicks(), jobBusy(state));
+      CaptureStep step = captureStep(state, run, frame, SDL_GetTicks(), liveJobRunning(state));
       if (!step.more) {
         exitCode = writeCapture(state, run);
         break;

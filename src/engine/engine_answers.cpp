@@ -4,6 +4,7 @@
 
 #include "app/launcher_state.h"
 #include "engine/engine_runs.h"
+#include "library/game_status.h"
 #include "library/json.h"
 
 namespace {
@@ -24,11 +25,6 @@ std::map<std::string, std::string> stringMembers(const JsonValue& object) {
   return values;
 }
 
-bool inColouredRange(GameState s) {
-  return s == GameState::ReadyToBuild || s == GameState::Building || s == GameState::Built ||
-         s == GameState::PortUpdated || s == GameState::NeedsAttention;
-}
-
 }  // namespace
 
 void reloadLibrary(LauncherState& state) {
@@ -43,12 +39,9 @@ void reloadLibrary(LauncherState& state) {
     selectedId = old[static_cast<size_t>(state.selectedIndex)].id;
   }
   for (GameEntry& entry : fresh.games) {
-    entry.colourFraction = inColouredRange(entry.state) ? 1.0f : 0.0f;
+    entry.colourFraction = initialColourFraction(entry.state);
     for (GameEntry& previous : old) {
-      if (previous.id != entry.id) continue;
-      entry.coverTexture = std::exchange(previous.coverTexture, nullptr);
-      entry.coverWidth = std::exchange(previous.coverWidth, 0);
-      entry.coverHeight = std::exchange(previous.coverHeight, 0);
+      if (previous.id == entry.id) moveCoverArt(previous, entry);
     }
   }
   state.library = std::move(fresh);

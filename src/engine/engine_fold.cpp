@@ -12,6 +12,25 @@
 
 namespace {
 
+struct RunOutcome {
+  std::string key;
+  std::string output;
+  int32_t status = 0;
+};
+
+// Takes a finished short run out of its slot and frees the kind for the next one.
+bool takeFinishedRun(RunSlot& slot, RunOutcome& run) {
+  if (!slot.done.exchange(0)) return false;
+  {
+    std::lock_guard<std::mutex> hold(slot.lock);
+    run.key = slot.key;
+    run.output = std::move(slot.output);
+    run.status = slot.exitStatus;
+  }
+  slot.busy.exchange(0);
+  return true;
+}
+
 bool startsWith(const std::string& text, const std::string& prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
@@ -71,18 +90,11 @@ void restoreSetupFields(LauncherState& state) {
 }
 
 void foldRequestOutcome(LauncherState& state) {
-  RunSlot& slot = *state.requestSlot;
-  if (!slot.done.exchange(0)) return;
-  std::string key;
-  std::string output;
-  int32_t status = 0;
-  {
-    std::lock_guard<std::mutex> hold(slot.lock);
-    key = slot.key;
-    output = std::move(slot.output);
-    status = slot.exitStatus;
-  }
-  slot.busy.exchange(0);
+  RunOutcome run;
+  if (!takeFinishedRun(*state.requestSlot, run)) return;
+  const std::string& key = run.key;
+  std::string& output = run.output;
+  const int32_t status = run.status;
   state.currentRequestKey.clear();
 
   if (status == 0 && startsWith(key, "s|")) {
@@ -183,18 +195,11 @@ void foldJobOutcome(LauncherState& state) {
 }
 
 void foldCheckOutcome(LauncherState& state) {
-  RunSlot& slot = *state.checkSlot;
-  if (!slot.done.exchange(0)) return;
-  std::string key;
-  std::string output;
-  int32_t status = 0;
-  {
-    std::lock_guard<std::mutex> hold(slot.lock);
-    key = slot.key;
-    output = std::move(slot.output);
-    status = slot.exitStatus;
-  }
-  slot.busy.exchange(0);
+  RunOutcome run;
+  if (!takeFinishedRun(*state.checkSlot, run)) return;
+  const std::string& key = run.key;
+  const std::string& output = run.output;
+  const int32_t status = run.status;
   applyCheckOutcome(state, key, output, status);
 }
 

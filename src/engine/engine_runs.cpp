@@ -194,6 +194,12 @@ BuildJobView buildJobView(LauncherState& state) {
   return view;
 }
 
+JobProgress jobProgress(LauncherState& state) {
+  JobSlot& job = *state.jobSlot;
+  std::lock_guard<std::mutex> hold(job.lock);
+  return {job.progressName, job.progressPercent};
+}
+
 std::string runningCheckKey(LauncherState& state) {
   if (!checkBusy(state)) return {};
   std::lock_guard<std::mutex> hold(state.checkSlot->lock);

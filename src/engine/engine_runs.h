@@ -35,6 +35,12 @@ bool requestBusy(const LauncherState& state);
 bool checkBusy(const LauncherState& state);
 // The job as the game status rules see it, read under the job lock.
 BuildJobView buildJobView(LauncherState& state);
+// How far the running job has come, read under the job lock.
+struct JobProgress {
+  std::string name;
+  float percent = 0.0f;
+};
+JobProgress jobProgress(LauncherState& state);
 // The key of the check now running, or an empty text.
 std::string runningCheckKey(LauncherState& state);
 

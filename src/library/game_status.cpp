@@ -1,5 +1,7 @@
 #include "library/game_status.h"
 
+#include <utility>
+
 std::string statusLabel(const GameEntry& game) {
   switch (game.state) {
     case GameState::WrongVersion:
@@ -37,4 +39,18 @@ std::string unofficialCaption(const UnofficialProject& project) {
   std::string text = "Another project's build (" + project.project;
   if (!project.licence.empty()) text += ", " + project.licence;
   return text + "), not supported here.";
+}
+
+float initialColourFraction(GameState s) {
+  bool coloured = s == GameState::ReadyToBuild || s == GameState::Building || s == GameState::Built ||
+                  s == GameState::PortUpdated || s == GameState::NeedsAttention;
+  return coloured ? 1.0f : 0.0f;
+}
+
+void moveCoverArt(GameEntry& from, GameEntry& to) {
+  to.coverTried = std::exchange(from.coverTried, false);
+  to.coverTexture = std::exchange(from.coverTexture, nullptr);
+  to.greyTexture = std::exchange(from.greyTexture, nullptr);
+  to.coverWidth = std::exchange(from.coverWidth, 0);
+  to.coverHeight = std::exchange(from.coverHeight, 0);
 }

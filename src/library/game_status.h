@@ -8,6 +8,13 @@
 
 std::string statusLabel(const GameEntry& game);
 
+// 1 for the states whose art is drawn in colour, else 0, when a library is read.
+float initialColourFraction(GameState state);
+
+// Hands the cover textures of `from` to `to` (a reloaded record of the same
+// game), so that each game's textures are made once.
+void moveCoverArt(GameEntry& from, GameEntry& to);
+
 // What a job says about itself; the job runner fills it from its slot.
 struct BuildJobView {
   bool busy = false;

@@ -28,11 +28,12 @@ void endCard(const LauncherState& state, Card& card) {
   const Palette& pal = *state.paletteCurrent;
   ImDrawList* dl = card.drawList;
   card.splitter.SetCurrentChannel(dl, 0);
-  const ImVec2 a = card.topLeft;
-  const ImVec2 b(a.x + card.width, ImGui::GetCursorScreenPos().y);
+  // Whole pixels, so that the outline and the separators are crisp rows.
+  const ImVec2 a = ImFloor(card.topLeft);
+  const ImVec2 b = ImFloor(ImVec2(card.topLeft.x + card.width, ImGui::GetCursorScreenPos().y));
   dl->AddRectFilled(a, b, paletteColour(pal[PalCardBg]), 6.0f * s);
   dl->AddRect(a, b, paletteColour(pal[PalBorder]), 6.0f * s, ImDrawFlags_None, 1.0f);
-  for (float y : card.separators) dl->AddLine(ImVec2(a.x, y), ImVec2(b.x, y), paletteColour(pal[PalBorder]), 1.0f);
+  for (float y : card.separators) horizontalRule(dl, a.x, b.x, y, paletteColour(pal[PalBorder]));
   card.splitter.Merge(dl);
   ImGui::Dummy(ImVec2(0.0f, 4.0f * s));
 }

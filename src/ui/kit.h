@@ -66,6 +66,10 @@ struct StatusText {
 StatusText requestStatusText(const std::string& key, const RequestStatus& status);
 void requestStatusLine(const LauncherState& state, const std::string& key, const RequestStatus& status);
 
+// A 1-pixel line filling exactly the pixel row that `y` falls in; a stroked
+// line at a fractional height would cover two rows at half strength.
+void horizontalRule(ImDrawList* drawList, float x1, float x2, float y, ImU32 colour);
+
 // Shared measures of the kit.
 std::string_view visibleLabel(std::string_view label);
 ImVec2 textSize(ImFont* font, float size, std::string_view text, float wrapWidth = 0.0f);

@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/launcher_state.h"
 #include "ui/font_roles.h"
@@ -13,6 +14,13 @@ void reserveBlock(ImVec2 topLeft, float width, float bottom) {
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
   ImGui::Dummy(ImVec2(width, std::max(bottom - topLeft.y, 0.0f)));
   ImGui::PopStyleVar();
+}
+
+void horizontalRule(ImDrawList* drawList, float x1, float x2, float y, ImU32 colour) {
+  // A filled row rather than a stroked line: a stroke is a textured quad
+  // whose two triangles the software renderer can round to different rows.
+  const float row = std::floor(y);
+  drawList->AddRectFilled(ImVec2(std::floor(x1), row), ImVec2(std::floor(x2), row + 1.0f), colour);
 }
 
 void progressBar(const LauncherState& state, float width, float fraction) {

@@ -30,3 +30,27 @@ int selectionForFilter(const std::vector<GameEntry>& games, int selectedIndex, i
   }
   return selectedIndex;
 }
+
+LibraryBlock libraryBlock(const Library& library, const std::string& runningRequestKey) {
+  if (library.noGames) return LibraryBlock::NoGames;
+  if (!library.error.empty()) return runningRequestKey == "l|first_scan" ? LibraryBlock::FirstStart : LibraryBlock::LoadError;
+  return LibraryBlock::Grid;
+}
+
+std::string loadErrorMessage(const std::string& error) {
+  return error + ". Check the library file or start with --library FILE.";
+}
+
+std::vector<std::string> filterLabels(const std::vector<GameEntry>& games) {
+  int n = static_cast<int>(games.size());
+  int r = static_cast<int>(std::count_if(games.begin(), games.end(), [](const GameEntry& g) { return filesReady(g); }));
+  return {"All  " + std::to_string(n) + "##flt0", "Files ready  " + std::to_string(r) + "##flt1",
+          "Needs setup  " + std::to_string(n - r) + "##flt2"};
+}
+
+std::string emptyGridMessage(int filter) {
+  return filter == FilterFilesReady ? "No game has its files ready yet. Add a folder to begin setup."
+                                    : "Every entry has its files ready.";
+}
+
+float tileProgressFraction(float percent) { return std::clamp(percent / 100.0f, 0.0f, 1.0f); }

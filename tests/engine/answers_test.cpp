@@ -127,7 +127,10 @@ TEST(ReloadLibrary, KeepsTheSelectedGameAndItsCover) {
   Reloading r;
   r.state.selectedIndex = 1;
   auto* cover = reinterpret_cast<SDL_Texture*>(0x1234);
+  auto* grey = reinterpret_cast<SDL_Texture*>(0x5678);
   r.state.library.games[1].coverTexture = cover;
+  r.state.library.games[1].greyTexture = grey;
+  r.state.library.games[1].coverTried = true;
   r.state.library.games[1].coverWidth = 300;
   r.write(R"({"locations":{"build":"/games/built"},
     "games":[{"id":"new","title":"New"},{"id":"ash","title":"Ash"},{"id":"ember","title":"Ember!","state":"ready_to_build"}]})");
@@ -137,6 +140,9 @@ TEST(ReloadLibrary, KeepsTheSelectedGameAndItsCover) {
   EXPECT_EQ(r.state.selectedIndex, 2);
   EXPECT_EQ(games[2].title, "Ember!");
   EXPECT_EQ(games[2].coverTexture, cover);
+  EXPECT_EQ(games[2].greyTexture, grey);
+  // Tried stays set, or the reloaded record would make its textures again.
+  EXPECT_TRUE(games[2].coverTried);
   EXPECT_EQ(games[2].coverWidth, 300);
   EXPECT_EQ(games[2].colourFraction, 1.0f);
   EXPECT_EQ(games[0].colourFraction, 0.0f);

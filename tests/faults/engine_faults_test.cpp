@@ -16,7 +16,6 @@
 #include "engine/launcher_checks.h"
 #include "engine/request_keys.h"
 #include "engine_support.h"
-#include "ui/frame.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -26,20 +25,16 @@ std::string fileBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// One pass of the main loop's frame, whole window included.
-void windowFrame(UiHarness& ui) {
-  runFrame(ui, [](LauncherState& s) { frameStep(s, 1.0f / 60.0f); });
-}
-
+// The last frame drew the launcher's window through to its end.
 bool drewTheWindow() {
-  const ImGuiWindow* root = ImGui::FindWindowByName("##root");
+  const ImGuiWindow* root = ImGui::FindWindowByName("root");
   return root && root->LastFrameActive == ImGui::GetFrameCount();
 }
 
 // Frames until `idle` holds. Only a guard against a hang, never a measure.
 bool framesUntil(UiHarness& ui, const std::function<bool()>& idle) {
   for (int i = 0; i < 120000 / 5; ++i) {
-    windowFrame(ui);
+    runLauncherFrame(ui);
     if (idle()) return true;
     SDL_Delay(5);
   }
@@ -113,7 +108,7 @@ TEST(EngineFaults, EachEndsInItsSentenceWhileTheWindowGoesOn) {
     EXPECT_EQ(s.settings.shared.at("display.mode"), "borderless");
     EXPECT_EQ(fileBytes(s.libraryPath), w.library);
     EXPECT_EQ(s.library.games.size(), readLibrary(s.libraryPath).games.size());
-    windowFrame(w.ui);
+    runLauncherFrame(w.ui);
     EXPECT_TRUE(drewTheWindow());
   }
 }

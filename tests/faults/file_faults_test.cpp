@@ -13,7 +13,6 @@
 #include "engine/engine_answers.h"
 #include "engine_support.h"
 #include "ui/cover_art.h"
-#include "ui/frame.h"
 #include "ui/palette.h"
 #include "ui/png_file.h"
 #include "ui/ui_fixture.h"
@@ -27,12 +26,10 @@ std::string fileBytes(const std::string& path) {
 
 std::string demoLibrary() { return fileBytes(std::string(KV_SOURCE_DIR) + "/demo/library.json"); }
 
-void windowFrame(UiHarness& ui) {
-  runFrame(ui, [](LauncherState& s) { frameStep(s, 1.0f / 60.0f); });
-}
 
+// The last frame drew the launcher's window through to its end.
 bool drewTheWindow() {
-  const ImGuiWindow* root = ImGui::FindWindowByName("##root");
+  const ImGuiWindow* root = ImGui::FindWindowByName("root");
   return root && root->LastFrameActive == ImGui::GetFrameCount();
 }
 
@@ -78,7 +75,7 @@ TEST(LibraryFaults, AtStartTheErrorStandsInForTheGames) {
     EXPECT_EQ(ui.state.library.error, bad.error);
     EXPECT_TRUE(ui.state.library.games.empty());
     EXPECT_FALSE(ui.state.library.noGames);
-    windowFrame(ui);
+    runLauncherFrame(ui);
     EXPECT_TRUE(drewTheWindow());
     EXPECT_TRUE(fileBytes(path) == bad.text);
   }
@@ -96,13 +93,13 @@ TEST(LibraryFaults, AReloadKeepsTheGamesItHadAndSaysWhy) {
     s.library = readLibrary(path);
     const size_t games = s.library.games.size();
     ASSERT_GT(games, 0u);
-    windowFrame(ui);
+    runLauncherFrame(ui);
     writeFile(path, bad.text);
     reloadLibrary(s);
     EXPECT_EQ(s.toast.text, "Could not reload the library: " + bad.error);
     EXPECT_EQ(s.library.games.size(), games);
     EXPECT_TRUE(s.library.error.empty());
-    windowFrame(ui);
+    runLauncherFrame(ui);
     EXPECT_TRUE(drewTheWindow());
     EXPECT_TRUE(fileBytes(path) == bad.text);
   }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/frame.h"
 #include "ui/navigation.h"
 #include "ui/theme.h"
 
@@ -79,6 +80,31 @@ void runFrame(UiHarness& ui, const DrawFn& draw) {
   settleTextures();
 }
 
+GameEntry testGame(const std::string& id, GameState state) {
+  GameEntry g;
+  g.id = id;
+  g.title = "Brakkus: " + id;
+  g.state = state;
+  return g;
+}
+
+void runLauncherFrame(UiHarness& ui) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ui.displaySize;
+  io.DeltaTime = 1.0f / 60.0f;
+  ImGui::NewFrame();
+  frameStep(ui.state, io.DeltaTime);
+  ImGui::Render();
+  settleTextures();
+}
+
+void pressKey(UiHarness& ui, ImGuiKey key) {
+  ImGui::GetIO().AddKeyEvent(key, true);
+  runLauncherFrame(ui);
+  ImGui::GetIO().AddKeyEvent(key, false);
+  runLauncherFrame(ui);
+}
+
 void setMouse(ImVec2 position, bool down) {
   ImGuiIO& io = ImGui::GetIO();
   io.AddMousePosEvent(position.x, position.y);
@@ -122,6 +148,16 @@ int firstDrawnOfColour(ImU32 colour) {
     }
   }
   return -1;
+}
+
+std::vector<ImDrawVert> frameVerticesOfColour(ImU32 colour) {
+  std::vector<ImDrawVert> found;
+  for (const ImDrawList* list : ImGui::GetDrawData()->CmdLists) {
+    for (const ImDrawVert& v : list->VtxBuffer) {
+      if (v.col == colour) found.push_back(v);
+    }
+  }
+  return found;
 }
 
 Bounds boundsOf(const std::vector<ImDrawVert>& vertices) {

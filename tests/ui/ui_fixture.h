@@ -29,6 +29,14 @@ using DrawFn = std::function<void(LauncherState&)>;
 // scale refreshed, then `draw` inside a full-size window at (0, 0).
 void runFrame(UiHarness& ui, const DrawFn& draw);
 
+// A game record with an id, a title made from it and a state.
+GameEntry testGame(const std::string& id, GameState state);
+
+// One frame of the whole launcher window, as the frame loop draws it.
+void runLauncherFrame(UiHarness& ui);
+// Key down in one launcher frame, up in the next.
+void pressKey(UiHarness& ui, ImGuiKey key);
+
 // Mouse input for the next frame.
 void setMouse(ImVec2 position, bool down);
 // Hover, press and release at `position` over three frames of `draw`.
@@ -46,6 +54,10 @@ std::vector<ImDrawVert> verticesOfColour(ImU32 colour);
 // Position in drawing order (the index buffer, which the draw-list splitter
 // reorders) of the first triangle corner in this colour, or -1.
 int firstDrawnOfColour(ImU32 colour);
+
+// Vertices in this exact colour in everything the last frame drew, every
+// window and layer included.
+std::vector<ImDrawVert> frameVerticesOfColour(ImU32 colour);
 
 struct Bounds {
   ImVec2 min{1e30f, 1e30f}, max{-1e30f, -1e30f};
