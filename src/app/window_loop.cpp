@@ -13,6 +13,7 @@
 #include "app/capture.h"
 #include "app/command_line.h"
 #include "app/controller_gate.h"
+#include "app/frame_pacing.h"
 #include "app/launcher_state.h"
 #include "app/startup_failure.h"
 #include "engine/engine_runs.h"
@@ -230,6 +231,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
   }
 
   uint64_t lastFrame = SDL_GetTicks();
+  uint64_t lastPresent = 0;
   int frame = 0;
   int exitCode = 0;
   for (;;) {
@@ -284,6 +286,12 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
       if (step.sleep) SDL_Delay(50);
     }
     SDL_RenderPresent(state.renderer);
+    if (!capture) {
+      const uint64_t presented = SDL_GetTicksNS();
+      const uint64_t wait = paceDelay(lastPresent, presented, frameInterval(state.window));
+      if (wait > 0) SDL_DelayPrecise(wait);
+      lastPresent = presented + wait;
+    }
     ++frame;
     lastFrame = now;
     if (!keepRunning) break;

@@ -124,6 +124,15 @@ void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& jo
     state.selectedIndex = j;
   }
 
+  if (pressed) {
+    state.selectedIndex = j;
+    goToPage(state, PageDetails);
+  }
+  // A tile scrolled out of view keeps its item, for navigation, but costs no drawing.
+  if (!ImGui::IsItemVisible()) {
+    state.paletteCurrent = saved;
+    return;
+  }
   ImDrawList* dl = ImGui::GetWindowDrawList();
   const ImVec2 a = ImFloor(p), b = ImFloor(q);
   dl->AddRectFilled(a, b, paletteColour(pal[PalCardBg]), 6.0f * s);
@@ -153,11 +162,6 @@ void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& jo
   dl->PopClipRect();
   drawFocusRing(state, p, q, 6.0f * s);
   state.paletteCurrent = saved;
-
-  if (pressed) {
-    state.selectedIndex = j;
-    goToPage(state, PageDetails);
-  }
 }
 
 void drawGrid(LauncherState& state, float w) {

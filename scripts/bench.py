@@ -1,0 +1,107 @@
+"""The launcher's benchmarks, each figure a ratio against a reference measured
+in the same run.
+
+  python3 scripts/bench.py BUILD_DIR [IDLE_SECONDS]
+
+Start-up, peak memory and idle CPU are measured on a real X window under a
+private Xvfb, against the floor program (tests/bench/floor.cpp); the library
+file against nlohmann-json; frameStep against an empty GUI frame.
+"""
+import json
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROUNDS = 5
+
+
+def start_xvfb():
+    """A private X server on a free display; returns (process, display)."""
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as f:
+        number = f.readline().strip()
+    if not number:
+        sys.exit("bench: Xvfb did not start")
+    return xvfb, ":" + number
+
+
+def demo_world(folder):
+    """The launcher's arguments for the demo world, made by the stand-in engine."""
+    out = subprocess.run([sys.executable, os.path.join(HERE, "scripts", "make_demo_world.py"), folder, "--library"],
+                         capture_output=True, text=True, check=True).stdout
+    line = next(l for l in out.splitlines() if l.startswith("launcher arguments: "))
+    args = line[len("launcher arguments: "):].split()
+    return args + ["--engine", '%s "%s"' % (sys.executable, os.path.join(HERE, "tools", "release", "catalog.py"))]
+
+
+def probe(build, env, title, settle_ms, idle_ms, command):
+    out = subprocess.run([os.path.join(build, "tests", "bench", "first_frame_probe"), title, str(settle_ms),
+                          str(idle_ms)] + command, env=env, capture_output=True, text=True, timeout=idle_ms / 1000 + 120)
+    if out.returncode != 0:
+        sys.exit("bench: %s did not show a frame (%s)" % (title, out.stderr.strip()))
+    return {k: float(v) for k, v in re.findall(r"(\w+)=([-\d.]+)", out.stdout)}
+
+
+def google_benchmark(program):
+    out = subprocess.run([program, "--benchmark_format=json"], capture_output=True, text=True, check=True).stdout
+    return {b["name"].split("/")[0]: b for b in json.loads(out)["benchmarks"]}
+
+
+def main():
+    build = sys.argv[1]
+    idle_seconds = int(sys.argv[2]) if len(sys.argv) > 2 else 30
+    launcher = os.path.join(build, "bin", "launcher")
+    fonts = os.path.join(build, "bin", "fonts")
+    floor = [os.path.join(build, "tests", "bench", "floor"), fonts]
+    lines = []
+
+    xvfb, display = start_xvfb()
+    try:
+        env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11")
+        env.pop("KV_LAUNCHER_ENGINE", None)
+        world = tempfile.mkdtemp(prefix="kv-bench-")
+        ours = [launcher, "--theme", "light"] + demo_world(os.path.join(world, "demo"))
+        runs = {"floor": [], "launcher": []}
+        for _ in range(ROUNDS):
+            runs["floor"].append(probe(build, env, "Korvane floor", 1000, 0, floor))
+            runs["launcher"].append(probe(build, env, "Korvane", 1000, 0, ours))
+        first = {k: statistics.median(r["first_frame_ms"] for r in v) for k, v in runs.items()}
+        rss = {k: statistics.median(r["peak_rss_kb"] for r in v) for k, v in runs.items()}
+        lines.append("start-up to the first frame on screen: %.2f x the floor (launcher %.0f ms, floor %.0f ms, "
+                     "medians of %d)" % (first["launcher"] / first["floor"], first["launcher"], first["floor"], ROUNDS))
+        lines.append("peak resident memory, demo library open: %.2f x the floor (launcher %.1f MB, floor %.1f MB)"
+                     % (rss["launcher"] / rss["floor"], rss["launcher"] / 1024, rss["floor"] / 1024))
+        idle_floor = probe(build, env, "Korvane floor", 2000, idle_seconds * 1000, floor)
+        idle_ours = probe(build, env, "Korvane", 2000, idle_seconds * 1000, ours)["idle_cpu_percent"]
+        lines.append("idle CPU over %d s under Xvfb: %.2f x the floor (launcher %.1f %%, floor %.1f %% of one core; "
+                     "the floor, paced as the launcher is, drew %.1f frames a second)"
+                     % (idle_seconds, idle_ours / idle_floor["idle_cpu_percent"], idle_ours,
+                        idle_floor["idle_cpu_percent"], idle_floor["frames"] / idle_floor["seconds"]))
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+    lib = google_benchmark(os.path.join(build, "tests", "bench", "library_bench"))
+    lines.append("readLibrary, 1,000 games: %.2f x nlohmann-json's parse of the same file (%.2f ms against %.2f ms)"
+                 % (lib["ReadLibrary"]["cpu_time"] / lib["NlohmannParse"]["cpu_time"],
+                    lib["ReadLibrary"]["cpu_time"] / 1000, lib["NlohmannParse"]["cpu_time"] / 1000))
+    frames = google_benchmark(os.path.join(build, "tests", "bench", "frame_bench"))
+    empty = frames["EmptyFrame"]["real_time"]
+    for page in ("Library", "Details", "Files", "Settings", "About", "Library1000"):
+        t = frames[page]["real_time"]
+        name = "Library, 1,000 games" if page == "Library1000" else page + ", demo library"
+        lines.append("frameStep CPU time, %s: %.3f ms (%.0f x an empty GUI frame)" % (name, t / 1000, t / empty))
+
+    print()
+    for line in lines:
+        print("bench: " + line)
+
+
+main()

@@ -1,0 +1,113 @@
+// Starts a windowed program on the X display and watches its window: the
+// time from the start to the first frame on screen (the window's centre no
+// longer black), then its CPU use while it is left alone, then its peak
+// resident memory once it has been asked to quit.
+//   first_frame_probe TITLE SETTLE_MS IDLE_MS COMMAND...
+// prints: first_frame_ms=F idle_cpu_percent=C peak_rss_kb=R
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+Window findWindow(Display* display, Window under, const char* title) {
+  char* name = nullptr;
+  if (XFetchName(display, under, &name) && name) {
+    bool match = std::strcmp(name, title) == 0;
+    XFree(name);
+    if (match) return under;
+  }
+  Window root, parent, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, under, &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < count && !found; ++i) found = findWindow(display, children[i], title);
+  if (children) XFree(children);
+  return found;
+}
+
+bool showsAFrame(Display* display, Window window) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(display, window, &a) || a.map_state != IsViewable) return false;
+  XImage* image = XGetImage(display, window, a.width / 2, a.height / 2, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return false;
+  unsigned long pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return (pixel & 0xFFFFFF) != 0;
+}
+
+// User and system time of a process, in seconds.
+double cpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  size_t end = text.rfind(')');
+  if (end == std::string::npos) return 0;
+  // Fields after the name: state is the 3rd, utime the 14th, stime the 15th.
+  const char* p = text.c_str() + end + 2;
+  unsigned long utime = 0, stime = 0;
+  std::sscanf(p, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime);
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    std::fputs("usage: first_frame_probe TITLE SETTLE_MS IDLE_MS COMMAND...\n", stderr);
+    return 2;
+  }
+  const char* title = argv[1];
+  const int settleMs = std::atoi(argv[2]), idleMs = std::atoi(argv[3]);
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fputs("first_frame_probe: no X display\n", stderr);
+    return 1;
+  }
+  XSetErrorHandler(ignoreErrors);
+  const Clock::time_point start = Clock::now();
+  pid_t pid;
+  if (posix_spawnp(&pid, argv[4], nullptr, nullptr, argv + 4, environ) != 0) return 1;
+  double firstFrameMs = -1;
+  while (Clock::now() - start < std::chrono::seconds(60)) {
+    // Looked up anew each time: SDL may replace its window for the renderer's sake.
+    Window window = findWindow(display, DefaultRootWindow(display), title);
+    if (window && showsAFrame(display, window)) {
+      firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      break;
+    }
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return 1;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+  double before = cpuSeconds(pid);
+  Clock::time_point idleStart = Clock::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(idleMs));
+  double used = cpuSeconds(pid) - before;
+  double idleSeconds = std::chrono::duration<double>(Clock::now() - idleStart).count();
+  kill(pid, SIGTERM);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  XCloseDisplay(display);
+  std::printf("first_frame_ms=%.1f idle_cpu_percent=%.2f peak_rss_kb=%ld\n", firstFrameMs,
+              idleMs > 0 ? 100.0 * used / idleSeconds : 0.0, usage.ru_maxrss);
+  return firstFrameMs < 0 ? 1 : 0;
+}
