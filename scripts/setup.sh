@@ -19,7 +19,7 @@ RUSSO_PKG="@expo-google-fonts/russo-one"
 APT_PACKAGES=(cmake ninja-build pkg-config g++ clang libx11-dev libxext-dev libxrandr-dev
   libxcursor-dev libxi-dev libxss-dev libxfixes-dev libxkbcommon-dev libudev-dev
   libdbus-1-dev libgl-dev libegl-dev libpng-dev libgtest-dev libbenchmark-dev
-  python3-fonttools fonts-jetbrains-mono xvfb xauth npm libclang-rt-dev nlohmann-json3-dev)
+  python3-fonttools fonts-jetbrains-mono xvfb xauth xdotool npm libclang-rt-dev nlohmann-json3-dev)
 
 say() { printf 'setup: %s\n' "$*" >&2; }
 die() { printf 'setup: %s\n' "$*" >&2; exit 1; }
