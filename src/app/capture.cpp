@@ -3,11 +3,18 @@
 #include <SDL3/SDL.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "app/command_line.h"
 #include "app/launcher_state.h"
+#include "engine/engine_runs.h"
+#include "kit/build_kit.h"
+#include "ui/add_game.h"
+#include "ui/frame_rules.h"
+#include "ui/navigation.h"
 #include "ui/png_file.h"
 
 namespace {
@@ -22,9 +29,27 @@ constexpr KeyName kKeyNames[] = {
     {"esc", ImGuiKey_Escape},  {"tab", ImGuiKey_Tab},         {"f10", ImGuiKey_F10},
 };
 
-const char* pageTitle(int page) {
-  static const char* kTitles[] = {"Library", "Game Details", "Settings", "Game Files", "About"};
-  return page >= 0 && page < 5 ? kTitles[page] : "";
+// The progress names `--progress` picks from on the add screen.
+constexpr const char* kBuildStepNames[] = {"check", "extract", "ppu-lift", "compile", "stage"};
+
+// The add screen: the drawer open for the selected game, and with a progress
+// value a build held at that point.
+void stageAddScreen(LauncherState& state, float progress) {
+  auto& games = state.library.games;
+  if (games.empty()) return;
+  if (state.selectedIndex < 0 || static_cast<size_t>(state.selectedIndex) >= games.size()) return;
+  const GameEntry& game = games[static_cast<size_t>(state.selectedIndex)];
+  openAddGame(state, game);
+  if (progress < 0.0f) return;
+  startJob(state, "build", game);
+  JobSlot& job = *state.jobSlot;
+  {
+    std::lock_guard<std::mutex> hold(job.lock);
+    job.holdOutcome = true;
+    job.progressPercent = progress * 100.0f;
+    job.progressName = kBuildStepNames[std::min(static_cast<int>(progress * 5.0f), 4)];
+  }
+  job.busy.exchange(1);
 }
 
 }  // namespace
@@ -71,6 +96,7 @@ void captureSetUp(LauncherState& state, const LaunchOptions& options) {
   else if (screen == "files") state.page = PageFiles;
   else if (screen == "about") state.page = PageAbout;
   else if (screen == "sidebar") state.sidebarPage = true;
+  else if (screen == "kit-sheet") state.kitSheet = true;
   else if (screen == "add") {
     if (options.selectId.empty()) {
       for (size_t i = 0; i < state.library.games.size(); ++i) {
@@ -83,6 +109,18 @@ void captureSetUp(LauncherState& state, const LaunchOptions& options) {
   } else {
     state.page = PageLibrary;
   }
+
+  state.kit.release = launcherRelease();
+  state.kit.state = !options.kitState.empty() ? options.kitState : screen == "kit" ? "missing" : "ready";
+
+  if (screen == "add") stageAddScreen(state, options.progress);
+
+  const auto& games = state.library.games;
+  bool selected = state.selectedIndex >= 0 && static_cast<size_t>(state.selectedIndex) < games.size();
+  if (!options.replayFile.empty() && selected) {
+    replayRecording(state, options.replayFile, games[static_cast<size_t>(state.selectedIndex)], screen == "kit");
+  }
+  if (state.page == PageDetails || state.page == PageSettings) preloadSettings(state, state.page == PageSettings);
 }
 
 void injectCaptureKeys(const CaptureRun& run, int frame) {
@@ -108,12 +146,7 @@ CaptureStep captureStep(LauncherState& state, const CaptureRun& run, int frame, 
 
 std::string navLine(const LauncherState& state) {
   std::string screen = state.sidebarPage ? "Navigation" : pageTitle(state.page);
-  std::string focus = "(none)";
-  ImGuiContext* g = ImGui::GetCurrentContext();
-  if (g && g->NavId != 0) {
-    auto it = state.itemLabels.find(g->NavId);
-    if (it != state.itemLabels.end()) focus = it->second;
-  }
+  std::string focus = focusedItemLabel(state);
   const auto& games = state.library.games;
   std::string selected = state.selectedIndex >= 0 && static_cast<size_t>(state.selectedIndex) < games.size()
                              ? games[static_cast<size_t>(state.selectedIndex)].id
@@ -124,8 +157,24 @@ std::string navLine(const LauncherState& state) {
   return "nav: screen=" + screen + line + focus + " selected=" + selected + "\n";
 }
 
+std::string liveReport(LauncherState& state) {
+  JobSlot& job = *state.jobSlot;
+  std::lock_guard<std::mutex> hold(job.lock);
+  char head[160];
+  std::snprintf(head, sizeof head, "live: task=%s result=%d proc=%d lines=%zu\n",
+                job.kind.empty() ? "(none)" : job.kind.c_str(), job.result, job.processStatus, job.lines.size());
+  std::string text = head;
+  size_t first = job.lines.size() > 8 ? job.lines.size() - 8 : 0;
+  for (size_t i = first; i < job.lines.size(); ++i) text += "live: " + job.lines[i] + "\n";
+  return text;
+}
+
 int writeCapture(LauncherState& state, const CaptureRun& run) {
   if (!run.keys.empty()) std::fputs(navLine(state).c_str(), stdout);
+  if (state.liveMode) {
+    std::string live = liveReport(state);
+    std::fwrite(live.data(), 1, live.size(), stdout);
+  }
   SDL_Surface* frame = SDL_RenderReadPixels(state.renderer, nullptr);
   bool ok = frame && savePngSurface(frame, run.screenshotFile);
   if (ok) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+struct GameEntry;
 struct LauncherState;
 struct LaunchOptions;
 
@@ -31,6 +32,14 @@ KeyEvent keyEventForFrame(int frame, size_t keyCount);
 // Page, kit state and the other staged parts of the chosen screen.
 void captureSetUp(LauncherState& state, const LaunchOptions& options);
 
+// Stages a recorded engine output as the job the screen shows; the frame never
+// applies its outcome.
+void replayRecording(LauncherState& state, const std::string& path, const GameEntry& game, bool kitScreen);
+
+// Fetches the settings on the main thread and hands them over as a finished
+// "s|load" request; on the Settings page also applies them and the online ones.
+void preloadSettings(LauncherState& state, bool settingsPage);
+
 void injectCaptureKeys(const CaptureRun& run, int frame);
 
 // After rendering pass `frame`: whether to draw more frames, and whether to
@@ -42,6 +51,9 @@ struct CaptureStep {
 CaptureStep captureStep(LauncherState& state, const CaptureRun& run, int frame, uint64_t now, bool jobBusy);
 
 std::string navLine(const LauncherState& state);
+
+// The job's kind, verdict and last eight lines, printed after a live capture.
+std::string liveReport(LauncherState& state);
 
 // Reads the frame back and writes the PNG; returns the exit code.
 int writeCapture(LauncherState& state, const CaptureRun& run);

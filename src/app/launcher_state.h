@@ -6,12 +6,21 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "engine/engine_answers.h"
+#include "engine/engine_slots.h"
+#include "engine/job_slot.h"
+#include "engine/process_runner.h"
+#include "kit/build_kit.h"
 #include "library/library_file.h"
+#include "ui/focus_request.h"
 #include "ui/palette.h"
 
 enum Page { PageLibrary = 0, PageDetails = 1, PageSettings = 2, PageFiles = 3, PageAbout = 4 };
@@ -25,6 +34,38 @@ struct ControllerTest {
   bool stoppedWithEscape = false;
   uint64_t holdStart = 0;
   std::map<SDL_JoystickID, SDL_Gamepad*> controllers;
+};
+
+// Keeps controller buttons from acting on the launcher while another window
+// (a game started from it) has the input focus.
+struct ControllerGate {
+  bool windowFocused = true;
+  // Controller keys held when the focus left, or pressed since: they stay
+  // ignored until the player lets go of them.
+  uint32_t heldKeys = 0;
+};
+
+// The add-game drawer's set-up; the engine fold fills its path fields from
+// file dialogs and sends its queued overrides one after another.
+struct AddGameSetup {
+  bool drawerOpen = false;
+  bool openRequested = false;
+  // 0: game files (disc folder or ISO), 1: update folder, 2: build folder.
+  std::array<std::array<char, 512>, 3> pathFields{};
+  std::string rememberedDiscPath;
+  std::string rememberedUpdatePath;
+  std::string setupGameId;
+  // (slot name, path) pairs waiting to be sent.
+  std::deque<std::pair<std::string, std::string>> overrideQueue;
+};
+
+// An item the drawing kit submitted this frame, as registerItem saw it; the
+// in-process UI tests find controls here.
+struct SubmittedItem {
+  ImGuiID id = 0;
+  std::string label;
+  ImVec2 min, max;
+  bool disabled = false;
 };
 
 struct LauncherState {
@@ -59,6 +100,13 @@ struct LauncherState {
   bool sidebarCollapsed = false;
   int selectedIndex = 0;
   bool firstFrame = true;
+  // Library filter: 0 All, 1 Files ready, 2 Needs setup.
+  int libraryFilter = 0;
+  // Frames drawn since start, and whether a popup was open when the last one ended.
+  int framesDrawn = 0;
+  bool popupWasOpen = false;
+  // GUI ids of this frame's navigation page entries.
+  std::vector<ImGuiID> sidebarEntryIds;
 
   bool captureMode = false;
   bool liveMode = false;
@@ -68,8 +116,37 @@ struct LauncherState {
   int64_t extraFramesStart = -1;
 
   ControllerTest controllerTest;
+  ControllerGate controllerGate;
+
+  // Engine runs. Workers hold these records too, so they outlive the window.
+  std::shared_ptr<ProcessGate> processGate = std::make_shared<ProcessGate>();
+  std::shared_ptr<JobSlot> jobSlot = std::make_shared<JobSlot>();
+  std::shared_ptr<RequestSlot> requestSlot = std::make_shared<RequestSlot>();
+  std::shared_ptr<CheckSlot> checkSlot = std::make_shared<CheckSlot>();
+  std::shared_ptr<DialogMailbox> dialogMailbox = std::make_shared<DialogMailbox>();
+  // Main thread only: the request now running and the last one that failed.
+  std::string currentRequestKey;
+  std::string failedRequestKey;
+  std::string failedRequestMessage;
+  CheckResults checkResults;
+  Toast toast;
+
+  SettingsModel settings;
+  OnlineModel online;
+  OnlineFields onlineFields;
+
+  KitState kit;
+  // Set by a release check that found a newer release.
+  std::string releasePageUrl;
+
+  AddGameSetup addGame;
 
   // Labels of the items drawn this frame, by GUI id; the navigation line and
   // the tests read them.
-  std::unordered_map<ImGuiID, std::string> itemLabels;
+  std::map<ImGuiID, std::string> itemLabels;
+  FocusRequest focus;
+  std::vector<SubmittedItem> submittedItems;
+
+  // The hidden capture screen that shows the drawing kit and the cover art.
+  bool kitSheet = false;
 };

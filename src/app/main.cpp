@@ -14,6 +14,7 @@
 
 #include "app/command_line.h"
 #include "app/launcher_state.h"
+#include "app/play_only.h"
 #include "app/window_loop.h"
 
 namespace {
@@ -25,6 +26,7 @@ int launcherMain(int argc, char** argv) {
   options.libraryFile = baseFolder + "library.json";
   if (!parseCommandLine(argc, argv, options)) return kExitCommandLine;
   std::vector<std::string> engineCommand = findEngineCommand(options, baseFolder);
+  if (!options.playId.empty()) return runPlayOnly(options, engineCommand);
   applyWindowDefaults(options, baseFolder);
   // Never destroyed: engine workers may still be finishing when main returns.
   LauncherState* state = new LauncherState;

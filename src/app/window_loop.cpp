@@ -12,9 +12,15 @@
 
 #include "app/capture.h"
 #include "app/command_line.h"
+#include "app/controller_gate.h"
 #include "app/launcher_state.h"
 #include "app/startup_failure.h"
+#include "engine/engine_runs.h"
+#include "engine/launcher_checks.h"
+#include "engine/request_keys.h"
+#include "library/game_status.h"
 #include "ui/frame.h"
+#include "ui/theme.h"
 
 namespace {
 
@@ -28,16 +34,6 @@ float windowDisplayScale(SDL_Window* window) {
   float density = SDL_GetWindowPixelDensity(window);
   if (!(scale > 0.0f) || !(density > 0.0f)) return 1.0f;
   return std::clamp(scale / density, 0.5f, 4.0f);
-}
-
-const Palette* systemPalette() {
-  return SDL_GetSystemTheme() == SDL_SYSTEM_THEME_DARK ? &kDarkPalette : &kLightPalette;
-}
-
-const Palette* paletteFor(const std::string& themeSetting) {
-  if (themeSetting == "light") return &kLightPalette;
-  if (themeSetting == "dark") return &kDarkPalette;
-  return systemPalette();
 }
 
 // Interactive mode: a window on a high-density display grows with its scale.
@@ -108,11 +104,6 @@ bool loadFonts(LauncherState& state) {
   return std::all_of(state.fonts.begin(), state.fonts.end(), [](ImFont* f) { return f != nullptr; });
 }
 
-bool isReadyRange(GameState s) {
-  return s == GameState::ReadyToBuild || s == GameState::Building || s == GameState::Built ||
-         s == GameState::PortUpdated || s == GameState::NeedsAttention;
-}
-
 void handOverControllers(LauncherState& state) {
   ControllerTest& t = state.controllerTest;
   if (t.running && !t.drawnLastFrame && !state.firstFrame) {
@@ -148,6 +139,8 @@ void shutDown(LauncherState& state) {
   SDL_DestroyWindow(state.window);
   state.renderer = nullptr;
   state.window = nullptr;
+  // Engine workers may still be running; from here on they leave SDL alone.
+  closeProcessGate(*state.processGate);
   SDL_Quit();
 }
 
@@ -185,6 +178,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     return kExitStartupFailure;
   }
   if (!capture) fitToDisplay(state, options.windowWidth, options.windowHeight);
+  state.controllerGate.windowFocused = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
   state.renderer = SDL_CreateRenderer(state.window, nullptr);
   if (!state.renderer) {
     showStartupFailure(std::string("The graphics could not be started (") + SDL_GetError() + ").", baseFolder);
@@ -212,14 +206,19 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
   state.themeSetting = !options.theme.empty()                         ? options.theme
                        : (themePref == "light" || themePref == "dark") ? themePref
                                                                        : "system";
-  state.paletteBase = state.paletteCurrent = paletteFor(state.themeSetting);
+  state.paletteBase = state.paletteCurrent = themePalette(state.themeSetting, SDL_GetSystemTheme());
   const std::string& sizePref = state.library.interfaceSizePreference;
   state.interfaceSize = (sizePref == "small" || sizePref == "large") ? sizePref : "normal";
   state.displayScale = windowDisplayScale(state.window);
 
+  SDL_PathInfo libraryInfo;
+  if (!capture && !SDL_GetPathInfo(state.libraryPath.c_str(), &libraryInfo)) {
+    startRequest(state, firstScanRequest(state));
+  }
+
   state.gamesFolder = !state.library.buildFolder.empty() ? state.library.buildFolder : baseFolder + "games";
   if (state.gamesFolder.size() > 511) state.gamesFolder.resize(511);
-  for (GameEntry& g : state.library.games) g.colourFraction = isReadyRange(g.state) ? 1.0f : 0.0f;
+  for (GameEntry& g : state.library.games) g.colourFraction = initialColourFraction(g.state);
 
   auto& games = state.library.games;
   state.selectedIndex = 0;
@@ -239,6 +238,8 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
   if (capture) {
     captureSetUp(state, options);
     run.screenshotFile = options.screenshotFile;
+  } else {
+    startKitStatusCheck(state);
   }
 
   std::vector<ImGuiKey> keys;
@@ -256,6 +257,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       ImGui_ImplSDL3_ProcessEvent(&event);
+      noteWindowFocus(state.controllerGate, event, SDL_GetWindowID(state.window));
       switch (event.type) {
         case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
         case SDL_EVENT_WINDOW_DISPLAY_CHANGED:
@@ -263,7 +265,10 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
           state.displayScale = windowDisplayScale(state.window);
           break;
         case SDL_EVENT_SYSTEM_THEME_CHANGED:
-          if (state.themeSetting == "system") state.paletteBase = state.paletteCurrent = systemPalette();
+          if (state.themeSetting == "system") {
+            state.paletteBase = state.paletteCurrent = themePalette(state.themeSetting, SDL_GetSystemTheme());
+            if (state.uiScale > 0.0f) applyTheme(state);
+          }
           break;
         case SDL_EVENT_QUIT:
           keepRunning = false;
@@ -275,6 +280,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     handOverControllers(state);
     ImGui_ImplSDLRenderer3_NewFrame();
     ImGui_ImplSDL3_NewFrame();
+    gateControllerInput(state.controllerGate);
     if (capture) injectCaptureKeys(run, frame);
     ImGui::NewFrame();
     uint64_t now = SDL_GetTicks();
@@ -290,7 +296,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     SDL_RenderClear(state.renderer);
     ImGui_ImplSDLRenderer3_RenderDrawData(ImGui::GetDrawData(), state.renderer);
     if (capture && keepRunning) {
-      CaptureStep step = captureStep(state, run, frame, SDL_GetTicks(), false);
+      CaptureStep step = captureStep(state, run, frame, SDL_GetTicks(), jobBusy(state));
       if (!step.more) {
         exitCode = writeCapture(state, run);
         break;

@@ -77,7 +77,9 @@ struct GameEntry {
 
   // Runtime only, not in the file.
   float colourFraction = 0.0f;
+  bool coverTried = false;
   SDL_Texture* coverTexture = nullptr;
+  SDL_Texture* greyTexture = nullptr;
   int coverWidth = 0;
   int coverHeight = 0;
 };

@@ -3,10 +3,17 @@
 #include <imgui.h>
 
 #include "app/launcher_state.h"
+#include "engine/engine_fold.h"
+#include "ui/kit_sheet.h"
+#include "ui/navigation.h"
+#include "ui/theme.h"
+#include "ui/window_frame.h"
 
-void frameStep(LauncherState& state, float frameTime) {
-  (void)frameTime;
-  state.itemLabels.clear();
+namespace {
+
+// The hidden capture screen: the kit alone on the plain background.
+void drawKitSheetWindow(LauncherState& state) {
+  clearItems(state);
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(viewport->Pos);
   ImGui::SetNextWindowSize(viewport->Size);
@@ -16,8 +23,21 @@ void frameStep(LauncherState& state, float frameTime) {
   ImGui::Begin("##root", nullptr,
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                    ImGuiWindowFlags_NoBringToFrontOnFocus);
+  drawKitSheet(state);
   ImGui::End();
   ImGui::PopStyleVar(2);
   ImGui::PopStyleColor();
   state.firstFrame = false;
+}
+
+}  // namespace
+
+void frameStep(LauncherState& state, float frameTime) {
+  foldEngineResults(state);
+  refreshScale(state);
+  if (state.kitSheet) {
+    drawKitSheetWindow(state);
+    return;
+  }
+  drawFrame(state, frameTime);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/command_line.h"
 #include "app/launcher_state.h"
 
 namespace {
@@ -85,6 +86,48 @@ TEST(CaptureNavLine, NamesScreenFocusAndSelection) {
   state.page = 9;
   state.selectedIndex = 2;
   EXPECT_EQ(navLine(state), "nav: screen= sidebar_page=0 collapsed=1 focus=(none) selected=(none)\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CaptureSetUp, TheAddScreenOpensTheDrawerWithAHeldBuild) {
+  struct Case {
+    float progress;
+    const char* step;
+    float percent;
+  };
+  for (Case c : {Case{-1.0f, "", 0.0f}, Case{0.5f, "ppu-lift", 50.0f}, Case{0.95f, "stage", 95.0f}}) {
+    LauncherState state;
+    state.captureMode = true;
+    state.library.games.resize(3);
+    state.library.games[0].id = "garnet";
+    state.library.games[0].state = GameState::Built;
+    state.library.games[1].id = "ember";
+    state.library.games[1].state = GameState::ReadyToBuild;
+    state.library.games[1].discFile = "/games/ember";
+    state.library.games[2].id = "slate";
+    state.library.games[2].state = GameState::ReadyToBuild;
+    LaunchOptions options;
+    options.screen = "add";
+    options.progress = c.progress;
+    captureSetUp(state, options);
+    EXPECT_EQ(state.selectedIndex, 1);
+    EXPECT_TRUE(state.addGame.drawerOpen);
+    EXPECT_EQ(state.addGame.setupGameId, "ember");
+    EXPECT_STREQ(state.addGame.pathFields[0].data(), "/games/ember");
+    JobSlot& job = *state.jobSlot;
+    EXPECT_EQ(job.busy.load() != 0, c.progress >= 0.0f) << c.progress;
+    std::lock_guard<std::mutex> hold(job.lock);
+    EXPECT_EQ(job.progressName, c.step);
+    EXPECT_FLOAT_EQ(job.progressPercent, c.percent);
+    if (c.progress >= 0.0f) {
+      EXPECT_EQ(job.kind, "build");
+      EXPECT_EQ(job.id, "ember");
+      EXPECT_TRUE(job.holdOutcome);
+    }
+  }
 }
 
 }  // namespace

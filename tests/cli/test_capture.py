@@ -6,6 +6,7 @@ import unittest
 from tests.cli.launcher_run import read_png, run_launcher
 
 BACKGROUND = {"light": (0xF2, 0xF0, 0xFA, 255), "dark": (0x0C, 0x10, 0x1A, 255)}
+BAR = {"light": (0xE9, 0xE6, 0xF6, 255), "dark": (0x0F, 0x14, 0x24, 255)}
 
 
 def write_library(folder, games, prefs=None):
@@ -19,20 +20,22 @@ class Capture(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp()
 
-    def test_writes_a_png_of_the_size_in_the_theme_background(self):
+    def test_writes_a_png_of_the_size_in_the_theme_colours(self):
         for driver in ("dummy", "offscreen"):
-            for theme, colour in BACKGROUND.items():
+            for theme in BACKGROUND:
                 with self.subTest(driver=driver, theme=theme):
                     out = os.path.join(self.folder, "%s-%s.png" % (driver, theme))
                     code, stdout, stderr = run_launcher(
-                        ["--screenshot", out, "--size", "96x64", "--theme", theme,
+                        ["--screenshot", out, "--size", "320x240", "--theme", theme,
                          "--library", os.path.join(self.folder, "none.json")],
                         env={"SDL_VIDEODRIVER": driver})
                     self.assertEqual(code, 0, stderr)
-                    self.assertEqual(stdout, "wrote %s (96x64)\n" % out)
+                    self.assertEqual(stdout, "wrote %s (320x240)\n" % out)
                     width, height, rows = read_png(out)
-                    self.assertEqual((width, height), (96, 64))
-                    self.assertEqual({p for row in rows for p in row}, {colour})
+                    self.assertEqual((width, height), (320, 240))
+                    # The header, the page's empty margin and the status bar.
+                    self.assertEqual([rows[4][2], rows[120][2], rows[236][2]],
+                                     [BAR[theme], BACKGROUND[theme], BAR[theme]])
 
     def test_theme_comes_from_the_library_unless_given(self):
         cases = [({"theme": "dark"}, [], "dark"), ({"theme": "Dark"}, [], "light"),
@@ -42,9 +45,10 @@ class Capture(unittest.TestCase):
                 library = write_library(self.folder, [], prefs)
                 out = os.path.join(self.folder, "t.png")
                 # A system theme reads as light where no desktop reports one.
-                code, _, stderr = run_launcher(["--screenshot", out, "--size", "8x8", "--library", library] + extra)
+                code, _, stderr = run_launcher(["--screenshot", out, "--size", "320x240", "--library", library]
+                                               + extra)
                 self.assertEqual(code, 0, stderr)
-                self.assertEqual(read_png(out)[2][4][4], BACKGROUND[expected])
+                self.assertEqual(read_png(out)[2][120][2], BACKGROUND[expected])
 
     def test_nav_line_names_screen_and_selection(self):
         library = write_library(self.folder, [
@@ -61,17 +65,19 @@ class Capture(unittest.TestCase):
             (["--screen", "elsewhere"], "Library", "jade"),
         ]
         for args, screen, selected in cases:
-            with self.subTest(args=args):
-                out = os.path.join(self.folder, "n.png")
-                code, stdout, stderr = run_launcher(
-                    ["--screenshot", out, "--size", "64x48", "--library", library, "--keys", "esc"] + args)
-                self.assertEqual(code, 0, stderr)
-                lines = stdout.splitlines()
-                self.assertEqual(len(lines), 2, stdout)
-                self.assertTrue(lines[0].startswith("nav: screen=%s sidebar_page=%d collapsed=0 focus="
-                                                    % (screen, screen == "Navigation")), lines[0])
-                self.assertTrue(lines[0].endswith(" selected=" + selected), lines[0])
-                self.assertEqual(lines[1], "wrote %s (64x48)" % out)
+            for size, collapsed in (("600x400", 0), ("599x400", 1)):
+                with self.subTest(args=args, size=size):
+                    out = os.path.join(self.folder, "n.png")
+                    # F10 opens the menu over the page and leaves the selection alone.
+                    code, stdout, stderr = run_launcher(
+                        ["--screenshot", out, "--size", size, "--library", library, "--keys", "f10"] + args)
+                    self.assertEqual(code, 0, stderr)
+                    lines = stdout.splitlines()
+                    self.assertEqual(len(lines), 2, stdout)
+                    self.assertTrue(lines[0].startswith("nav: screen=%s sidebar_page=%d collapsed=%d focus="
+                                                        % (screen, screen == "Navigation", collapsed)), lines[0])
+                    self.assertTrue(lines[0].endswith(" selected=" + selected), lines[0])
+                    self.assertEqual(lines[1], "wrote %s (%s)" % (out, size))
 
     def test_key_list_of_only_commas_prints_no_nav_line(self):
         out = os.path.join(self.folder, "k.png")

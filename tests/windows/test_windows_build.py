@@ -57,14 +57,15 @@ def pixel_difference(linux_png, windows_png):
         len(differing), x, y, lrows[y][x], wrows[y][x])
 
 
-def write_png(path, width, height, pixel):
-    """An RGBA PNG of one colour, its rows unfiltered (libpng filters its own)."""
+def write_png(path, rows):
+    """An RGBA PNG of these rows of pixels, unfiltered (libpng filters its own)."""
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-    rows = b"".join(b"\0" + bytes(pixel) * width for _ in range(height))
+    data = b"".join(b"\0" + b"".join(bytes(p) for p in row) for row in rows)
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 6, 0, 0, 0)
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(data))
+                + chunk(b"IEND", b""))
 
 
 class PixelComparison(unittest.TestCase):
@@ -73,17 +74,20 @@ class PixelComparison(unittest.TestCase):
     def test_tells_pixels_apart_however_they_were_encoded(self):
         folder = tempfile.mkdtemp()
         captured = os.path.join(folder, "captured.png")
-        code, _, stderr = run_launcher(["--screenshot", captured, "--size", "8x8", "--theme", "dark"],
+        code, _, stderr = run_launcher(["--screenshot", captured, "--size", "24x16", "--theme", "dark"],
                                        launcher=os.path.join(LINUX_BUILD, "bin", "launcher"))
         self.assertEqual(code, 0, stderr)
-        dark, light = (0x0C, 0x10, 0x1A, 255), (0xF2, 0xF0, 0xFA, 255)
-        cases = [(dark, 8, None), (light, 8, "64 pixels differ, the first at (0, 0): Linux %s, Windows %s"
-                                   % (dark, light)),
-                 (dark, 9, "sizes differ: Linux 8x8, Windows 9x9")]
-        for pixel, size, expected in cases:
-            with self.subTest(pixel=pixel, size=size):
+        rows = read_png(captured)[2]
+        changed = [list(row) for row in rows]
+        old = changed[5][7]
+        changed[5][7] = (old[0] ^ 1,) + old[1:]
+        cases = [(rows, None),
+                 (changed, "1 pixels differ, the first at (7, 5): Linux %s, Windows %s" % (old, changed[5][7])),
+                 (rows[:-1], "sizes differ: Linux 24x16, Windows 24x15")]
+        for written_rows, expected in cases:
+            with self.subTest(expected=expected):
                 written = os.path.join(folder, "written.png")
-                write_png(written, size, size, pixel)
+                write_png(written, written_rows)
                 self.assertNotEqual(png_rows(captured), png_rows(written))
                 self.assertEqual(pixel_difference(captured, written), expected)
 

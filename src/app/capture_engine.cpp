@@ -1,0 +1,72 @@
+// The capture set-up's engine parts: a replayed recording and the settings
+// fetched before the first frame.
+#include <SDL3/SDL.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "app/capture.h"
+#include "app/launcher_state.h"
+#include "engine/engine_answers.h"
+#include "engine/engine_runs.h"
+#include "engine/request_keys.h"
+
+void replayRecording(LauncherState& state, const std::string& path, const GameEntry& game, bool kitScreen) {
+  size_t size = 0;
+  void* data = SDL_LoadFile(path.c_str(), &size);
+  if (!data) {
+    std::fprintf(stderr, "--replay: cannot read %s\n", path.c_str());
+    return;
+  }
+  std::string text(static_cast<const char*>(data), size);
+  SDL_free(data);
+  bool played = text.rfind("STARTED ", 0) == 0 || text.find("\nSTARTED ") != std::string::npos;
+  startJob(state, kitScreen ? "kit" : played ? "play" : "build", game);
+  JobSlot& job = *state.jobSlot;
+  std::string_view rest = text;
+  for (size_t newline; (newline = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(newline + 1)) {
+    parseEngineLine(job, rest.substr(0, newline));
+  }
+  if (!rest.empty()) parseEngineLine(job, rest);
+  bool running = false;
+  {
+    std::lock_guard<std::mutex> hold(job.lock);
+    job.holdOutcome = true;
+    running = job.result == -1 && !job.gameExited;
+  }
+  job.busy.exchange(running ? 1 : 0);
+}
+
+void preloadSettings(LauncherState& state, bool settingsPage) {
+  RequestCall load = settingsLoadRequest(state);
+  std::vector<std::string> args = state.engineCommand;
+  args.insert(args.end(), load.args.begin(), load.args.end());
+  RunSlot& slot = *state.requestSlot;
+  slot.busy.exchange(1);
+  state.currentRequestKey = load.key;
+  state.settings.loading = true;
+  {
+    std::lock_guard<std::mutex> hold(slot.lock);
+    slot.key = load.key;
+  }
+  std::string output;
+  int status = runEngineCollect(args, output, *state.processGate);
+  {
+    std::lock_guard<std::mutex> hold(slot.lock);
+    slot.output = output;
+    slot.exitStatus = status;
+  }
+  slot.done.exchange(1);
+  if (!settingsPage) return;
+  if (status == 0) readSettingsAnswer(state, output);
+  RequestCall online = onlineLoadRequest(state);
+  args = state.engineCommand;
+  args.insert(args.end(), online.args.begin(), online.args.end());
+  status = runEngineCollect(args, output, *state.processGate);
+  if (status != 0) {
+    state.online.error = output;
+  } else {
+    readOnlineAnswer(state, output, false);
+  }
+}

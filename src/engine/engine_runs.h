@@ -1,0 +1,50 @@
+// Starting engine runs: jobs (followed live), requests and checks (collected),
+// one of each kind at a time; the stop file; the toast; file-dialog answers.
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "library/game_status.h"
+
+struct GameEntry;
+struct LauncherState;
+
+// kind "build", "kit" or "play"; refusals are shown as toasts.
+void startJob(LauncherState& state, const std::string& kind, const GameEntry& record);
+// A build for every game record, top-level or child, with this id.
+void startBuildsFor(LauncherState& state, const std::string& id);
+void requestStop(LauncherState& state);
+std::string stopFilePath(const LauncherState& state);
+
+// False when refused because a run of the same kind is busy.
+bool startRequest(LauncherState& state, const std::string& key, const std::vector<std::string>& args);
+bool startCheck(LauncherState& state, const std::string& key, const std::vector<std::string>& args);
+
+std::vector<std::string> kitScriptCommand(const std::vector<std::string>& engineCommand);
+void appendDataFolder(const LauncherState& state, std::vector<std::string>& args);
+void appendSharedFolder(const LauncherState& state, std::vector<std::string>& args);
+
+void showToast(LauncherState& state, const std::string& text);
+
+bool jobBusy(const LauncherState& state);
+bool requestBusy(const LauncherState& state);
+bool checkBusy(const LauncherState& state);
+// The job as the game status rules see it, read under the job lock.
+BuildJobView buildJobView(LauncherState& state);
+// How far the running job has come, read under the job lock.
+struct JobProgress {
+  std::string name;
+  float percent = 0.0f;
+};
+JobProgress jobProgress(LauncherState& state);
+// The key of the check now running, or an empty text.
+std::string runningCheckKey(LauncherState& state);
+
+// User data for SDL_ShowOpenFileDialog / SDL_ShowOpenFolderDialog with
+// dialogCallback: the answer lands in the mailbox under this slot and key.
+void* newDialogRequest(LauncherState& state, int32_t slot, const std::string& key);
+void SDLCALL dialogCallback(void* userdata, const char* const* filelist, int filter);

@@ -1,0 +1,52 @@
+// What the short runs hand back, the file-dialog mailbox and the toast.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+// A request's or a check's run. `key`, `output` and `exitStatus` are used
+// under `lock`; `busy` and `done` without it.
+struct RunSlot {
+  std::mutex lock;
+  std::string key;
+  std::string output;
+  int32_t exitStatus = 0;
+
+  std::atomic<uint8_t> busy{0};
+  std::atomic<uint8_t> done{0};
+};
+using RequestSlot = RunSlot;
+using CheckSlot = RunSlot;
+
+// The last outcome of a check, for the Settings page; colour is 0xRRGGBBAA.
+struct CheckResult {
+  std::string message;
+  uint32_t colour = 0;
+};
+using CheckResults = std::map<std::string, CheckResult>;
+
+// Carries a file dialog's answer from the thread SDL calls back on to the next frame.
+struct DialogMailbox {
+  std::mutex lock;
+  bool pending = false;
+  int32_t slot = 0;
+  std::string key;
+  std::string path;
+};
+
+// The user data of one open dialog; the callback frees it.
+struct DialogRequest {
+  int32_t slot = 0;
+  std::string key;
+  std::shared_ptr<DialogMailbox> mailbox;
+};
+
+// The one message line; `expiry` is in seconds of the GUI clock.
+struct Toast {
+  std::string text;
+  double expiry = 0.0;
+};

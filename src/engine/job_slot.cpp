@@ -1,0 +1,123 @@
+#include "engine/job_slot.h"
+
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// atoi's reading, kept inside 32 bits.
+int32_t leadingInteger(const std::string& text) {
+  long value = std::strtol(text.c_str(), nullptr, 10);
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+void resetJobSlot(JobSlot& slot, const std::string& kind, const std::string& id, const std::string& label) {
+  std::lock_guard<std::mutex> hold(slot.lock);
+  slot.kind = kind;
+  slot.id = id;
+  slot.label = label;
+  slot.progressName.clear();
+  slot.progressPercent = 0.0f;
+  slot.currentGame.clear();
+  slot.logPath.clear();
+  slot.gameLogPath.clear();
+  slot.lines.clear();
+  slot.reasons.clear();
+  slot.result = -1;
+  slot.gameExited = false;
+  slot.gameExitCode = 0;
+  slot.gameSeconds = 0;
+  slot.processStatus = 0;
+  slot.stopped = false;
+  slot.stopRequested = false;
+  slot.holdOutcome = false;
+}
+
+void parseEngineLine(JobSlot& slot, std::string_view line) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  std::lock_guard<std::mutex> hold(slot.lock);
+  if (startsWith(line, "PROGRESS ")) {
+    slot.progressName = lineField(line, "name");
+    slot.progressPercent = std::strtof(lineField(line, "pct").c_str(), nullptr);
+    return;
+  }
+  if (startsWith(line, "LOG path=")) {
+    slot.logPath.assign(line.substr(9));
+  } else if (startsWith(line, "GAMELOG path=")) {
+    slot.gameLogPath.assign(line.substr(13));
+  } else if (startsWith(line, "REASON ")) {
+    slot.reasons.emplace_back(line.substr(7));
+  } else if (startsWith(line, "RESULT ")) {
+    slot.result = lineField(line, "ok") == "1" ? 1 : 0;
+    slot.stopped = lineField(line, "step") == "cancelled";
+  } else if (startsWith(line, "GAME ")) {
+    slot.currentGame = lineField(line, "id");
+    slot.progressName.clear();
+    slot.progressPercent = 0.0f;
+  } else if (startsWith(line, "STOPPED ")) {
+    slot.stopped = true;
+  } else if (startsWith(line, "EXITED ")) {
+    slot.gameExited = true;
+    slot.gameExitCode = leadingInteger(lineField(line, "code"));
+    slot.gameSeconds = leadingInteger(lineField(line, "seconds"));
+  }
+  slot.lines.emplace_back(line);
+  if (slot.lines.size() > kJobLineLimit) slot.lines.pop_front();
+}
+
+std::string lineField(std::string_view line, std::string_view key) {
+  std::string needle = " ";
+  needle.append(key);
+  needle += '=';
+  size_t start;
+  size_t found = line.find(needle);
+  if (found != std::string_view::npos) {
+    start = found + needle.size();
+  } else if (startsWith(line, needle.substr(1))) {
+    start = needle.size() - 1;
+  } else {
+    return {};
+  }
+  size_t end = line.find(' ', start);
+  return std::string(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+}
+
+std::string lastPrefixedLine(std::string_view text, std::string_view prefix) {
+  std::string last;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view piece = text.substr(start, end - start);
+    while (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+    if (startsWith(piece, prefix)) last.assign(piece.substr(prefix.size()));
+    start = end + 1;
+  }
+  return last;
+}
+
+int progressStep(std::string_view name) {
+  if (name.empty() || name == "check" || name == "toolkit") return 0;
+  if (name == "extract") return 1;
+  if (name == "load" || name == "ppu-lift" || name == "spu-lift") return 2;
+  if (name == "configure" || name == "compile") return 3;
+  return 4;
+}
+
+const char* progressStepLabel(int step) {
+  switch (step) {
+    case 0: return "Checking files";
+    case 1: return "Preparing game files";
+    case 2: return "Recompiling";
+    case 3: return "Building";
+    default: return "Finishing";
+  }
+}

@@ -1,0 +1,56 @@
+// The engine's output line protocol and the job record it fills.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr size_t kJobLineLimit = 3000;
+
+// The running job as its output describes it. Every field is read and written
+// under `lock`; `busy` and `done` are used without it.
+struct JobSlot {
+  std::mutex lock;
+  std::string kind;
+  std::string id;
+  std::string label;
+  std::string progressName;
+  float progressPercent = 0.0f;
+  std::string currentGame;
+  std::string logPath;
+  std::string gameLogPath;
+  std::deque<std::string> lines;
+  std::vector<std::string> reasons;
+  int32_t result = -1;
+  bool gameExited = false;
+  int32_t gameExitCode = 0;
+  int32_t gameSeconds = 0;
+  int32_t processStatus = 0;
+  bool stopped = false;
+  bool stopRequested = false;
+  bool holdOutcome = false;
+
+  std::atomic<uint8_t> busy{0};
+  std::atomic<uint8_t> done{0};
+};
+
+// Under the lock: a fresh record for a job of this kind; `done` is left alone.
+void resetJobSlot(JobSlot& slot, const std::string& kind, const std::string& id, const std::string& label);
+
+// Folds one output line (line end included or not) into the slot, under its lock.
+void parseEngineLine(JobSlot& slot, std::string_view line);
+
+// The value of `key=` in a line: after a space first, else at the line's start.
+std::string lineField(std::string_view line, std::string_view key);
+
+// The rest of the last line of `text` that starts with `prefix`.
+std::string lastPrefixedLine(std::string_view text, std::string_view prefix);
+
+// The build step, 0 to 4, that a progress name belongs to, and its label.
+int progressStep(std::string_view name);
+const char* progressStepLabel(int step);

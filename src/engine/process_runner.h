@@ -1,0 +1,85 @@
+// The one place that starts engine processes: a streaming run for jobs and a
+// collecting run for requests, checks and the capture mode.
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include <cstddef>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct JobSlot;
+
+// SDL_Quit frees every SDL property set, the ones of a running engine process
+// included. Workers create and release processes only while the gate is open;
+// the window closes it under its lock just before SDL_Quit.
+struct ProcessGate {
+  std::mutex lock;
+  bool closed = false;
+};
+void closeProcessGate(ProcessGate& gate);
+
+// A line longer than this is cut there; the rest of it is dropped.
+inline constexpr size_t kEngineLineCap = size_t{1} << 20;
+
+// Null standard input, output piped; the error stream is merged into the
+// output, or (separateErrors) piped on its own. Null with SDL's error set.
+SDL_Process* createEngineProcess(const std::vector<std::string>& args, bool separateErrors);
+
+// Cuts a byte stream into lines, each handed over without its newline. Lines
+// longer than kEngineLineCap keep their first kEngineLineCap bytes.
+class LineSplitter {
+ public:
+  template <typename Sink>
+  void feed(const char* data, size_t size, Sink&& sink);
+  template <typename Sink>
+  void finish(Sink&& sink);
+
+ private:
+  void keep(const char* begin, const char* end);
+  std::string pending_;
+  bool dropping_ = false;
+};
+
+// A job's worker: runs the engine, folds its lines into the slot, settles the
+// outcome and sets `done` last.
+void runEngineStreaming(JobSlot& slot, const std::vector<std::string>& args, ProcessGate& gate);
+
+// Runs the engine to its end; `output` gets every byte it wrote. Returns the
+// exit code, or -1 when it could not be started or read.
+int runEngineCollect(const std::vector<std::string>& args, std::string& output, ProcessGate& gate);
+
+// The collect run's reading of SDL_ReadProcess's answer (`data` null: the read failed).
+int collectedResult(void* data, size_t size, int exitCode, std::string_view error, std::string& output);
+
+template <typename Sink>
+void LineSplitter::feed(const char* data, size_t size, Sink&& sink) {
+  const char* p = data;
+  const char* end = data + size;
+  while (p < end) {
+    const char* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (!newline) {
+      keep(p, end);
+      return;
+    }
+    if (pending_.empty() && !dropping_ && static_cast<size_t>(newline - p) <= kEngineLineCap) {
+      sink(std::string_view(p, static_cast<size_t>(newline - p)));
+    } else {
+      keep(p, newline);
+      sink(std::string_view(pending_));
+      pending_.clear();
+      dropping_ = false;
+    }
+    p = newline + 1;
+  }
+}
+
+template <typename Sink>
+void LineSplitter::finish(Sink&& sink) {
+  if (!pending_.empty()) sink(std::string_view(pending_));
+  pending_.clear();
+  dropping_ = false;
+}

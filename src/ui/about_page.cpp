@@ -1,0 +1,94 @@
+// The About page: the product, its release, its licence and its credits.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+#include "app/launcher_state.h"
+#include "kit/build_kit.h"
+#include "ui/font_roles.h"
+#include "ui/kit.h"
+#include "ui/window_frame.h"
+
+namespace {
+
+struct Credit {
+  const char* title;
+  const char* value;
+};
+
+constexpr Credit kLicence = {
+    "This launcher and the port's own code",
+    "MIT License. Copyright (c) 2025 the Korvane contributors. It covers only the port's own source code, tools "
+    "and documentation, not the games or anything made from them."};
+
+constexpr Credit kCredits[] = {
+    {"Dear ImGui", "MIT License. Copyright (c) 2014-2025 Omar Cornut."},
+    {"SDL3", "zlib License. Copyright (C) 1997-2025 Sam Lantinga."},
+    {"Fonts",
+     "Adwaita Sans (the GNOME project), JetBrains Mono (JetBrains) standing in for Adwaita Mono, and Russo One "
+     "(Jovanny Lemonad); all under the SIL Open Font License 1.1."},
+    {"Cover art",
+     "Pictures come from the online cover-art service named on the Settings page, and only while its cover art "
+     "switch is on."},
+};
+
+// One line centred in the column that starts at `left` and is `width` wide.
+void centredLine(ImFont* font, float size, uint32_t colour, const std::string& text,
+                 float left, float width) {
+  const float w = textSize(font, size, text).x;
+  ImGui::SetCursorPosX(left + std::max((width - w) / 2.0f, 0.0f));
+  ImGui::PushFont(font, size);
+  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(colour));
+  ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
+  ImGui::PopStyleColor();
+  ImGui::PopFont();
+}
+
+}  // namespace
+
+void drawAboutPage(const LauncherState& state) {
+  const float s = state.uiScale;
+  const Palette& pal = *state.paletteCurrent;
+  const float avail = ImGui::GetContentRegionAvail().x;
+  const float c = std::min(avail - 48.0f * s, 640.0f * s);
+  const float x = std::max((avail - c) / 2.0f, 24.0f * s);
+  ImGui::SetCursorPos(ImVec2(x, 14.0f * s));
+  ImGui::BeginGroup();
+  ImGui::Dummy(ImVec2(0.0f, 18.0f * s));
+
+  centredLine(state.fonts[FontDisplay], std::min(40.0f * s, c / 11.0f), pal[PalText], "KORVANE", x, c);
+  centredLine(state.fonts[FontRegular], 17.0f * s, pal[PalText], "Brakkus (PS3) // Unofficial PC Port", x, c);
+  ImGui::Dummy(ImVec2(0.0f, 4.0f * s));
+  const std::string port = state.library.portVersion.empty() ? "unknown" : state.library.portVersion;
+  centredLine(roleFont(state, kVersionLineFont), roleSize(state, kVersionLineFont), pal[PalAccentText],
+              std::string("Launcher ") + launcherRelease() + " (preview)   \xC2\xB7   port " + port, x, c);
+
+  ImGui::SetCursorPosX(x);
+  sectionHeader(state, "Licence", "", c);
+  ImGui::SetCursorPosX(x);
+  Card licence;
+  beginCard(licence, c);
+  factRow(state, licence, kLicence.title, kLicence.value, false);
+  endCard(state, licence);
+
+  ImGui::SetCursorPosX(x);
+  sectionHeader(state, "Credits", "", c);
+  ImGui::SetCursorPosX(x);
+  Card credits;
+  beginCard(credits, c);
+  for (const Credit& credit : kCredits) factRow(state, credits, credit.title, credit.value, false);
+  endCard(state, credits);
+
+  ImGui::Dummy(ImVec2(0.0f, 6.0f * s));
+  ImGui::SetCursorPosX(x);
+  ImGui::PushFont(state.fonts[FontRegular], 14.0f * s);
+  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(pal[PalMutedText]));
+  ImGui::PushTextWrapPos(x + c);
+  ImGui::TextUnformatted("Game titles and art belong to their owners. This project is not affiliated with them; it "
+                         "needs your own game files.");
+  ImGui::PopTextWrapPos();
+  ImGui::PopStyleColor();
+  ImGui::PopFont();
+  ImGui::EndGroup();
+}

@@ -1,0 +1,60 @@
+// What the window frame shows, decided from the state without drawing: the
+// header's buttons and title, the status bar's texts and which of them fit,
+// and the message bubble's fade.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/engine_runs.h"
+#include "library/game_status.h"
+#include "library/library_file.h"
+#include "ui/icons.h"
+
+inline constexpr const char* kProductName = "Korvane";
+inline constexpr const char* kKeyHint =
+    "Enter / A: choose     Esc / B: back     arrows / D-pad: move     F10 / Start: menu";
+
+// "Library", "Game Details", "Settings", "Game Files", "About"; empty otherwise.
+const char* pageTitle(int page);
+
+// The pages the main menu and the navigation page offer.
+struct NavigationEntry {
+  const char* label;
+  int icon;
+  int page;
+};
+// Pages by number: 0 Library, 3 Game Files, 2 Settings, 4 About.
+inline constexpr NavigationEntry kNavigationEntries[] = {
+    {"Library", IconLibrary, 0},
+    {"Files", IconFolder, 3},
+    {"Settings", IconSettings, 2},
+    {"About", IconInfo, 4},
+};
+
+struct HeaderView {
+  bool backButton = false;
+  bool addButton = false;
+  std::string addLabel;
+  bool menuIcon = true;
+  std::string title;
+};
+HeaderView headerView(int page, bool sidebarPage, bool narrow);
+
+// "%d of %d builds available": built or port_updated games of all games.
+std::string buildCountText(const std::vector<GameEntry>& games);
+// The queue text, or "Build queue: empty" while no job runs.
+std::string queueText(const BuildJobView& job, const JobProgress& progress);
+
+// Where the status bar's texts go in a bar `width` wide; text widths and the
+// scale in pixels.
+struct StatusBarLayout {
+  bool queueShown = false;
+  float queueX = 0.0f;
+  bool hintShown = false;
+  float hintX = 0.0f;
+};
+StatusBarLayout statusBarLayout(float width, float scale, float leftWidth, float queueWidth, float hintWidth);
+
+// 1 until the last 0.3 s before `expiry`, then down to 0.
+float bubbleAlpha(double expiry, double now);

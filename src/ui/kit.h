@@ -1,0 +1,78 @@
+// The drawing kit: the launcher's own controls, drawn with the window's draw
+// list over invisible GUI buttons. Sizes are logical and scaled by uiScale;
+// colours are read from paletteCurrent when drawn.
+#pragma once
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/icons.h"
+
+struct LauncherState;
+
+enum ButtonVariant { ButtonSecondary = 0, ButtonPrimary = 1, ButtonQuiet = 2, ButtonDanger = 3 };
+
+// A component of `size` <= 0 is automatic. Returns whether it was pressed.
+bool drawButton(LauncherState& state, const std::string& label, int variant, ImVec2 size, int icon = IconNone,
+                bool selected = false);
+// The automatic width drawButton gives this label.
+float buttonWidth(const LauncherState& state, const std::string& label, bool hasIcon);
+// Around the last item, when it has the navigation focus and the cursor shows.
+void drawFocusRing(const LauncherState& state, ImVec2 min, ImVec2 max, float rounding);
+// A row of segments, or a column of buttons when `width` is too small for it.
+bool segmentedControl(LauncherState& state, const std::string& id, const std::vector<std::string>& labels,
+                      int& selected, float width);
+
+// The text, shortened from the left with "..." until it fits.
+std::string ellipsizeLeft(const std::string& text, float maxWidth, ImFont* font, float size);
+void mutedLine(const LauncherState& state, const std::string& text, float size);
+void colouredText(const LauncherState& state, const std::string& text, uint32_t colour, float size);
+void sectionHeader(const LauncherState& state, const std::string& title, const std::string& help, float wrapWidth);
+// Returns whether its button (shown when `buttonLabel` is not empty) was pressed.
+bool emptyState(LauncherState& state, int icon, const std::string& title, const std::string& message,
+                const std::string& buttonLabel, float width);
+void progressBar(const LauncherState& state, float width, float fraction);
+
+// A rounded panel of rows; its background goes behind the rows when it ends.
+struct Card {
+  ImDrawList* drawList = nullptr;
+  ImDrawListSplitter splitter;
+  ImVec2 topLeft;
+  float width = 0.0f;
+  int rows = 0;
+  std::vector<float> separators;
+};
+void beginCard(Card& card, float width);
+void beginRow(Card& card);
+void endCard(const LauncherState& state, Card& card);
+void factRow(const LauncherState& state, Card& card, const std::string& title, const std::string& value, bool mono);
+
+// The request bookkeeping a status line reads.
+struct RequestStatus {
+  bool running = false;
+  std::string runningKey;
+  std::string failedKey;
+  std::string failedMessage;
+};
+struct StatusText {
+  std::string text;
+  int entry = 0;  // palette entry
+};
+// Empty text when the key has nothing to say.
+StatusText requestStatusText(const std::string& key, const RequestStatus& status);
+void requestStatusLine(const LauncherState& state, const std::string& key, const RequestStatus& status);
+
+// A 1-pixel line filling exactly the pixel row that `y` falls in; a stroked
+// line at a fractional height would cover two rows at half strength.
+void horizontalRule(ImDrawList* drawList, float x1, float x2, float y, ImU32 colour);
+
+// Shared measures of the kit.
+std::string_view visibleLabel(std::string_view label);
+ImVec2 textSize(ImFont* font, float size, std::string_view text, float wrapWidth = 0.0f);
+// Reserves a block from `topLeft` and leaves the cursor exactly at `bottom`,
+// without the item spacing: rows and blocks end where their drawing ends.
+void reserveBlock(ImVec2 topLeft, float width, float bottom);

@@ -1,0 +1,92 @@
+// Text operations of the drawing kit.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cfloat>
+
+#include "app/launcher_state.h"
+#include "ui/font_roles.h"
+#include "ui/kit.h"
+
+namespace {
+
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::string_view visibleLabel(std::string_view label) { return label.substr(0, label.find("##")); }
+
+ImVec2 textSize(ImFont* font, float size, std::string_view text, float wrapWidth) {
+  if (text.empty()) return ImVec2(0.0f, 0.0f);
+  return font->CalcTextSizeA(size, FLT_MAX, wrapWidth, text.data(), text.data() + text.size());
+}
+
+std::string ellipsizeLeft(const std::string& text, float maxWidth, ImFont* font, float size) {
+  if (textSize(font, size, text).x <= maxWidth) return text;
+  // Candidates start after 1, 2, ... dropped bytes, never inside a character.
+  std::vector<size_t> starts;
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (!isContinuationByte(text[i])) starts.push_back(i);
+  }
+  auto fits = [&](size_t start) {
+    std::string candidate = "..." + text.substr(start);
+    return textSize(font, size, candidate).x <= maxWidth;
+  };
+  // Dropping more never makes the text wider, so the first fit is found by halving.
+  size_t lo = 0, hi = starts.size();
+  while (lo < hi) {
+    size_t mid = (lo + hi) / 2;
+    if (fits(starts[mid])) hi = mid;
+    else lo = mid + 1;
+  }
+  return lo < starts.size() ? "..." + text.substr(starts[lo]) : std::string("...");
+}
+
+void mutedLine(const LauncherState& state, const std::string& text, float size) {
+  ImGui::PushFont(state.fonts[FontRegular], size * state.uiScale);
+  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour((*state.paletteCurrent)[PalMutedText]));
+  ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
+  ImGui::PopStyleColor();
+  ImGui::PopFont();
+}
+
+void colouredText(const LauncherState& state, const std::string& text, uint32_t colour, float size) {
+  ImGui::PushFont(state.fonts[FontRegular], size * state.uiScale);
+  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(colour));
+  ImGui::TextWrapped("%s", text.c_str());
+  ImGui::PopStyleColor();
+  ImGui::PopFont();
+}
+
+void sectionHeader(const LauncherState& state, const std::string& title, const std::string& help, float wrapWidth) {
+  const float s = state.uiScale;
+  const Palette& pal = *state.paletteCurrent;
+  ImGui::Dummy(ImVec2(0.0f, 10.0f * s));
+  pushFont(state, kSectionHeaderFont);
+  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(pal[PalText]));
+  ImGui::TextUnformatted(title.c_str(), title.c_str() + title.size());
+  ImGui::PopStyleColor();
+  ImGui::PopFont();
+  if (!help.empty()) {
+    pushFont(state, kCaptionFont);
+    ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(pal[PalMutedText]));
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrapWidth);
+    ImGui::TextUnformatted(help.c_str(), help.c_str() + help.size());
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
+    ImGui::PopFont();
+  }
+  ImGui::Dummy(ImVec2(0.0f, 2.0f * s));
+}
+
+StatusText requestStatusText(const std::string& key, const RequestStatus& status) {
+  if (status.running && status.runningKey == key) return {"Checking...", PalAccentText};
+  if (status.failedKey == key) return {status.failedMessage, PalErrorText};
+  return {};
+}
+
+void requestStatusLine(const LauncherState& state, const std::string& key, const RequestStatus& status) {
+  StatusText line = requestStatusText(key, status);
+  if (line.text.empty()) return;
+  colouredText(state, line.text, (*state.paletteCurrent)[line.entry], kCaptionFont.size);
+}

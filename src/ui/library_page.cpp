@@ -1,0 +1,214 @@
+// The Library page: heading, filter, tiles and the states without a grid.
+#include "ui/library_page.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+#include "app/launcher_state.h"
+#include "engine/engine_runs.h"
+#include "library/game_status.h"
+#include "ui/accent_palette.h"
+#include "ui/choosers.h"
+#include "ui/cover_art.h"
+#include "ui/font_roles.h"
+#include "ui/kit.h"
+#include "ui/library_grid.h"
+#include "ui/navigation.h"
+#include "ui/status_chip.h"
+
+namespace {
+
+constexpr float kMargin = 24.0f;
+constexpr float kGap = 16.0f;
+
+RequestStatus requestStatus(const LauncherState& state) {
+  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage};
+}
+
+void wrappedText(const LauncherState& state, ImFont* font, float size, int entry, const std::string& text,
+                 float right) {
+  ImGui::PushFont(font, size * state.uiScale);
+  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour((*state.paletteCurrent)[entry]));
+  ImGui::PushTextWrapPos(right);
+  ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
+  ImGui::PopTextWrapPos();
+  ImGui::PopStyleColor();
+  ImGui::PopFont();
+}
+
+void drawNoGames(LauncherState& state, float w) {
+  const float s = state.uiScale;
+  ImGui::Dummy(ImVec2(0.0f, 30.0f * s));
+  ImGui::SetCursorPosX(kMargin * s);
+  ImGui::BeginDisabled(requestBusy(state));
+  if (emptyState(state, IconLibrary, "No games added yet",
+                 "Choose a folder containing your own game files to get started. Nothing is downloaded.",
+                 "Add folder##empty", w)) {
+    openFolderChooser(state, "loc|library_folders|--add");
+  }
+  ImGui::EndDisabled();
+  ImGui::SetCursorPosX(kMargin * s);
+  requestStatusLine(state, "l|library_folders", requestStatus(state));
+}
+
+void drawUnreadable(LauncherState& state, float w, bool firstStart) {
+  const float s = state.uiScale;
+  if (firstStart) {
+    wrappedText(state, state.fonts[FontRegular], 15.0f, PalMutedText,
+                "First start: looking for your games and writing library.json next to the launcher.",
+                kMargin * s + w);
+  } else {
+    emptyState(state, IconWarning, "The library could not be read", loadErrorMessage(state.library.error), "", w);
+  }
+  ImGui::SetCursorPosX(kMargin * s);
+  requestStatusLine(state, "l|first_scan", requestStatus(state));
+}
+
+void drawHeading(const LauncherState& state, float w) {
+  const float s = state.uiScale;
+  const float right = kMargin * s + w;
+  ImGui::BeginGroup();
+  wrappedText(state, state.fonts[FontBold], 28.0f, PalText, "Your library", right);
+  wrappedText(state, state.fonts[FontRegular], 15.0f, PalMutedText,
+              "Your games, files and builds in one place. Open a game to continue setup or launch a build.", right);
+  for (const std::string& problem : state.library.scanProblems) {
+    ImGui::SetCursorPosX(kMargin * s);
+    wrappedText(state, state.fonts[FontRegular], 15.0f, PalWarningText, problem, right);
+  }
+  ImGui::EndGroup();
+  ImGui::Dummy(ImVec2(0.0f, 8.0f * s));
+  ImGui::SetCursorPosX(kMargin * s);
+}
+
+// The filter never takes a focus request: it goes to the selected tile.
+void drawFilter(LauncherState& state, float w) {
+  const bool bodyFlag = state.focus.bodyFlag;
+  state.focus.bodyFlag = false;
+  segmentedControl(state, "filters", filterLabels(state.library.games), state.libraryFilter, w);
+  state.focus.bodyFlag = bodyFlag;
+  ImGui::Dummy(ImVec2(0.0f, 16.0f * state.uiScale));
+}
+
+struct TileSize {
+  float width = 0.0f;
+  float height = 0.0f;
+};
+
+void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& job, float percent) {
+  const float s = state.uiScale;
+  GameEntry& game = state.library.games[static_cast<size_t>(j)];
+  const Palette accent = accentPalette(*state.paletteBase, game.id);
+  const Palette* saved = state.paletteCurrent;
+  state.paletteCurrent = &accent;
+  const Palette& pal = accent;
+
+  const ImVec2 p = ImGui::GetCursorScreenPos();
+  const ImVec2 q(p.x + tile.width, p.y + tile.height);
+  // While a request waits, only the selected game's tile may take it.
+  FocusRequest& focus = state.focus;
+  const bool bodyFlag = focus.bodyFlag;
+  if (focus.state == FocusState::FirstItem && focus.stamp < ImGui::GetFrameCount() && j != state.selectedIndex) {
+    focus.bodyFlag = false;
+  }
+  ImGui::PushStyleColor(ImGuiCol_NavCursor, IM_COL32(0, 0, 0, 0));
+  const bool pressed = ImGui::InvisibleButton(("card" + std::to_string(j)).c_str(), ImVec2(tile.width, tile.height),
+                                              ImGuiButtonFlags_EnableNav);
+  ImGui::PopStyleColor();
+  registerItem(state, "tile " + game.id);
+  focus.bodyFlag = bodyFlag;
+  const bool focused = ImGui::IsItemFocused();
+  // The selection follows keyboard and controller moves, not the mouse.
+  if (focused && ImGui::GetCurrentContext()->NavCursorVisible && focus.state != FocusState::FirstItem) {
+    state.selectedIndex = j;
+  }
+
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  const ImVec2 a = ImFloor(p), b = ImFloor(q);
+  dl->AddRectFilled(a, b, paletteColour(pal[PalCardBg]), 6.0f * s);
+  dl->AddRect(a, b, paletteColour(pal[focused || ImGui::IsItemHovered() ? PalAccentText : PalBorder]), 6.0f * s,
+              ImDrawFlags_None, 1.0f * s);
+  dl->PushClipRect(ImVec2(p.x + 1.0f, p.y + 1.0f), ImVec2(q.x - 1.0f, q.y - 1.0f), true);
+  loadCover(state.renderer, game);
+  drawTileArt(state, dl, ImVec2(p.x + 18.0f * s, p.y + 12.0f * s), ImVec2(q.x - 18.0f * s, p.y + 72.0f * s), game,
+              game.colourFraction);
+  const float textWidth = tile.width - 36.0f * s;
+  ImFont* titleFont = roleFont(state, kTileTitleFont);
+  dl->AddText(titleFont, roleSize(state, kTileTitleFont), ImFloor(ImVec2(p.x + 18.0f * s, p.y + 80.0f * s)),
+              paletteColour(pal[PalText]), game.title.data(), game.title.data() + game.title.size(), textWidth);
+  drawStatus(state, dl, ImFloor(ImVec2(p.x + 18.0f * s, q.y - 56.0f * s)), game, 14.0f * s);
+
+  const auto label = playabilityLabel(game.playability, pal, *state.paletteBase);
+  ImFont* captionFont = state.fonts[FontRegular];
+  const std::string compatibility = ellipsizeLeft(
+      "Compatibility: " + (label ? label->text : std::string("Not recorded")), textWidth, captionFont, 13.0f * s);
+  dl->AddText(captionFont, 13.0f * s, ImFloor(ImVec2(p.x + 18.0f * s, q.y - 30.0f * s)),
+              paletteColour(pal[PalMutedText]), compatibility.c_str());
+  if (isBuildingNow(game, job)) {
+    const float fill = textWidth * tileProgressFraction(percent);
+    dl->AddRectFilled(ImVec2(p.x + 18.0f * s, q.y - 8.0f * s), ImVec2(p.x + 18.0f * s + fill, q.y - 5.0f * s),
+                      paletteColour(pal[PalAccent]), 2.0f * s);
+  }
+  dl->PopClipRect();
+  drawFocusRing(state, p, q, 6.0f * s);
+  state.paletteCurrent = saved;
+
+  if (pressed) {
+    state.selectedIndex = j;
+    goToPage(state, PageDetails);
+  }
+}
+
+void drawGrid(LauncherState& state, float w) {
+  const float s = state.uiScale;
+  std::vector<GameEntry>& games = state.library.games;
+  const int c = gridColumns(w, s);
+  TileSize tile;
+  tile.width = (w - static_cast<float>(c - 1) * kGap * s) / static_cast<float>(c);
+  float titleHeight = 42.0f * s;
+  for (const GameEntry& g : games) {
+    titleHeight = std::max(titleHeight, textSize(roleFont(state, kTileTitleFont), roleSize(state, kTileTitleFont),
+                                                 g.title, tile.width - 36.0f * s).y);
+  }
+  tile.height = titleHeight + 160.0f * s;
+
+  state.selectedIndex = selectionForFilter(games, state.selectedIndex, state.libraryFilter);
+  const BuildJobView job = buildJobView(state);
+  const float percent = jobProgress(state).percent;
+  int k = 0;
+  for (size_t j = 0; j < games.size(); ++j) {
+    if (!passesFilter(games[j], state.libraryFilter)) continue;
+    if (k % c != 0) {
+      ImGui::SameLine(0.0f, kGap * s);
+    } else {
+      // Rows are as far apart as columns.
+      if (k > 0) ImGui::SetCursorPosY(ImGui::GetCursorPosY() + kGap * s - ImGui::GetStyle().ItemSpacing.y);
+      ImGui::SetCursorPosX(kMargin * s);
+    }
+    drawTile(state, static_cast<int>(j), tile, job, percent);
+    ++k;
+  }
+  if (k == 0) {
+    ImGui::SetCursorPosX(kMargin * s);
+    emptyState(state, IconLibrary, "No games here", emptyGridMessage(state.libraryFilter), "", w);
+  }
+}
+
+}  // namespace
+
+void drawLibraryPage(LauncherState& state) {
+  const float s = state.uiScale;
+  ImGui::SetCursorPos(ImVec2(kMargin * s, 22.0f * s));
+  const float w = std::max(ImGui::GetContentRegionAvail().x - kMargin * s, 80.0f * s);
+  switch (libraryBlock(state.library, requestBusy(state) ? state.currentRequestKey : std::string())) {
+    case LibraryBlock::NoGames: drawNoGames(state, w); return;
+    case LibraryBlock::FirstStart: drawUnreadable(state, w, true); return;
+    case LibraryBlock::LoadError: drawUnreadable(state, w, false); return;
+    case LibraryBlock::Grid: break;
+  }
+  drawHeading(state, w);
+  drawFilter(state, w);
+  drawGrid(state, w);
+  if (state.library.unofficialEnabled && !state.library.unofficialProjects.empty()) drawUnofficialGroup(state, w);
+}

@@ -1,0 +1,59 @@
+#include "ui/navigation.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "app/launcher_state.h"
+#include "ui/focus_request.h"
+
+namespace {
+
+void takeFocus(LauncherState& state, ImGuiID id) {
+  ImGui::SetFocusID(id, ImGui::GetCurrentWindow());
+  ImGui::ScrollToItem(ImGuiScrollFlags_KeepVisibleEdgeY);
+  state.focus.state = FocusState::None;
+  if (state.focus.cursorWasVisible) ImGui::SetNavCursorVisible(true);
+}
+
+}  // namespace
+
+void registerItem(LauncherState& state, const std::string& label) {
+  ImGuiID id = ImGui::GetItemID();
+  std::string shown = displayedLabel(label.c_str());
+  state.itemLabels[id] = shown;
+  bool disabled = (ImGui::GetItemFlags() & ImGuiItemFlags_Disabled) != 0;
+  state.submittedItems.push_back({id, shown, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), disabled});
+  if (bodyItemMayTakeFocus(state.focus, ImGui::GetFrameCount(), disabled)) takeFocus(state, id);
+}
+
+void clearItems(LauncherState& state) {
+  state.itemLabels.clear();
+  state.submittedItems.clear();
+}
+
+void goToPage(LauncherState& state, int page) {
+  state.page = page;
+  state.sidebarPage = false;
+  makeFocusRequest(state.focus, ImGui::GetFrameCount(), ImGui::GetCurrentContext()->NavCursorVisible);
+}
+
+void headerFocusFallback(LauncherState& state) {
+  if (headerMayTakeFocus(state.focus, ImGui::GetFrameCount())) takeFocus(state, ImGui::GetItemID());
+}
+
+void navigationStartOfFrame(LauncherState& state, int framesDrawn) {
+  focusStartOfFrame(state.focus, framesDrawn, state.kit.buildPending);
+}
+
+void navigationEndOfFrame(LauncherState& state) {
+  if (state.firstFrame) ImGui::SetNavCursorVisible(true);
+  state.firstFrame = false;
+  focusEndOfFrame(state.focus);
+}
+
+std::string focusedItemLabel(const LauncherState& state) {
+  ImGuiContext* g = ImGui::GetCurrentContext();
+  if (!g || g->NavId == 0) return "(none)";
+  auto it = state.itemLabels.find(g->NavId);
+  return it == state.itemLabels.end() ? "(none)" : it->second;
+}

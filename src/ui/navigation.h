@@ -1,0 +1,27 @@
+// Keyboard and controller navigation: the per-frame record of the kit's
+// items, and where the focus goes after a page change.
+#pragma once
+
+#include <string>
+
+struct LauncherState;
+
+// Records the item just submitted under the part of `label` before "##", and
+// lets a pending focus request take it.
+void registerItem(LauncherState& state, const std::string& label);
+
+// Forgets the items of the last frame; the frame calls it first.
+void clearItems(LauncherState& state);
+
+// The only way pages change: the page, and a focus request for it.
+void goToPage(LauncherState& state, int page);
+
+// Called right after the back button and after the menu button.
+void headerFocusFallback(LauncherState& state);
+
+// First and last steps of the window frame.
+void navigationStartOfFrame(LauncherState& state, int framesDrawn);
+void navigationEndOfFrame(LauncherState& state);
+
+// The label registered for the GUI's current navigation item, or "(none)".
+std::string focusedItemLabel(const LauncherState& state);

@@ -1,0 +1,18 @@
+// The line under a settings row's title, as a pure function of the model,
+// the scope and the request bookkeeping.
+#pragma once
+
+#include <string>
+
+#include "settings/game_settings.h"
+#include "ui/kit.h"
+
+struct SettingsModel;
+
+struct SettingLine {
+  std::string text;
+  int entry = 0;  // palette entry
+  bool mono = false;
+};
+SettingLine settingLine(const SettingsModel& model, const std::string& scope, const SettingDescriptor& descriptor,
+                        const RequestStatus& requests);

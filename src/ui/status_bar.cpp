@@ -1,0 +1,45 @@
+// The status bar: build counts on the left, the job on the right, the key
+// hint between them when there is room.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "app/launcher_state.h"
+#include "engine/engine_runs.h"
+#include "ui/font_roles.h"
+#include "ui/frame_rules.h"
+#include "ui/kit.h"
+#include "ui/window_frame.h"
+
+void drawStatusBar(LauncherState& state, float width, float height) {
+  const float s = state.uiScale;
+  const Palette& pal = *state.paletteCurrent;
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  const ImVec2 origin = ImGui::GetWindowPos();
+  const float top = origin.y + height - 36.0f * s;
+  dl->AddRectFilled(ImVec2(origin.x, top), ImVec2(origin.x + width, origin.y + height), paletteColour(pal[PalBarBg]));
+  horizontalRule(dl, origin.x, origin.x + width, top, paletteColour(pal[PalBorder]));
+
+  ImFont* countsFont = roleFont(state, kStatusCountsFont);
+  const float countsSize = roleSize(state, kStatusCountsFont);
+  ImFont* hintFont = roleFont(state, kStatusHintFont);
+  const float hintSize = roleSize(state, kStatusHintFont);
+  const BuildJobView job = buildJobView(state);
+  const std::string left = buildCountText(state.library.games);
+  const std::string queue = queueText(job, jobProgress(state));
+  const ImVec2 leftSize = textSize(countsFont, countsSize, left);
+  const ImVec2 queueSize = textSize(countsFont, countsSize, queue);
+  const ImVec2 hintBox = textSize(hintFont, hintSize, kKeyHint);
+  const StatusBarLayout layout = statusBarLayout(width, s, leftSize.x, queueSize.x, hintBox.x);
+
+  auto centredY = [&](float textHeight) { return top + (36.0f * s - textHeight) / 2.0f; };
+  dl->AddText(countsFont, countsSize, ImFloor(ImVec2(origin.x + 20.0f * s, centredY(leftSize.y))),
+              paletteColour(pal[PalText]), left.c_str());
+  if (layout.queueShown) {
+    dl->AddText(countsFont, countsSize, ImFloor(ImVec2(origin.x + layout.queueX, centredY(queueSize.y))),
+                paletteColour(pal[job.busy ? PalAccentText : PalMutedText]), queue.c_str());
+  }
+  if (layout.hintShown) {
+    dl->AddText(hintFont, hintSize, ImFloor(ImVec2(origin.x + layout.hintX, centredY(hintBox.y))),
+                paletteColour(pal[PalMutedText]), kKeyHint);
+  }
+}

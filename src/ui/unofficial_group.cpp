@@ -1,0 +1,167 @@
+// The group of other projects' games: cards that can only start a build the
+// user already has.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+#include "app/launcher_state.h"
+#include "engine/engine_runs.h"
+#include "engine/request_keys.h"
+#include "ui/choosers.h"
+#include "ui/font_roles.h"
+#include "ui/kit.h"
+#include "ui/library_grid.h"
+#include "ui/library_page.h"
+#include "ui/open_address.h"
+#include "ui/unofficial_rules.h"
+
+namespace {
+
+constexpr float kGap = 16.0f;
+
+struct TextRole {
+  FontSlot face;
+  float size;
+};
+constexpr TextRole kTitle{FontBold, 18.0f};
+constexpr TextRole kProjectLine{FontRegular, 13.0f};
+constexpr TextRole kStatus{FontRegular, 14.0f};
+constexpr TextRole kExe{FontMono, 13.0f};
+constexpr TextRole kWarning{FontRegular, 13.0f};
+
+float heightOf(const LauncherState& state, TextRole role, const std::string& text, float wrap) {
+  return textSize(state.fonts[role.face], role.size * state.uiScale, text, wrap).y;
+}
+
+// Draws wrapped text at `y` and returns its bottom.
+float textAt(const LauncherState& state, TextRole role, uint32_t colour, const std::string& text, float x, float y,
+             float wrap) {
+  ImGui::GetWindowDrawList()->AddText(state.fonts[role.face], role.size * state.uiScale, ImFloor(ImVec2(x, y)),
+                                      paletteColour(colour), text.data(), text.data() + text.size(), wrap);
+  return y + heightOf(state, role, text, wrap);
+}
+
+void drawBadge(const LauncherState& state, ImVec2 at) {
+  const float s = state.uiScale;
+  const Palette& pal = *state.paletteCurrent;
+  ImFont* font = state.fonts[FontSemiBold];
+  const float size = 13.0f * s;
+  const ImVec2 word = textSize(font, size, "Unofficial");
+  const ImVec2 end(at.x + word.x + 20.0f * s, at.y + 22.0f * s);
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  dl->AddRectFilled(at, end, paletteColour(pal[PalWarningFill]), 11.0f * s);
+  dl->AddRect(at, end, paletteColour(pal[PalWarningText]), 11.0f * s, ImDrawFlags_None, 1.0f);
+  dl->AddText(font, size, ImFloor(ImVec2(at.x + 10.0f * s, at.y + (22.0f * s - word.y) / 2.0f)),
+              paletteColour(pal[PalOnWarning]), "Unofficial");
+}
+
+void act(LauncherState& state, const UnofficialProject& project, UnofficialAction action) {
+  switch (action) {
+    case UnofficialAction::Stop: requestStop(state); break;
+    case UnofficialAction::Play: {
+      GameEntry record;
+      record.id = project.id;
+      record.title = project.title;
+      startJob(state, "play", record);
+      break;
+    }
+    case UnofficialAction::ChooseExe: openProgramChooser(state, "unofficial|" + project.id + "|exe"); break;
+    case UnofficialAction::Forget: startRequest(state, unofficialClearRequest(state, project.id)); break;
+    case UnofficialAction::ProjectPage: openAddressUnder(project.url, codeSitePrefix()); break;
+  }
+}
+
+void drawCard(LauncherState& state, const UnofficialProject& project, float width, float height,
+              const BuildJobView& job, const RequestStatus& requests) {
+  const float s = state.uiScale;
+  const Palette& pal = *state.paletteCurrent;
+  const UnofficialCardView view = unofficialCardView(project, job, requests);
+  const ImVec2 p = ImGui::GetCursorScreenPos();
+  const ImVec2 q(p.x + width, p.y + height);
+  const float x = p.x + 18.0f * s;
+  const float wrap = width - 36.0f * s;
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  dl->AddRectFilled(ImFloor(p), ImFloor(q), paletteColour(pal[PalCardBg]), 6.0f * s);
+  dl->AddRect(ImFloor(p), ImFloor(q), paletteColour(pal[PalBorder]), 6.0f * s, ImDrawFlags_None, 1.0f * s);
+  drawBadge(state, ImVec2(x, p.y + 18.0f * s));
+
+  float y = textAt(state, kTitle, pal[PalText], project.title, x, p.y + 48.0f * s, wrap);
+  y = textAt(state, kProjectLine, pal[PalMutedText], unofficialCaption(project), x, y + 4.0f * s, wrap);
+  y = textAt(state, kStatus, pal[view.statusEntry], view.status, x, y + 8.0f * s, wrap);
+  if (view.showExe) {
+    const std::string exe = ellipsizeLeft(project.exe, wrap, state.fonts[kExe.face], kExe.size * s);
+    textAt(state, kExe, pal[PalMutedText], exe, x, y + 4.0f * s, wrap);
+    y += 4.0f * s + 19.5f * s;
+  }
+  if (!project.warning.empty()) textAt(state, kWarning, pal[PalWarningText], project.warning, x, y, wrap);
+
+  ImGui::PushID(project.id.c_str());
+  std::vector<UnofficialAction> pressed;
+  for (int row = 0; row < 2; ++row) {
+    float bx = x;
+    const float by = q.y - 100.0f * s + static_cast<float>(row) * 44.0f * s;
+    for (const UnofficialButton& b : view.rows[row]) {
+      ImGui::SetCursorScreenPos(ImVec2(bx, by));
+      ImGui::BeginDisabled(b.disabled);
+      if (drawButton(state, b.label, b.variant, ImVec2(0.0f, 38.0f * s))) pressed.push_back(b.action);
+      ImGui::EndDisabled();
+      bx += buttonWidth(state, b.label, false) + 6.0f * s;
+    }
+  }
+  ImGui::PopID();
+  // The card is one block for the placing of the next one.
+  ImGui::SetCursorScreenPos(p);
+  ImGui::Dummy(ImVec2(width, height));
+  for (UnofficialAction action : pressed) act(state, project, action);
+}
+
+}  // namespace
+
+void drawUnofficialGroup(LauncherState& state, float w) {
+  const float s = state.uiScale;
+  const float left = 24.0f * s;
+  ImGui::Dummy(ImVec2(0.0f, 24.0f * s));
+  ImGui::SetCursorPosX(left);
+  const Palette& pal = *state.paletteCurrent;
+  ImGui::PushFont(state.fonts[FontBold], 22.0f * s);
+  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(pal[PalText]));
+  ImGui::TextUnformatted("Unofficial (other projects)");
+  ImGui::PopStyleColor();
+  ImGui::PopFont();
+  ImGui::SetCursorPosX(left);
+  ImGui::PushFont(state.fonts[FontRegular], 15.0f * s);
+  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(pal[PalMutedText]));
+  ImGui::PushTextWrapPos(left + w);
+  ImGui::TextUnformatted(
+      "Games other projects recompiled. They are not part of this port and not supported here: the launcher only "
+      "starts a build you already made, from its own folder. Nothing is downloaded, built or changed.");
+  ImGui::PopTextWrapPos();
+  ImGui::PopStyleColor();
+  ImGui::PopFont();
+  ImGui::Dummy(ImVec2(0.0f, 8.0f * s));
+
+  const std::vector<UnofficialProject>& projects = state.library.unofficialProjects;
+  const int c = gridColumns(w, s);
+  const float u = (w - static_cast<float>(c - 1) * kGap * s) / static_cast<float>(c);
+  const float wrap = u - 36.0f * s;
+  const BuildJobView job = buildJobView(state);
+  const RequestStatus requests{requestBusy(state), state.currentRequestKey, state.failedRequestKey,
+                               state.failedRequestMessage};
+  float height = 0.0f;
+  for (const UnofficialProject& project : projects) {
+    const UnofficialCardView view = unofficialCardView(project, job, requests);
+    height = std::max(height, heightOf(state, kTitle, project.title, wrap) +
+                                  heightOf(state, kProjectLine, unofficialCaption(project), wrap) +
+                                  heightOf(state, kStatus, view.status, wrap) + 211.0f * s);
+  }
+  for (size_t k = 0; k < projects.size(); ++k) {
+    if (k % static_cast<size_t>(c) != 0) {
+      ImGui::SameLine(0.0f, kGap * s);
+    } else {
+      if (k > 0) ImGui::SetCursorPosY(ImGui::GetCursorPosY() + kGap * s - ImGui::GetStyle().ItemSpacing.y);
+      ImGui::SetCursorPosX(left);
+    }
+    drawCard(state, projects[k], u, height, job, requests);
+  }
+}

@@ -1,0 +1,32 @@
+// What a card of another project's game shows and offers: its status line,
+// its buttons, and what each press does.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "library/game_status.h"
+#include "library/library_file.h"
+#include "ui/kit.h"
+
+enum class UnofficialAction { Stop, Play, ChooseExe, Forget, ProjectPage };
+
+struct UnofficialButton {
+  std::string label;
+  int variant = ButtonSecondary;
+  bool disabled = false;
+  UnofficialAction action = UnofficialAction::ProjectPage;
+};
+
+struct UnofficialCardView {
+  std::string status;
+  int statusEntry = 0;  // palette entry
+  bool showExe = false;
+  std::vector<UnofficialButton> rows[2];
+};
+
+// The request key of the project's own requests: "u|" + id.
+std::string unofficialRequestKey(const UnofficialProject& project);
+
+UnofficialCardView unofficialCardView(const UnofficialProject& project, const BuildJobView& job,
+                                      const RequestStatus& requests);

@@ -1,0 +1,78 @@
+// Fake engines and small fixtures for the engine tests.
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include <atomic>
+#include <cstdint>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/launcher_state.h"
+
+inline std::string fakePath(const std::string& name) { return std::string(KV_FAKES_DIR) + "/" + name; }
+
+// A fake run by its interpreter: ".py" files by Python, the rest by sh.
+inline std::vector<std::string> fake(const std::string& name, std::initializer_list<std::string> args = {}) {
+  bool python = name.size() > 3 && name.compare(name.size() - 3, 3, ".py") == 0;
+  std::vector<std::string> command = {python ? KV_PYTHON : "/bin/sh", fakePath(name)};
+  command.insert(command.end(), args.begin(), args.end());
+  return command;
+}
+
+// The scripted fake: its steps, then "--" before what the launcher appends.
+inline std::vector<std::string> scripted(std::initializer_list<std::string> steps) {
+  std::vector<std::string> command = {KV_PYTHON, fakePath("scripted.py")};
+  command.insert(command.end(), steps.begin(), steps.end());
+  command.push_back("--");
+  return command;
+}
+
+inline std::vector<std::string> plus(std::vector<std::string> command, std::initializer_list<std::string> more) {
+  command.insert(command.end(), more.begin(), more.end());
+  return command;
+}
+
+// Waits for a worker's done flag. Only a guard against a hang, never a measure.
+inline bool waitFor(const std::atomic<uint8_t>& flag) {
+  for (int i = 0; i < 120000 / 5; ++i) {
+    if (flag.load()) return true;
+    SDL_Delay(5);
+  }
+  return false;
+}
+
+inline std::string makeTempFolder() {
+  char pattern[] = "/tmp/kv-engine-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  return made ? made : "/tmp";
+}
+
+inline void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+inline bool fileExists(const std::string& path) {
+  SDL_PathInfo info;
+  return SDL_GetPathInfo(path.c_str(), &info);
+}
+
+// Publishes a finished short run the way its worker does.
+inline void finishRun(RunSlot& slot, const std::string& key, const std::string& output, int32_t status) {
+  slot.busy.exchange(1);
+  {
+    std::lock_guard<std::mutex> hold(slot.lock);
+    slot.key = key;
+    slot.output = output;
+    slot.exitStatus = status;
+  }
+  slot.done.exchange(1);
+}
+
+inline std::vector<std::string> slotLines(JobSlot& slot) {
+  std::lock_guard<std::mutex> hold(slot.lock);
+  return {slot.lines.begin(), slot.lines.end()};
+}

@@ -1,0 +1,4 @@
+# Which signals the engine was started with blocked.
+while read -r key value; do
+  [ "$key" = "SigBlk:" ] && echo "SIGBLK $value"
+done < /proc/self/status

@@ -1,0 +1,2 @@
+# Prints nothing and exits with the code given first.
+exit "${1:-0}"

@@ -1,0 +1,405 @@
+// The per-frame fold: what each finished run changes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine_fold.h"
+#include "engine/engine_runs.h"
+#include "engine_support.h"
+
+namespace {
+
+const char* kLibrary = R"({"port_version":"0.4.3","prefs":{},"games":[
+  {"id":"set","title":"The Set","children":[{"id":"ember","title":"Ember","files":{"disc":"/d/e.iso","update":"/u/e"}}]},
+  {"id":"jade","title":"Jade"}]})";
+
+// Capture mode keeps every run the fold starts from running an engine.
+struct Folding {
+  LauncherState state;
+  std::string folder = makeTempFolder();
+  Folding() {
+    state.captureMode = true;
+    state.libraryPath = folder + "/library.json";
+    writeFile(state.libraryPath, kLibrary);
+    state.library = readLibrary(state.libraryPath);
+  }
+  void finishJob(const std::string& kind, const std::vector<std::string>& lines, const std::string& label = "Ember") {
+    resetJobSlot(*state.jobSlot, kind, "ember", label);
+    for (const std::string& line : lines) parseEngineLine(*state.jobSlot, line);
+    state.jobSlot->busy.exchange(1);
+    state.jobSlot->done.exchange(1);
+  }
+  std::string requestKey() {
+    std::lock_guard<std::mutex> hold(state.requestSlot->lock);
+    return state.requestSlot->key;
+  }
+};
+
+TEST(RequestFailureMessage, IsTheLastLineOrTheWholeUsage) {
+  struct Case {
+    std::string output;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"warming up\nbad value for display.mode\n", 1, "bad value for display.mode"},
+      {"usage: catalog.py set-setting\n  --shared\n\n", 2, "usage: catalog.py set-setting\n  --shared"},
+      {"usage: x\r\n  y \r\n", 91, "usage: x\r\n  y"},
+      {"one line only", 5, "one line only"},
+      {"\r\n \n", 1, "The engine failed without a message."},
+      {"", -1, "The engine failed without a message."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(requestFailureMessage(c.output, c.status), c.message) << c.output;
+}
+
+TEST(RequestOutcome, AFailedSettingIsRememberedAndTheSettingsLoadAgain) {
+  Folding f;
+  f.state.currentRequestKey = "s|shared|display.mode";
+  finishRun(*f.state.requestSlot, "s|shared|display.mode", "note\nbad value\n", 1);
+  foldEngineResults(f.state);
+  EXPECT_EQ(f.state.failedRequestKey, "s|shared|display.mode");
+  EXPECT_EQ(f.state.failedRequestMessage, "bad value");
+  EXPECT_EQ(f.requestKey(), "s|load");
+  EXPECT_EQ(f.state.currentRequestKey, "s|load");
+  EXPECT_TRUE(f.state.settings.loading);
+}
+
+TEST(RequestOutcome, FailedLoadsEndTheirLoading) {
+  Folding f;
+  f.state.settings.loading = true;
+  finishRun(*f.state.requestSlot, "s|load", "", 3);
+  foldEngineResults(f.state);
+  EXPECT_FALSE(f.state.settings.loading);
+  EXPECT_EQ(f.state.settings.error, "The engine failed without a message.");
+  EXPECT_FALSE(requestBusy(f.state));
+  EXPECT_TRUE(f.state.currentRequestKey.empty());
+
+  f.state.online.loading = true;
+  finishRun(*f.state.requestSlot, "o|load", "no folder\n", 1);
+  foldEngineResults(f.state);
+  EXPECT_FALSE(f.state.online.loading);
+  EXPECT_EQ(f.state.online.error, "no folder");
+  EXPECT_EQ(f.state.failedRequestKey, "o|load");
+
+  // Another online change that fails leaves the model alone.
+  f.state.online.error.clear();
+  finishRun(*f.state.requestSlot, "o|repsn", "bad server", 1);
+  foldEngineResults(f.state);
+  EXPECT_TRUE(f.state.online.error.empty());
+  EXPECT_EQ(f.state.failedRequestMessage, "bad server");
+}
+
+TEST(RequestOutcome, AnswersFillTheirModels) {
+  Folding f;
+  f.state.settings.loading = true;
+  finishRun(*f.state.requestSlot, "s|load", "{\"shared\":{\"display.mode\":\"fullscreen\"}}", 0);
+  foldEngineResults(f.state);
+  EXPECT_TRUE(f.state.settings.loaded);
+  EXPECT_FALSE(f.state.settings.loading);
+  EXPECT_EQ(f.state.settings.shared.at("display.mode"), "fullscreen");
+
+  setTextField(f.state.onlineFields.presetName, "north");
+  setTextField(f.state.onlineFields.presetAddress, "n.example");
+  finishRun(*f.state.requestSlot, "o|add", "{\"method\":\"community\"}", 0);
+  foldEngineResults(f.state);
+  EXPECT_EQ(f.state.online.method, "community");
+  EXPECT_STREQ(f.state.onlineFields.presetName.data(), "");
+  EXPECT_STREQ(f.state.onlineFields.presetAddress.data(), "");
+
+  setTextField(f.state.onlineFields.presetName, "south");
+  finishRun(*f.state.requestSlot, "o|add", "not a document", 0);
+  foldEngineResults(f.state);
+  EXPECT_STREQ(f.state.onlineFields.presetName.data(), "south");
+  EXPECT_EQ(f.state.online.error, "The engine's answer could not be read.");
+  EXPECT_EQ(f.state.online.method, "community");
+}
+
+TEST(RequestOutcome, OtherSuccessesReadTheLibraryAgain) {
+  Folding f;
+  writeFile(f.state.libraryPath, R"({"games":[{"id":"jade","title":"Jade Again"}]})");
+  finishRun(*f.state.requestSlot, "l|theme", "", 0);
+  foldEngineResults(f.state);
+  ASSERT_EQ(f.state.library.games.size(), 1u);
+  EXPECT_EQ(f.state.library.games[0].title, "Jade Again");
+}
+
+TEST(RequestOutcome, TheDrawersOverridesGoOutOneAfterAnother) {
+  Folding f;
+  AddGameSetup& setup = f.state.addGame;
+  setup.setupGameId = "ember";
+  setup.overrideQueue = {{"update", "/u/new"}};
+  finishRun(*f.state.requestSlot, "g|ember|disc", "", 0);
+  foldEngineResults(f.state);
+  EXPECT_EQ(f.requestKey(), "g|ember|update");
+  EXPECT_TRUE(setup.overrideQueue.empty());
+
+  // A refused one drops the rest and puts the recorded paths back.
+  setup.overrideQueue = {{"update", "/u/other"}};
+  setTextField(setup.pathFields[0], "/typed/disc");
+  setTextField(setup.pathFields[1], "/typed/update");
+  setup.rememberedDiscPath = "/typed/disc";
+  finishRun(*f.state.requestSlot, "g|ember|disc", "not a disc image", 1);
+  foldEngineResults(f.state);
+  EXPECT_TRUE(setup.overrideQueue.empty());
+  EXPECT_STREQ(setup.pathFields[0].data(), "/d/e.iso");
+  EXPECT_STREQ(setup.pathFields[1].data(), "/u/e");
+  EXPECT_EQ(setup.rememberedDiscPath, "/d/e.iso");
+  EXPECT_EQ(f.state.failedRequestMessage, "not a disc image");
+
+  // Another game's override leaves the drawer alone.
+  setup.overrideQueue = {{"update", "/u/other"}};
+  finishRun(*f.state.requestSlot, "g|emberx|disc", "", 0);
+  foldEngineResults(f.state);
+  EXPECT_EQ(setup.overrideQueue.size(), 1u);
+}
+
+TEST(JobOutcome, EachKindEndsWithItsToast) {
+  const std::string longLabel(200, 'L');
+  struct Case {
+    const char* what;
+    std::string kind;
+    std::vector<std::string> lines;
+    std::string label;
+    std::string toast;
+  };
+  const Case cases[] = {
+      {"built", "build", {"RESULT ok=1"}, "Ember", "Ember is built"},
+      {"build cancelled", "build", {"RESULT ok=0 step=cancelled"}, "Ember",
+       "Build stopped. Build again to continue where it stopped."},
+      {"build failed quietly", "build", {"RESULT ok=0"}, "Ember",
+       "The build stopped. The log on the Details page says why."},
+      {"build failed with reasons", "build", {"REASON first", "REASON second", "RESULT ok=0"}, "Ember", "first"},
+      {"kit download stopped", "kit", {"RESULT ok=0 step=cancelled"}, "Ember",
+       "Download stopped. Nothing was installed."},
+      {"kit download failed", "kit", {"REASON bad digest", "RESULT ok=0"}, "Ember", ""},
+      {"game stopped", "play", {"STOPPED by=user", "EXITED code=0 seconds=3"}, "Ember", "Ember was stopped"},
+      {"game ended", "play", {"EXITED code=-5 seconds=3"}, "Ember", "Ember closed (exit code -5)"},
+      {"long title", "play", {"EXITED code=1"}, longLabel, std::string(159, 'L')},
+      {"game never started", "play", {}, "Ember", "The game could not be started."},
+      {"game with a reason", "play", {"REASON no build"}, "Ember", "no build"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folding f;
+    f.finishJob(c.kind, c.lines, c.label);
+    foldEngineResults(f.state);
+    EXPECT_EQ(f.state.toast.text, c.toast);
+    EXPECT_FALSE(jobBusy(f.state));
+    EXPECT_EQ(f.state.jobSlot->done.load(), 0);
+  }
+}
+
+TEST(JobOutcome, ABuildReadsTheLibraryAgain) {
+  Folding f;
+  writeFile(f.state.libraryPath, "{broken");
+  f.finishJob("build", {"RESULT ok=1"});
+  foldEngineResults(f.state);
+  EXPECT_EQ(f.state.toast.text, "Ember is built");
+  EXPECT_EQ(f.state.library.games.size(), 2u);
+}
+
+TEST(JobOutcome, AnInstalledKitStartsTheWaitingBuildOfAChildEntry) {
+  Folding f;
+  f.state.kit.state = "missing";
+  f.state.kit.buildPending = true;
+  f.state.kit.pendingBuildId = "ember";
+  f.finishJob("kit", {"RESULT ok=1"}, "Jade");
+  foldEngineResults(f.state);
+  EXPECT_EQ(f.state.kit.state, "ready");
+  EXPECT_EQ(f.state.kit.release, "0.4.3");
+  EXPECT_FALSE(f.state.kit.buildPending);
+  EXPECT_TRUE(f.state.kit.pendingBuildId.empty());
+  EXPECT_EQ(f.state.toast.text, "The build kit is in place");
+  std::lock_guard<std::mutex> hold(f.state.jobSlot->lock);
+  EXPECT_EQ(f.state.jobSlot->kind, "build");
+  EXPECT_EQ(f.state.jobSlot->id, "ember");
+  EXPECT_EQ(f.state.jobSlot->label, "Ember");
+}
+
+TEST(JobOutcome, AHeldJobIsNeverApplied) {
+  Folding f;
+  f.finishJob("build", {"RESULT ok=1"});
+  {
+    std::lock_guard<std::mutex> hold(f.state.jobSlot->lock);
+    f.state.jobSlot->holdOutcome = true;
+  }
+  foldEngineResults(f.state);
+  EXPECT_TRUE(f.state.toast.text.empty());
+  EXPECT_TRUE(jobBusy(f.state));
+  EXPECT_EQ(f.state.jobSlot->done.load(), 1);
+}
+
+TEST(CheckOutcome, KitStatusTakesTheReportedState) {
+  struct Case {
+    const char* what;
+    std::string output;
+    int status;
+    std::string state;
+    std::string release;
+  };
+  const Case cases[] = {
+      {"ready", "STATUS {\"state\":\"ready\",\"release\":\"0.4.3\"}\n", 0, "ready", "0.4.3"},
+      {"error exit with a status line", "REASON x\nSTATUS {\"state\":\"damaged\"}\n", 1, "damaged", ""},
+      {"status without a state", "STATUS {\"release\":\"0.4.1\"}", 0, "missing", "0.4.1"},
+      {"no status line", "Traceback\n", 1, "missing", "kept"},
+      {"a status that is not JSON", "STATUS {nope\n", 0, "missing", "kept"},
+      {"a null status", "STATUS null\n", 0, "missing", "kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folding f;
+    f.state.kit.release = "kept";
+    finishRun(*f.state.checkSlot, "kit|status", c.output, c.status);
+    foldEngineResults(f.state);
+    EXPECT_EQ(f.state.kit.state, c.state);
+    EXPECT_EQ(f.state.kit.release, c.release);
+    EXPECT_FALSE(checkBusy(f.state));
+  }
+}
+
+TEST(CheckOutcome, KitFileCheckReportsTheReasonOrTheDefault) {
+  struct Case {
+    std::string output;
+    int status;
+    std::string state;
+    std::string message;
+    int colour;
+  };
+  const Case cases[] = {
+      {"", 0, "unknown", "Every file of the build kit matches its list.", PalSuccessText},
+      {"STATUS {\"state\":\"ready\"}", 0, "ready", "Every file of the build kit matches its list.", PalSuccessText},
+      {"REASON 3 files changed\nSTATUS {\"state\":\"damaged\"}", 1, "damaged", "3 files changed", PalErrorText},
+      {"crash", 1, "unknown", "Files of the build kit are missing or changed.", PalErrorText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    Folding f;
+    finishRun(*f.state.checkSlot, "kit|verify", c.output, c.status);
+    foldEngineResults(f.state);
+    EXPECT_EQ(f.state.kit.state, c.state);
+    EXPECT_EQ(f.state.checkResults["kit|verify"].message, c.message);
+    EXPECT_EQ(f.state.checkResults["kit|verify"].colour, kLightPalette[c.colour]);
+  }
+}
+
+TEST(CheckOutcome, AReadyKitStartsTheWaitingBuild) {
+  for (const char* key : {"kit|status", "kit|verify"}) {
+    SCOPED_TRACE(key);
+    Folding f;
+    f.state.kit.buildPending = true;
+    f.state.kit.pendingBuildId = "jade";
+    finishRun(*f.state.checkSlot, key, "STATUS {\"state\":\"ready\"}", 0);
+    foldEngineResults(f.state);
+    EXPECT_FALSE(f.state.kit.buildPending);
+    EXPECT_TRUE(f.state.kit.pendingBuildId.empty());
+    std::lock_guard<std::mutex> hold(f.state.jobSlot->lock);
+    EXPECT_EQ(f.state.jobSlot->id, "jade");
+  }
+  // Not while a job runs, and not for a kit that is not ready.
+  Folding busy;
+  busy.state.kit.buildPending = true;
+  busy.state.kit.pendingBuildId = "jade";
+  busy.state.jobSlot->busy.exchange(1);
+  finishRun(*busy.state.checkSlot, "kit|status", "STATUS {\"state\":\"ready\"}", 0);
+  foldEngineResults(busy.state);
+  EXPECT_TRUE(busy.state.kit.buildPending);
+  finishRun(*busy.state.checkSlot, "kit|status", "STATUS {\"state\":\"other\"}", 0);
+  busy.state.jobSlot->busy.exchange(0);
+  foldEngineResults(busy.state);
+  EXPECT_TRUE(busy.state.kit.buildPending);
+}
+
+TEST(CheckOutcome, KitStatusStartsTheAutomaticReleaseCheckWhenAskedTo) {
+  Folding f;
+  f.state.captureMode = false;
+  f.state.releaseApiUrl = "https://api.example.invalid/repos/k";
+  f.state.engineCommand = fake("silent.sh", {"0"});
+  f.state.library.updateCheckPreference = "on";
+  f.state.checkResults["upd|check"] = {"You have the newest release (0.4.3).", 1};
+  finishRun(*f.state.checkSlot, "kit|status", "", 1);
+  foldEngineResults(f.state);
+  EXPECT_TRUE(checkBusy(f.state));
+  EXPECT_EQ(runningCheckKey(f.state), "upd|auto");
+  ASSERT_TRUE(waitFor(f.state.checkSlot->done));
+  foldEngineResults(f.state);
+  EXPECT_EQ(f.state.checkResults["upd|check"].message, "You have the newest release (0.4.3).");
+
+  Folding off;
+  off.state.library.updateCheckPreference = "off";
+  off.state.captureMode = false;
+  off.state.releaseApiUrl = "https://api.example.invalid/repos/k";
+  finishRun(*off.state.checkSlot, "kit|status", "", 1);
+  foldEngineResults(off.state);
+  EXPECT_FALSE(checkBusy(off.state));
+}
+
+TEST(DialogAnswers, FillAPathFieldOrStartTheirRequest) {
+  struct Case {
+    int32_t slot;
+    std::string key;
+    std::string request;
+  };
+  const Case cases[] = {
+      {0, "ov|ember|disc", "g|ember|disc"},
+      {0, "loc|library_folders|--add", "l|library_folders"},
+      {0, "loc|build|", "l|build"},
+      {0, "unofficial|ember|exe", "u|ember"},
+      {0, "ov|ember", ""},
+      {0, "what|a|b", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Folding f;
+    DialogMailbox& mailbox = *f.state.dialogMailbox;
+    mailbox.pending = true;
+    mailbox.slot = c.slot;
+    mailbox.key = c.key;
+    mailbox.path = "/chosen";
+    foldEngineResults(f.state);
+    EXPECT_EQ(f.requestKey(), c.request);
+    EXPECT_FALSE(mailbox.pending);
+  }
+
+  Folding f;
+  std::string longPath(600, 'p');
+  for (int32_t slot : {1, 2, 3, -1}) {
+    f.state.dialogMailbox->pending = true;
+    f.state.dialogMailbox->slot = slot;
+    f.state.dialogMailbox->key.clear();
+    f.state.dialogMailbox->path = slot == 2 ? longPath : "/slot" + std::to_string(slot);
+    foldEngineResults(f.state);
+  }
+  EXPECT_STREQ(f.state.addGame.pathFields[0].data(), "");
+  EXPECT_STREQ(f.state.addGame.pathFields[1].data(), "/slot1");
+  EXPECT_EQ(std::string(f.state.addGame.pathFields[2].data()), longPath.substr(0, 511));
+  EXPECT_EQ(f.requestKey(), "");
+}
+
+TEST(DialogAnswers, TheCallbackKeepsOnlyAChosenPath) {
+  Folding f;
+  const char* none[] = {nullptr};
+  dialogCallback(newDialogRequest(f.state, 1, "ov|ember|disc"), none, 0);
+  dialogCallback(newDialogRequest(f.state, 1, "ov|ember|disc"), nullptr, -1);
+  EXPECT_FALSE(f.state.dialogMailbox->pending);
+  const char* chosen[] = {"/first", "/second", nullptr};
+  dialogCallback(newDialogRequest(f.state, 2, "loc|logs|"), chosen, 0);
+  EXPECT_TRUE(f.state.dialogMailbox->pending);
+  EXPECT_EQ(f.state.dialogMailbox->slot, 2);
+  EXPECT_EQ(f.state.dialogMailbox->key, "loc|logs|");
+  EXPECT_EQ(f.state.dialogMailbox->path, "/first");
+}
+
+TEST(Fold, AppliesRequestJobAndCheckInOneFrame) {
+  Folding f;
+  finishRun(*f.state.requestSlot, "s|load", "{}", 0);
+  f.finishJob("play", {"EXITED code=0"});
+  finishRun(*f.state.checkSlot, "sym|get", "", 0);
+  foldEngineResults(f.state);
+  EXPECT_TRUE(f.state.settings.loaded);
+  EXPECT_EQ(f.state.toast.text, "Ember closed (exit code 0)");
+  EXPECT_EQ(f.state.checkResults["sym|get"].message, "The launcher's debug information is next to it now.");
+  EXPECT_FALSE(requestBusy(f.state) || jobBusy(f.state) || checkBusy(f.state));
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The release check, the debug symbols and the kit's texts and arguments.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine_fold.h"
+#include "engine/engine_runs.h"
+#include "engine/launcher_checks.h"
+#include "engine_support.h"
+#include "kit/build_kit.h"
+#include "kit/releases.h"
+
+namespace {
+
+void foldCheck(LauncherState& state, const std::string& key, const std::string& output, int status) {
+  finishRun(*state.checkSlot, key, output, status);
+  foldEngineResults(state);
+}
+
+TEST(ReleaseCheck, OutcomesByKeyAndAnswer) {
+  struct Case {
+    const char* what;
+    std::string key;
+    std::string output;
+    int status;
+    std::string line;
+    int colour;
+    std::string toast;
+    std::string page;
+  };
+  const Case cases[] = {
+      {"newer, on demand", "upd|check", "STATUS {\"latest\":\"0.5.0\",\"newer\":true,\"url\":\"https://r/0.5.0\"}", 0,
+       "Release 0.5.0 is out (you have 0.4.3). Download it from the release page.", PalAccentText, "",
+       "https://r/0.5.0"},
+      {"newer, automatic", "upd|auto", "STATUS {\"latest\":\"0.5.0\",\"newer\":true,\"url\":\"https://r/0.5.0\"}", 0,
+       "Release 0.5.0 is out (you have 0.4.3). Download it from the release page.", PalAccentText,
+       "Release 0.5.0 is out: Settings > Updates has the link", "https://r/0.5.0"},
+      {"newer given as a string", "upd|check", "STATUS {\"latest\":\"0.5.0\",\"newer\":\"true\"}", 0,
+       "You have the newest release (0.5.0).", PalSuccessText, "", ""},
+      {"newer with no latest", "upd|check", "STATUS {\"newer\":true}", 0,
+       "Release  is out (you have 0.4.3). Download it from the release page.", PalAccentText, "", ""},
+      {"nothing listed", "upd|check", "STATUS {\"latest\":7}", 0, "No release is listed yet.", PalSuccessText, "",
+       ""},
+      {"failed with a reason", "upd|check", "REASON The release list is offline.\nSTATUS {}", 1,
+       "The release list is offline.", PalErrorText, "", ""},
+      {"no answer", "upd|check", "", 0, "The release list could not be read.", PalErrorText, "", ""},
+      {"automatic failure", "upd|auto", "REASON offline", 1, "earlier", -1, "", ""},
+      {"automatic without answer", "upd|auto", "", 0, "earlier", -1, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LauncherState state;
+    state.checkResults["upd|check"] = {"earlier", 0};
+    foldCheck(state, c.key, c.output, c.status);
+    EXPECT_EQ(state.checkResults["upd|check"].message, c.line);
+    EXPECT_EQ(state.checkResults["upd|check"].colour, c.colour < 0 ? 0u : kLightPalette[c.colour]);
+    EXPECT_EQ(state.toast.text, c.toast);
+    EXPECT_EQ(state.releasePageUrl, c.page);
+  }
+}
+
+TEST(SymbolsDownload, OutcomeIgnoresTheAnswer) {
+  struct Case {
+    std::string output;
+    int status;
+    std::string line;
+    int colour;
+  };
+  const Case cases[] = {
+      {"REASON The symbols archive is missing.\n", 1, "The symbols archive is missing.", PalErrorText},
+      {"STATUS {\"x\":1}", 4, "The debug information could not be fetched.", PalErrorText},
+      {"", 0, "The launcher's debug information is next to it now.", PalSuccessText},
+  };
+  for (const Case& c : cases) {
+    LauncherState state;
+    foldCheck(state, "sym|get", c.output, c.status);
+    EXPECT_EQ(state.checkResults["sym|get"].message, c.line);
+    EXPECT_EQ(state.checkResults["sym|get"].colour, kLightPalette[c.colour]);
+  }
+}
+
+TEST(LauncherChecks, WithoutAnAddressNothingRuns) {
+  LauncherState state;
+  startReleaseCheck(state, false);
+  startSymbolsDownload(state);
+  EXPECT_FALSE(checkBusy(state));
+  EXPECT_EQ(state.checkResults["upd|check"].message, "This launcher was built without a release address.");
+  EXPECT_EQ(state.checkResults["upd|check"].colour, kLightPalette[PalMutedText]);
+  EXPECT_EQ(state.checkResults["sym|get"].message, "This launcher was built without a release address.");
+}
+
+TEST(LauncherChecks, ArgumentsEndWithAllowLocalWhenAllowed) {
+  LauncherState state;
+  state.baseFolder = makeTempFolder() + "/";
+  state.releaseApiUrl = "https://api/r";
+  state.symbolsUrl = "https://dl/s.zip";
+  state.kitRoot = "/kit";
+  state.kitUrl = "https://dl/k.zip";
+  EXPECT_EQ(releaseCheckArguments(state),
+            (std::vector<std::string>{"check-release", "--api", "https://api/r", "--current", "0.4.3"}));
+  EXPECT_EQ(symbolsArguments(state), (std::vector<std::string>{"symbols", "--exe", state.baseFolder + "launcher.exe",
+                                                               "--url", "https://dl/s.zip"}));
+  state.kitAllowLocal = true;
+  EXPECT_EQ(releaseCheckArguments(state).back(), "--allow-local");
+  EXPECT_EQ(symbolsArguments(state).back(), "--allow-local");
+  EXPECT_EQ(kitFetchArguments(state, "/s").back(), "--allow-local");
+  EXPECT_EQ(kitStatusArguments(state),
+            (std::vector<std::string>{"status", "--root", "/kit", "--expect", kKitFingerprint}));
+  EXPECT_EQ(kitVerifyArguments(state).front(), "verify");
+}
+
+TEST(LauncherChecks, TheSymbolsGoBesideTheFirstProgramThatExists) {
+  std::string base = makeTempFolder() + "/";
+  EXPECT_EQ(symbolsProgramPath(base), base + "launcher.exe");
+  writeFile(base + "launcher", "");
+  EXPECT_EQ(symbolsProgramPath(base), base + "launcher");
+  writeFile(base + "Korvane-launcher.exe", "");
+  EXPECT_EQ(symbolsProgramPath(base), base + "Korvane-launcher.exe");
+}
+
+TEST(KitFingerprint, IsASha256DigestInLowerCaseHex) {
+  std::string digest = kKitFingerprint;
+  EXPECT_EQ(digest.size(), 64u);
+  EXPECT_EQ(digest.find_first_not_of("0123456789abcdef"), std::string::npos);
+}
+
+TEST(KitStateText, NamesEachState) {
+  struct Case {
+    const char* state;
+    const char* release;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"unknown", "", "Checking..."},
+      {"ready", "0.4.3", "In place (release 0.4.3)."},
+      {"ready", "", "In place."},
+      {"other", "0.4.1", "Next to the launcher, but of another release: Build offers the right one."},
+      {"damaged", "", "Files are missing: Build offers to download it again."},
+      {"none", "", "Not next to the launcher: Build offers to download it."},
+      {"Ready", "", "Not next to the launcher: Build offers to download it."},
+  };
+  for (const Case& c : cases) {
+    KitState kit;
+    kit.state = c.state;
+    kit.release = c.release;
+    EXPECT_EQ(kitStateText(kit), c.text) << c.state;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+// The process runner against real child processes (the fakes).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/job_slot.h"
+#include "engine/process_runner.h"
+#include "engine_support.h"
+
+namespace {
+
+struct Streamed {
+  std::vector<std::string> reasons;
+  std::vector<std::string> lines;
+  int32_t result;
+  bool stopped;
+  int32_t status;
+};
+
+Streamed stream(const std::string& kind, const std::vector<std::string>& args, bool stopAsked = false) {
+  JobSlot slot;
+  ProcessGate gate;
+  resetJobSlot(slot, kind, "ember", "Ember");
+  slot.stopRequested = stopAsked;
+  runEngineStreaming(slot, args, gate);
+  EXPECT_EQ(slot.done.load(), 1);
+  return {slot.reasons, {slot.lines.begin(), slot.lines.end()}, slot.result, slot.stopped, slot.processStatus};
+}
+
+// Peak resident memory since the last reset, in bytes. False where Linux cannot
+// tell, and under ThreadSanitizer, whose shadow memory grows with ours.
+bool resetPeakMemory() {
+#ifdef __SANITIZE_THREAD__
+  return false;
+#else
+  return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5");
+#endif
+}
+long long peakMemory() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long long kb = 0;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      status >> kb;
+      return kb * 1024;
+    }
+  }
+  return 0;
+}
+long long residentMemory() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long long kb = 0;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      status >> kb;
+      return kb * 1024;
+    }
+  }
+  return 0;
+}
+
+TEST(StreamingRun, SettlesEachEndingWithItsSentence) {
+  struct Case {
+    const char* what;
+    std::string kind;
+    std::vector<std::string> args;
+    bool stopAsked;
+    std::vector<std::string> reasons;
+    int32_t result;
+    bool stopped;
+    int32_t status;
+  };
+  const Case cases[] = {
+      {"silent build", "build", fake("silent.sh", {"3"}), false,
+       {"The build ended without a result (exit code 3). No log was reported."}, 0, false, 3},
+      {"silent download", "kit", fake("silent.sh", {"4"}), false,
+       {"The download ended without a result (exit code 4). No log was reported."}, 0, false, 4},
+      {"silent download after Stop", "kit", fake("silent.sh", {"3"}), true, {}, 0, true, 3},
+      {"verdict given", "build", scripted({"out:RESULT ok=1\\n", "exit:0"}), false, {}, 1, false, 0},
+      {"failed with reasons", "build", scripted({"out:REASON no disc\\nRESULT ok=0\\n", "exit:1"}), false,
+       {"no disc"}, 0, false, 1},
+      {"play with a log, no EXITED", "play", scripted({"out:LOG path=/tmp/p.log\\n", "exit:1"}), false,
+       {"The game could not be started or ended without a report (exit code 1). Log: /tmp/p.log"}, -1, false, 1},
+      {"play with only a game log", "play", scripted({"out:GAMELOG path=/tmp/g.log\\n", "exit:2"}), false,
+       {"The game could not be started or ended without a report (exit code 2). Log: /tmp/g.log"}, -1, false, 2},
+      {"play that reported its end", "play", scripted({"out:EXITED code=0 seconds=5\\n", "exit:0"}), false, {},
+       -1, false, 0},
+      {"play stopped by the user", "play", fake("silent.sh", {"0"}), true, {}, -1, false, 0},
+      {"play with its own reason", "play", scripted({"out:REASON missing file\\n", "exit:1"}), false,
+       {"missing file"}, -1, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Streamed run = stream(c.kind, c.args, c.stopAsked);
+    EXPECT_EQ(run.reasons, c.reasons);
+    EXPECT_EQ(run.result, c.result);
+    EXPECT_EQ(run.stopped, c.stopped);
+    EXPECT_EQ(run.status, c.status);
+  }
+}
+
+TEST(StreamingRun, AProgramThatDoesNotExistGivesTheStartFailure) {
+  Streamed run = stream("build", {"/nonexistent/kv-engine", "build"});
+  ASSERT_EQ(run.reasons.size(), 2u);
+  const std::string start = "The launcher could not start its setup engine (";
+  EXPECT_EQ(run.reasons[0].compare(0, start.size(), start), 0) << run.reasons[0];
+  EXPECT_GT(run.reasons[0].size(), start.size() + 2);
+  EXPECT_EQ(run.reasons[0].substr(run.reasons[0].size() - 2), ").");
+  EXPECT_EQ(run.reasons[1], "The build ended without a result (exit code -1). No log was reported.");
+  EXPECT_EQ(run.status, -1);
+  EXPECT_EQ(run.lines.size(), 1u);
+
+  Streamed play = stream("play", {"/nonexistent/kv-engine"});
+  EXPECT_EQ(play.reasons.size(), 1u);
+}
+
+TEST(StreamingRun, ALineSplitAcrossReadsArrivesWhole) {
+  JobSlot slot;
+  ProcessGate gate;
+  resetJobSlot(slot, "build", "ember", "Ember");
+  runEngineStreaming(slot, fake("split_line.sh"), gate);
+  EXPECT_EQ(slot.progressName, "compile");
+  EXPECT_FLOAT_EQ(slot.progressPercent, 40.0f);
+  EXPECT_TRUE(slot.lines.empty());
+}
+
+TEST(StreamingRun, OutputIsKeptByteForByteInItsOrder) {
+  Streamed lastLine = stream("build", fake("no_newline.sh"));
+  EXPECT_EQ(lastLine.lines, (std::vector<std::string>{"LOG path=/tmp/kv-fake.log", "RESULT ok=1"}));
+  EXPECT_EQ(lastLine.result, 1);
+
+  Streamed binary = stream("build", fake("binary.sh"));
+  EXPECT_EQ(binary.lines, (std::vector<std::string>{std::string("a\0b\xff\xfe", 5), "RESULT ok=1"}));
+
+  Streamed mixed = stream("build", scripted({"out:one\\n", "err:two\\n", "out:three\\n", "err:REASON four\\n"}));
+  EXPECT_EQ(mixed.lines, (std::vector<std::string>{"one", "two", "three", "REASON four"}));
+  EXPECT_EQ(mixed.reasons.front(), "four");
+}
+
+TEST(StreamingRun, ALineThatNeverEndsIsCut) {
+  for (bool then : {true, false}) {
+    SCOPED_TRACE(then ? "newline and verdict follow" : "ends with the stream");
+    long long before = residentMemory();
+    bool measured = resetPeakMemory();
+    Streamed run = stream("build", then ? fake("long_line.py", {"10485760", "then"}) : fake("long_line.py", {"10485760"}));
+    long long peak = peakMemory();
+    ASSERT_GE(run.lines.size(), 1u);
+    EXPECT_EQ(run.lines[0].size(), kEngineLineCap);
+    EXPECT_EQ(run.lines[0].find_first_not_of('a'), std::string::npos);
+    if (then) {
+      EXPECT_EQ(run.lines, (std::vector<std::string>{run.lines[0], "RESULT ok=1"}));
+      EXPECT_EQ(run.result, 1);
+    } else {
+      EXPECT_EQ(run.lines.size(), 1u);
+      EXPECT_EQ(run.reasons, (std::vector<std::string>{
+                                 "The build ended without a result (exit code 0). No log was reported."}));
+    }
+    // The whole line held even once would take 10 MiB.
+    if (measured) {
+      EXPECT_LT(peak - before, 8ll << 20);
+    }
+  }
+}
+
+TEST(StreamingRun, AHundredMegabytesKeepTheNewestLinesOnly) {
+  long long before = residentMemory();
+  bool measured = resetPeakMemory();
+  Streamed run = stream("build", fake("flood.py", {"100000000"}));
+  long long peak = peakMemory();
+  ASSERT_EQ(run.lines.size(), kJobLineLimit);
+  EXPECT_EQ(run.lines.back().rfind("line 1000000 x", 0), 0u);
+  EXPECT_EQ(run.lines.front().rfind("line 997001 x", 0), 0u);
+  EXPECT_EQ(run.reasons, (std::vector<std::string>{
+                             "The build ended without a result (exit code 0). No log was reported."}));
+  if (measured) {
+    EXPECT_LT(peak - before, 16ll << 20);
+  }
+}
+
+TEST(StreamingRun, TheMainThreadReadsWhileTheWorkerWrites) {
+  auto slot = std::make_shared<JobSlot>();
+  auto gate = std::make_shared<ProcessGate>();
+  resetJobSlot(*slot, "build", "ember", "Ember");
+  slot->busy.exchange(1);
+  std::thread([slot, gate] { runEngineStreaming(*slot, fake("flood.py", {"5000000"}), *gate); }).detach();
+  while (!slot->done.load()) {
+    {
+      std::lock_guard<std::mutex> hold(slot->lock);
+      if (!slot->lines.empty()) {
+        EXPECT_EQ(slot->lines.back().rfind("line ", 0), 0u);
+      }
+    }
+    std::this_thread::yield();
+  }
+  std::lock_guard<std::mutex> hold(slot->lock);
+  EXPECT_EQ(slot->lines.size(), kJobLineLimit);
+  EXPECT_EQ(slot->lines.back().rfind("line 50000 x", 0), 0u);
+}
+
+TEST(StreamingRun, ItsEngineWaitsForTheStopFile) {
+  std::string stopFile = makeTempFolder() + "/.build.stop";
+  auto slot = std::make_shared<JobSlot>();
+  auto gate = std::make_shared<ProcessGate>();
+  resetJobSlot(*slot, "build", "ember", "Ember");
+  std::vector<std::string> args = fake("wait_for_stop.py", {"build", "--stop-file", stopFile});
+  std::thread([slot, gate, args] { runEngineStreaming(*slot, args, *gate); }).detach();
+  for (int i = 0; i < 24000 && slotLines(*slot).empty(); ++i) SDL_Delay(5);
+  ASSERT_EQ(slotLines(*slot), std::vector<std::string>{"WAITING"});
+  EXPECT_FALSE(slot->done.load());
+  writeFile(stopFile, "");
+  ASSERT_TRUE(waitFor(slot->done));
+  std::lock_guard<std::mutex> hold(slot->lock);
+  EXPECT_TRUE(slot->stopped);
+  EXPECT_EQ(slot->result, 0);
+  EXPECT_TRUE(slot->reasons.empty());
+}
+
+TEST(CollectRun, ReturnsEveryByteAndTheExitCode) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string output;
+    int code;
+  };
+  const Case cases[] = {
+      {"both streams, in order", scripted({"out:a\\x00b\\n", "err:warn\\n", "out:{}", "exit:5"}),
+       std::string("a\0b\nwarn\n{}", 11), 5},
+      {"nothing", fake("silent.sh", {"0"}), "", 0},
+      {"no input to read", scripted({"stdin"}), "STDIN 0\n", 0},
+      {"arguments as given", plus(scripted({"args", "exit:2"}), {"x y", ""}), "ARGS [\"x y\", \"\"]\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProcessGate gate;
+    std::string output = "stale";
+    EXPECT_EQ(runEngineCollect(c.args, output, gate), c.code);
+    EXPECT_EQ(output, c.output);
+  }
+}
+
+TEST(CollectRun, FailuresReturnMinusOneWithASentence) {
+  ProcessGate gate;
+  std::string output;
+  EXPECT_EQ(runEngineCollect({"/nonexistent/kv-engine", "status"}, output, gate), -1);
+  const std::string start = "Could not start the engine (/nonexistent/kv-engine): ";
+  EXPECT_EQ(output.compare(0, start.size(), start), 0) << output;
+  EXPECT_GT(output.size(), start.size());
+
+  // A read that fails is no success.
+  EXPECT_EQ(collectedResult(nullptr, 0, 0, "Out of memory", output), -1);
+  EXPECT_EQ(output, "Could not read the engine's output (Out of memory).");
+}
+
+TEST(ProcessGate, AClosedGateStartsNothing) {
+  ProcessGate gate;
+  closeProcessGate(gate);
+  std::string folder = makeTempFolder();
+  std::string marker = folder + "/started";
+  std::string output;
+  EXPECT_EQ(runEngineCollect(scripted({"pidfile:" + marker}), output, gate), -1);
+  EXPECT_EQ(output, "Could not start the engine (" KV_PYTHON "): the launcher is closing");
+  JobSlot slot;
+  resetJobSlot(slot, "kit", "ember", "Ember");
+  runEngineStreaming(slot, scripted({"pidfile:" + marker}), gate);
+  EXPECT_EQ(slot.reasons.front(), "The launcher could not start its setup engine (the launcher is closing).");
+  EXPECT_EQ(slot.done.load(), 1);
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+TEST(ProcessGate, ARunThatOutlivesTheWindowStillSettles) {
+  std::string folder = makeTempFolder();
+  auto slot = std::make_shared<JobSlot>();
+  auto gate = std::make_shared<ProcessGate>();
+  resetJobSlot(*slot, "build", "ember", "Ember");
+  std::vector<std::string> args = scripted({"out:WAITING\\n", "waitfile:" + folder + "/go", "out:RESULT ok=1\\n"});
+  std::thread([slot, gate, args] { runEngineStreaming(*slot, args, *gate); }).detach();
+  for (int i = 0; i < 24000 && slotLines(*slot).empty(); ++i) SDL_Delay(5);
+  closeProcessGate(*gate);
+  writeFile(folder + "/go", "");
+  ASSERT_TRUE(waitFor(slot->done));
+  std::lock_guard<std::mutex> hold(slot->lock);
+  EXPECT_EQ(slot->result, 1);
+  EXPECT_EQ(slot->processStatus, 0);
+}
+
+TEST(LineSplitter, CutsLinesAtTheCapAndDropsTheRest) {
+  std::vector<std::string> lines;
+  auto sink = [&](std::string_view line) { lines.emplace_back(line); };
+  LineSplitter splitter;
+  std::string big(kEngineLineCap + 10, 'b');
+  splitter.feed("ab", 2, sink);
+  splitter.feed("c\nd", 3, sink);
+  splitter.feed(big.data(), big.size(), sink);
+  splitter.feed("\nlast", 5, sink);
+  splitter.finish(sink);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "abc");
+  EXPECT_EQ(lines[1].size(), kEngineLineCap);
+  EXPECT_EQ(lines[1].substr(0, 3), "dbb");
+  EXPECT_EQ(lines[2], "last");
+}
+
+}  // namespace

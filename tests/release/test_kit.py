@@ -1,0 +1,293 @@
+import functools
+import hashlib
+import re
+import http.server
+import io
+import json
+import threading
+import unittest
+import zipfile
+
+from tests.release.support import REPO, TIMEOUT, EngineCase
+import make_demo_kit
+
+DEMO_DIGEST = (REPO / "tools" / "release" / "demo_kit.sha256").read_text().strip()
+
+
+def archive(members, manifest=True, release="0.4.3", links=(), extra=None):
+    """Zip bytes of members (name: bytes), with a kit manifest of them unless told otherwise;
+    extra members are left out of the manifest."""
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w") as z:
+        for name, data in dict(members, **(extra or {})).items():
+            z.writestr(name, data)
+        for name in links:
+            info = zipfile.ZipInfo(name)
+            info.external_attr = 0o120777 << 16
+            z.writestr(info, "../../outside")
+        if manifest:
+            files = {n: hashlib.sha256(d).hexdigest() for n, d in members.items()}
+            z.writestr("kit-manifest.json", json.dumps({"release": release, "files": files}))
+    return buf.getvalue()
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class KitCase(EngineCase):
+    def setUp(self):
+        super().setUp()
+        self.root = self.tmp / "launcher"
+        self.root.mkdir()
+        self.served = self.tmp / "served"
+        self.served.mkdir()
+
+    def serve(self):
+        """An HTTP server on 127.0.0.1 for the served folder, for this test only."""
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                                 functools.partial(QuietHandler, directory=str(self.served)))
+        thread = threading.Thread(target=server.serve_forever, daemon=True)
+        thread.start()
+        self.addCleanup(thread.join, 5)
+        self.addCleanup(server.server_close)
+        self.addCleanup(server.shutdown)
+        return "http://127.0.0.1:%d/" % server.server_address[1]
+
+    def put(self, name, data):
+        path = self.served / name
+        path.write_bytes(data)
+        return path.as_uri(), hashlib.sha256(data).hexdigest()
+
+    def fetch(self, url, expect, *extra, env=None):
+        return self.kit("fetch", "--root", self.root, "--expect", expect, "--url", url, "--stop-file", self.stop_file,
+                        *extra, env=env)
+
+    def status(self, command="status", expect=DEMO_DIGEST):
+        done = self.kit(command, "--root", self.root, "--expect", expect)
+        line = [l for l in done.stdout.splitlines() if l.startswith("STATUS ")][-1]
+        return json.loads(line[len("STATUS "):]), done
+
+    def installed_entries(self):
+        return sorted(p.name for p in self.root.iterdir())
+
+    def install_demo_kit(self):
+        path, digest = make_demo_kit.make(self.served)
+        self.ok(self.fetch(path.as_uri(), digest, "--allow-local"))
+        return digest
+
+
+class FetchTest(KitCase):
+    def test_download_checks_and_installs(self):
+        path, digest = make_demo_kit.make(self.served)
+        done = self.ok(self.fetch(path.as_uri(), digest, "--allow-local"))
+        steps = [dict(f.split("=") for f in l.split()[1:]) for l in done.stdout.splitlines() if l.startswith("PROGRESS ")]
+        self.assertEqual(list(dict.fromkeys(s["name"] for s in steps)), ["download", "verify", "install"])
+        pcts = [float(s["pct"]) for s in steps]
+        self.assertEqual(pcts, sorted(pcts))
+        self.assertEqual(done.stdout.splitlines()[-1], "RESULT ok=1 step=install release=0.4.3")
+        self.assertEqual(self.installed_entries(), ["build-kit", "kit-installed.json", "kit-manifest.json"])
+        self.assertEqual(self.status()[0], {"state": "ready", "release": "0.4.3"})
+        self.assertEqual(self.status("verify")[1].returncode, 0)
+
+    def test_download_over_http_on_this_machine(self):
+        base = self.serve()
+        _uri, digest = self.put("kit.zip", archive({"build-kit/a.txt": b"a"}))
+        self.ok(self.fetch(base + "kit.zip", digest, "--allow-local"))
+        self.assertEqual(self.status(expect=digest)[0]["state"], "ready")
+        missing = self.fetch(base + "missing.zip", digest, "--allow-local")
+        self.assertIn("404", missing.stdout)
+
+    def test_addresses_outside_the_rules_are_refused(self):
+        uri, digest = self.put("kit.zip", archive({"a.txt": b"a"}))
+        cases = [("file without --allow-local", uri, digest, []),
+                 ("http to another machine", "http://example.com/kit.zip", digest, ["--allow-local"]),
+                 ("another scheme", "ftp://127.0.0.1/kit.zip", digest, ["--allow-local"]),
+                 ("fingerprint that is no digest", uri, "1234", ["--allow-local"])]
+        for name, url, expect, extra in cases:
+            with self.subTest(name):
+                lines = self.fetch(url, expect, *extra).stdout.splitlines()
+                self.assertTrue(lines[-2].startswith("REASON "), lines)
+                self.assertEqual(lines[-1].split()[:2], ["RESULT", "ok=0"])
+                self.assertEqual(self.installed_entries(), [])
+
+    def test_a_download_that_does_not_match_is_deleted_and_the_old_kit_stays(self):
+        self.install_demo_kit()
+        before = {p: p.read_bytes() for p in self.root.rglob("*") if p.is_file()}
+        uri, _digest = self.put("other.zip", archive({"build-kit/port/VERSION": b"9.9.9\n"}))
+        done = self.fetch(uri, DEMO_DIGEST, "--allow-local")
+        lines = done.stdout.splitlines()
+        self.assertEqual(lines[-1], "RESULT ok=0 step=verify")
+        self.assertIn("does not match the fingerprint", lines[-2])
+        self.assertEqual({p: p.read_bytes() for p in self.root.rglob("*") if p.is_file()}, before)
+
+    def test_unsafe_or_inconsistent_archives_install_nothing(self):
+        good = {"build-kit/a.txt": b"a"}
+        cases = [("parent folder", archive(good, extra={"../evil.txt": b"x"}), "outside its folder"),
+                 ("absolute path", archive(good, extra={"/evil.txt": b"x"}), "outside its folder"),
+                 ("drive letter", archive(good, extra={"C:/evil.txt": b"x"}), "outside its folder"),
+                 ("backslashes", archive(good, extra={"build-kit\\..\\..\\evil.txt": b"x"}), "outside its folder"),
+                 ("manifest naming a path outside", archive(good, manifest=False, extra={"kit-manifest.json": json.dumps(
+                     {"release": "0.4.3", "files": {"../evil.txt": "0" * 64}})}), "outside the kit"),
+                 ("link", archive({"build-kit/a.txt": b"a"}, links=["build-kit/link"]), "link"),
+                 ("no manifest", archive({"build-kit/a.txt": b"a"}, manifest=False), "kit-manifest.json"),
+                 ("not a zip", b"PK\x03\x04 but not really", "not a readable zip")]
+        for name, data, words in cases:
+            with self.subTest(name):
+                uri, digest = self.put("bad.zip", data)
+                lines = self.fetch(uri, digest, "--allow-local").stdout.splitlines()
+                self.assertEqual(lines[-1], "RESULT ok=0 step=install")
+                self.assertIn(words, lines[-2])
+                self.assertEqual(self.installed_entries(), [])
+                self.assertFalse((self.tmp / "evil.txt").exists())
+
+    def test_a_file_that_does_not_match_the_manifest_installs_nothing(self):
+        data = archive({"build-kit/a.txt": b"a"})
+        with zipfile.ZipFile(io.BytesIO(data)) as z:
+            manifest = z.read("kit-manifest.json")
+        buf = io.BytesIO()
+        with zipfile.ZipFile(buf, "w") as z:
+            z.writestr("build-kit/a.txt", b"tampered")
+            z.writestr("kit-manifest.json", manifest)
+        uri, digest = self.put("bad.zip", buf.getvalue())
+        lines = self.fetch(uri, digest, "--allow-local").stdout.splitlines()
+        self.assertIn("does not match its manifest", lines[-2])
+        self.assertEqual(self.installed_entries(), [])
+
+    def test_a_stopped_download_installs_nothing(self):
+        noise = hashlib.sha256(b"seed").digest() * (4 * 1024 * 1024 // 32)
+        uri, digest = self.put("big.zip", archive({"build-kit/big.bin": noise}))
+        env = dict(self.env, KV_KIT_PACE="30")
+        proc = self.start_kit("fetch", "--root", self.root, "--expect", digest, "--url", uri, "--stop-file",
+                              self.stop_file, "--allow-local", env=env)
+        self.read_until(proc.stdout, lambda l: l.startswith("PROGRESS name=download") and not l.endswith("pct=0.0"))
+        self.stop_file.touch()
+        rest, _ = proc.communicate(timeout=TIMEOUT)
+        self.assertEqual(rest.splitlines()[-2:], ["STOPPED download", "RESULT ok=0 step=cancelled"])
+        self.assertEqual(self.installed_entries(), [])
+
+
+class StatusTest(KitCase):
+    def test_states(self):
+        self.assertEqual(self.status()[0], {"state": "missing", "release": ""})
+        self.assertNotEqual(self.status("verify")[1].returncode, 0)
+        self.install_demo_kit()
+        manifest = self.root / "kit-manifest.json"
+        version = self.root / "build-kit" / "port" / "VERSION"
+        original = {p: p.read_bytes() for p in (manifest, version)}
+
+        def older_release():
+            doc = json.loads(manifest.read_text())
+            doc["release"] = "0.4.2"
+            manifest.write_text(json.dumps(doc))
+
+        def outside_path():
+            doc = json.loads(manifest.read_text())
+            doc["files"]["../../etc/hosts"] = "0" * 64
+            manifest.write_text(json.dumps(doc))
+
+        cases = [("file changed", lambda: version.write_bytes(b"changed"), "ready", "damaged"),
+                 ("file removed", lambda: version.unlink(), "damaged", "damaged"),
+                 ("another release", older_release, "other", "other"),
+                 ("manifest naming a path outside", outside_path, "damaged", "damaged"),
+                 ("manifest not json", lambda: manifest.write_text("{"), "damaged", "damaged")]
+        for name, spoil, quick, full in cases:
+            with self.subTest(name):
+                spoil()
+                self.assertEqual(self.status()[0]["state"], quick)
+                answer, done = self.status("verify")
+                self.assertEqual(answer["state"], full)
+                self.assertNotEqual(done.returncode, 0)
+                self.assertTrue(any(l.startswith("REASON ") for l in done.stdout.splitlines()))
+                for p, data in original.items():
+                    p.write_bytes(data)
+        self.assertEqual(self.status("verify")[0]["state"], "ready")
+        self.assertEqual(self.status(expect="f" * 64)[0]["state"], "other")
+
+
+class ReleaseTest(KitCase):
+    def check(self, releases, current="0.4.3"):
+        uri, _ = self.put("releases.json", json.dumps(releases).encode())
+        return self.kit("check-release", "--api", uri, "--current", current, "--allow-local")
+
+    def answer(self, done):
+        self.ok(done)
+        return json.loads(done.stdout.splitlines()[-1][len("STATUS "):])
+
+    def test_newest_release(self):
+        demo = json.loads((REPO / "demo" / "releases.json").read_text())
+        page = "https://github.com/korvane-demo/korvane/releases/tag/launcher-v0.4.4"
+        rel = lambda tag, **kw: dict({"tag_name": tag, "html_url": "https://example.invalid/" + tag}, **kw)
+        cases = [("the demo list", demo, "0.4.3", {"latest": "0.4.4", "newer": True, "url": page}),
+                 ("already newest", demo, "0.4.4", {"latest": "0.4.4", "newer": False, "url": page}),
+                 ("empty list", [], "0.4.3", {"latest": "", "newer": False, "url": ""}),
+                 ("drafts and pre-releases skipped",
+                  [rel("launcher-v0.4.3"), rel("launcher-v0.9.0", draft=True), rel("launcher-v0.5.0", prerelease=True)],
+                  "0.4.3", {"latest": "0.4.3", "newer": False, "url": "https://example.invalid/launcher-v0.4.3"}),
+                 ("numbers, not text, decide", [rel("v0.4.10"), rel("v0.4.9")], "0.4.3",
+                  {"latest": "0.4.10", "newer": True, "url": "https://example.invalid/v0.4.10"}),
+                 ("tags without a version skipped", [rel("nightly"), rel("kit-2025")], "0.4.3",
+                  {"latest": "", "newer": False, "url": ""})]
+        for name, releases, current, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(self.answer(self.check(releases, current)), expected)
+
+    def test_repository_address_gets_the_list_of_releases(self):
+        base = self.serve()
+        (self.served / "repos" / "korvane").mkdir(parents=True)
+        (self.served / "repos" / "korvane" / "releases").write_text(json.dumps([{"tag_name": "launcher-v1.0.0"}]))
+        done = self.kit("check-release", "--api", base + "repos/korvane", "--current", "0.4.3", "--allow-local")
+        self.assertEqual(self.answer(done)["latest"], "1.0.0")
+
+    def test_unreadable_lists(self):
+        cases = [("not json", b"<html>rate limited</html>", "not JSON"),
+                 ("an error answer", b'{"message": "Not Found"}', "Not Found")]
+        for name, data, words in cases:
+            with self.subTest(name):
+                uri, _ = self.put("releases.json", data)
+                self.refused(self.kit("check-release", "--api", uri, "--current", "0.4.3", "--allow-local"), words)
+        self.refused(self.kit("check-release", "--api", uri, "--current", "0.4.3"), "https://")
+
+
+class SymbolsTest(KitCase):
+    def symbols(self, data, exe=None):
+        uri, _ = self.put("symbols.zip", data)
+        return self.kit("symbols", "--exe", exe or self.root / "launcher.exe", "--url", uri, "--allow-local")
+
+    def test_debug_information_lands_next_to_the_program(self):
+        make_demo_kit.make(self.served)
+        uri = (self.served / make_demo_kit.SYMBOLS_NAME).as_uri()
+        self.ok(self.kit("symbols", "--exe", self.root / "launcher.exe", "--url", uri, "--allow-local"))
+        self.assertEqual(self.installed_entries(), ["Korvane-launcher.debug"])
+
+    def test_refusals_place_nothing(self):
+        cases = [("member outside", archive({"../launcher.pdb": b"x"}, manifest=False), "outside its folder"),
+                 ("no debug file", archive({"readme.txt": b"x"}, manifest=False), "no debug information"),
+                 ("not a zip", b"nothing", "not a readable zip")]
+        for name, data, words in cases:
+            with self.subTest(name):
+                self.refused(self.symbols(data), words)
+                self.assertEqual(self.installed_entries(), [])
+        self.refused(self.symbols(archive({"a.pdb": b"x"}), exe=self.tmp / "nowhere" / "launcher.exe"), "does not exist")
+
+
+class DemoKitTest(KitCase):
+    def test_the_demo_kit_is_the_same_every_time_and_matches_the_fingerprint(self):
+        first, digest = make_demo_kit.make(self.tmp / "one")
+        second, again = make_demo_kit.make(self.tmp / "two")
+        self.assertEqual(first.read_bytes(), second.read_bytes())
+        self.assertEqual((digest, again), (DEMO_DIGEST, DEMO_DIGEST))
+        self.assertEqual(hashlib.sha256(first.read_bytes()).hexdigest(), DEMO_DIGEST)
+        printed = self.run_script(REPO / "scripts" / "make_demo_kit.py", [self.tmp / "three"])
+        self.assertEqual(printed.stdout, DEMO_DIGEST + "\n")
+
+    def test_the_launcher_expects_the_demo_kit(self):
+        header = (REPO / "src" / "kit" / "build_kit.h").read_text()
+        found = re.search(r'kKitFingerprint = "([0-9a-f]{64})"', header)
+        self.assertIsNotNone(found, "no fingerprint constant in build_kit.h")
+        self.assertEqual(found.group(1), make_demo_kit.make(self.tmp / "kit")[1])
+
+
+if __name__ == "__main__":
+    unittest.main()

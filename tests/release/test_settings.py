@@ -1,0 +1,88 @@
+import json
+import unittest
+
+from tests.release.support import EngineCase
+
+# The keys every built game reads, as the launcher's settings view lists them.
+LAUNCHER_KEYS = [
+    "display.mode", "display.size", "display.scaling", "display.filter", "display.vsync", "display.upscale",
+    "display.upscale_sharpness", "mouse.look", "mouse.sensitivity", "mouse.zoom_sensitivity", "mouse.invert_y",
+    "keyboard.ls_up", "keyboard.ls_down", "keyboard.ls_left", "keyboard.ls_right", "keyboard.rs_up",
+    "keyboard.rs_down", "keyboard.rs_left", "keyboard.rs_right", "keyboard.cross", "keyboard.start",
+]
+
+
+def document(done):
+    return json.loads(done.stdout[done.stdout.index("{"):])
+
+
+class SettingsTest(EngineCase):
+    def get(self):
+        return document(self.ok(self.catalog("get-settings", "--data", self.tmp / "data")))
+
+    def set(self, *args):
+        return self.catalog("set-setting", "--data", self.tmp / "data", *args)
+
+    def test_defaults_cover_every_key_and_nothing_is_set(self):
+        doc = self.get()
+        self.assertEqual(sorted(doc["defaults"]), sorted(LAUNCHER_KEYS))
+        self.assertTrue(all(isinstance(v, str) and v for v in doc["defaults"].values()))
+        self.assertEqual((doc["shared"], doc["games"], doc["shared_folder"]), ({}, {}, str(self.tmp / "data")))
+
+    def test_values_are_checked_stored_and_answered(self):
+        cases = [("--shared", "display.mode", "Borderless", "borderless"),
+                 ("--shared", "display.size", "2160p", "2160p"),
+                 ("--shared", "display.vsync", "OFF", "off"),
+                 ("--shared", "mouse.sensitivity", "19.75", "19.75"),
+                 ("--shared", "display.upscale_sharpness", "0.1", "0.1"),
+                 ("--shared", "mouse.zoom_sensitivity", "5", "5"),
+                 ("--shared", "keyboard.cross", "Left Shift", "Left Shift")]
+        for scope, key, value, stored in cases:
+            with self.subTest(key=key):
+                answer = document(self.ok(self.set(scope, key, value)))
+                self.assertEqual(answer["shared"][key], stored)
+                self.assertEqual(self.get()["shared"][key], stored)
+
+    def test_game_values_and_unset(self):
+        self.ok(self.set("--shared", "mouse.sensitivity", "2.5"))
+        answer = document(self.ok(self.set("--game", "ember", "mouse.sensitivity", "3")))
+        self.assertEqual(answer["games"], {"ember": {"mouse.sensitivity": "3"}})
+        self.assertEqual(answer["shared"]["mouse.sensitivity"], "2.5")
+        answer = document(self.ok(self.set("--game", "ember", "mouse.sensitivity", "--unset")))
+        self.assertEqual(answer["games"], {})
+        answer = document(self.ok(self.set("--shared", "mouse.sensitivity", "--unset")))
+        self.assertEqual(answer["shared"], {})
+        self.ok(self.set("--game", "slate", "display.mode", "fullscreen"))
+        self.assertEqual(self.get()["games"], {"slate": {"display.mode": "fullscreen"}})
+
+    def test_refusals_change_nothing(self):
+        self.ok(self.set("--shared", "display.mode", "windowed"))
+        files = lambda: {p.name: p.read_bytes() for p in (self.tmp / "data").rglob("*.ini")}
+        before = files()
+        cases = [("unknown key", ["--shared", "display.colour", "red"], "display.colour"),
+                 ("choice outside the list", ["--shared", "display.mode", "maximised"], "Window mode"),
+                 ("switch that is not on or off", ["--shared", "display.vsync", "true"], "on or off"),
+                 ("number above the range", ["--shared", "mouse.sensitivity", "20.5"], "0.25 to 20"),
+                 ("number below the range", ["--shared", "mouse.zoom_sensitivity", "0.2"], "0.25 to 5"),
+                 ("text for a number", ["--shared", "display.upscale_sharpness", "sharp"], "0 to 2"),
+                 ("not a number at all", ["--shared", "mouse.sensitivity", "nan"], "0.25 to 20"),
+                 ("key name with punctuation", ["--shared", "keyboard.start", "Esc;rm"], "key name"),
+                 ("unknown game", ["--game", "../../etc", "display.mode", "windowed"], "There is no game"),
+                 ("unset of an unknown key", ["--shared", "display.colour", "--unset"], "display.colour")]
+        for name, args, words in cases:
+            with self.subTest(name):
+                self.refused(self.set(*args), words)
+                self.assertEqual(files(), before)
+
+    def test_usage_errors(self):
+        cases = [("value and --unset", ["--shared", "display.mode", "windowed", "--unset"]),
+                 ("neither value nor --unset", ["--shared", "display.mode"]),
+                 ("no scope", ["display.mode", "windowed"]),
+                 ("both scopes", ["--shared", "--game", "ember", "display.mode", "windowed"])]
+        for name, args in cases:
+            with self.subTest(name):
+                self.assertEqual(self.set(*args).returncode, 2)
+
+
+if __name__ == "__main__":
+    unittest.main()

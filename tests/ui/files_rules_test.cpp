@@ -1,0 +1,111 @@
+#include "ui/files_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/palette.h"
+
+namespace {
+
+GameEntry jade() {
+  GameEntry g;
+  g.id = "jade";
+  g.state = GameState::NeedsAttention;
+  g.reason = "The saves you chose are gone.";
+  g.discFile = "/games/jade";
+  g.sources = {{"disc", "rpcs3"}};
+  return g;
+}
+
+TEST(FileChip, TextAndColourBySource) {
+  GameEntry g = jade();
+  g.updateFile = "/u";
+  g.sources["update"] = "override";
+  g.savesFile = "/s";
+  g.sources["saves"] = "library";
+  struct Case {
+    size_t kind;
+    const char* text;
+    int entry;
+  };
+  const Case cases[] = {{0, "RPCS3", PalAccentText}, {1, "Chosen by you", PalAccentText}, {2, "Not found", PalMutedText},
+                        {3, "Found", PalSuccessText}};
+  for (const Case& c : cases) {
+    FileChip chip = fileChip(g, c.kind);
+    EXPECT_EQ(chip.text, c.text) << c.kind;
+    EXPECT_EQ(chip.entry, c.entry) << c.kind;
+  }
+}
+
+TEST(FileChip, TheProgramCheckTagOnTheEbootRow) {
+  struct Case {
+    const char* level;
+    int chip;
+    int message;
+  };
+  const Case cases[] = {{"ok", PalSuccessText, PalMutedText},
+                        {"warn", PalWarningText, PalWarningText},
+                        {"error", PalErrorText, PalErrorText}};
+  for (const Case& c : cases) {
+    GameEntry g = jade();
+    g.programFile = "/games/jade/EBOOT.elf";
+    g.programCheckLevel = c.level;
+    g.programCheckTag = "Decrypted";
+    g.programCheckMessage = "A decrypted program.";
+    EXPECT_EQ(fileChip(g, 2).text, "Decrypted");
+    EXPECT_EQ(fileChip(g, 2).entry, c.chip) << c.level;
+    EXPECT_EQ(checkRowEntry(g), c.message) << c.level;
+    EXPECT_TRUE(showsCheckRow(g, 2, false));
+    EXPECT_FALSE(showsCheckRow(g, 2, true));
+    EXPECT_FALSE(showsCheckRow(g, 0, false));
+  }
+  GameEntry noPath = jade();
+  noPath.programCheckTag = "Encrypted";
+  EXPECT_EQ(fileChip(noPath, 2).text, "Not found");
+  EXPECT_FALSE(showsCheckRow(noPath, 2, false));
+}
+
+TEST(AttentionKind, SuggestionThenMissingThenAnyOverride) {
+  auto exists = [](const std::string& path) { return path != "/gone"; };
+  GameEntry g = jade();
+  g.overrides = {{"update", "/u"}, {"saves", "/s"}};
+  g.suggested = {{"saves", "/found/saves"}};
+  EXPECT_EQ(attentionKind(g, exists), 3);
+  g.suggested.clear();
+  g.overrides["saves"] = "/gone";
+  EXPECT_EQ(attentionKind(g, exists), 3);
+  g.overrides["saves"] = "/s";
+  EXPECT_EQ(attentionKind(g, exists), 1);
+  // A suggestion without an override marks nothing.
+  g.overrides.clear();
+  g.suggested = {{"disc", "/found"}};
+  EXPECT_EQ(attentionKind(g, exists), -1);
+  g.overrides = {{"disc", "/gone"}};
+  g.state = GameState::ReadyToBuild;
+  EXPECT_EQ(attentionKind(g, exists), -1);
+}
+
+TEST(FileLine, StatusThenPathThenNothingFound) {
+  GameEntry g = jade();
+  RequestStatus none;
+  FileLine path = fileLine(g, 0, false, none);
+  EXPECT_EQ(path.text, "/games/jade");
+  EXPECT_TRUE(path.mono);
+  EXPECT_EQ(path.entry, PalText);
+  EXPECT_EQ(fileLine(g, 0, true, none).entry, PalErrorText);
+  FileLine nothing = fileLine(g, 1, false, none);
+  EXPECT_EQ(nothing.text, "Nothing found yet");
+  EXPECT_EQ(nothing.entry, PalMutedText);
+  EXPECT_FALSE(nothing.mono);
+  FileLine checking = fileLine(g, 0, false, {true, "g|jade|disc", "", ""});
+  EXPECT_EQ(checking.text, "Checking...");
+  EXPECT_TRUE(checking.status);
+  FileLine failed = fileLine(g, 3, false, {false, "", "g|jade|saves", "That is no save folder."});
+  EXPECT_EQ(failed.text, "That is no save folder.");
+  EXPECT_EQ(failed.entry, PalErrorText);
+  EXPECT_EQ(fileLine(g, 0, false, {false, "", "g|jade|saves", "x"}).text, "/games/jade");
+  EXPECT_EQ(fileRequestKey(g, 2), "g|jade|eboot");
+  EXPECT_EQ(fileDialogKey(g, 3), "ov|jade|saves");
+  EXPECT_EQ(fileKindTitle(g, 2), "EBOOT.elf (decrypted)");
+}
+
+}  // namespace

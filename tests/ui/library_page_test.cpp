@@ -1,0 +1,235 @@
+// The Library page drawn in-process inside the window frame.
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <set>
+
+#include "engine/engine_fold.h"
+#include "ui/accent_palette.h"
+#include "ui/library_grid.h"
+#include "ui/ui_fixture.h"
+
+namespace {
+
+UiHarness& withGames(UiHarness& ui, std::initializer_list<std::pair<const char*, GameState>> games) {
+  for (const auto& [id, state] : games) ui.state.library.games.push_back(testGame(id, state));
+  ui.state.kit.state = "ready";
+  return ui;
+}
+
+std::vector<const SubmittedItem*> tiles(const LauncherState& state) {
+  std::vector<const SubmittedItem*> out;
+  for (const SubmittedItem& item : state.submittedItems) {
+    if (item.label.rfind("tile ", 0) == 0) out.push_back(&item);
+  }
+  return out;
+}
+
+ImVec2 centre(const SubmittedItem* item) {
+  return ImVec2((item->min.x + item->max.x) / 2.0f, (item->min.y + item->max.y) / 2.0f);
+}
+
+// Whether the body, between the header and the status bar, drew this colour.
+bool bodyDrew(uint32_t rgba) {
+  for (const ImDrawVert& v : frameVerticesOfColour(paletteColour(rgba))) {
+    if (v.pos.y > 64.0f && v.pos.y < 720.0f - 36.0f) return true;
+  }
+  return false;
+}
+
+void frames(UiHarness& ui, int n) {
+  for (int i = 0; i < n; ++i) runLauncherFrame(ui);
+}
+
+// Presses and releases the mouse on an item over three frames.
+void click(UiHarness& ui, ImVec2 at) {
+  setMouse(at, false);
+  runLauncherFrame(ui);
+  setMouse(at, true);
+  runLauncherFrame(ui);
+  setMouse(at, false);
+  runLauncherFrame(ui);
+}
+
+TEST(LibraryPage, ColumnsForThePageWidth) {
+  struct Case {
+    float w;
+    int columns;
+  };
+  const Case cases[] = {{900, 3}, {560, 2}, {500, 1}};
+  for (const Case& c : cases) {
+    UiHarness ui;
+    withGames(ui, {{"ember", GameState::Built}, {"flint", GameState::Built}, {"garnet", GameState::Built}});
+    // The page keeps 24 on both sides; tall enough that the body needs no scroll bar.
+    ui.displaySize = ImVec2(c.w + 48.0f, 1400.0f);
+    frames(ui, 2);
+    std::set<float> lefts;
+    for (const SubmittedItem* t : tiles(ui.state)) lefts.insert(t->min.x);
+    EXPECT_EQ(static_cast<int>(lefts.size()), c.columns) << c.w;
+    EXPECT_FLOAT_EQ(*lefts.begin(), 24.0f);
+    const SubmittedItem* first = tiles(ui.state).front();
+    EXPECT_NEAR(first->max.x - first->min.x, (c.w - 16.0f * static_cast<float>(c.columns - 1)) / static_cast<float>(c.columns), 0.01f);
+    EXPECT_EQ(gridColumns(c.w, 1.0f), c.columns);
+  }
+}
+
+TEST(LibraryPage, TheFilterMovesTheSelection) {
+  UiHarness ui;
+  withGames(ui, {{"ember", GameState::Built}, {"flint", GameState::ReadyToBuild}, {"garnet", GameState::WrongVersion}});
+  frames(ui, 2);
+  ASSERT_EQ(tiles(ui.state).size(), 3u);
+  click(ui, centre(findItem(ui.state, "Needs setup  1")));
+  EXPECT_EQ(ui.state.libraryFilter, FilterNeedsSetup);
+  EXPECT_EQ(ui.state.selectedIndex, 2) << "the built game is hidden: the first that needs setup";
+  ASSERT_EQ(tiles(ui.state).size(), 1u);
+  EXPECT_EQ(tiles(ui.state)[0]->label, "tile garnet");
+  click(ui, centre(findItem(ui.state, "Files ready  2")));
+  EXPECT_EQ(ui.state.selectedIndex, 0);
+  click(ui, centre(findItem(ui.state, "All  3")));
+  EXPECT_EQ(ui.state.selectedIndex, 0) << "a shown game stays selected";
+  EXPECT_EQ(tiles(ui.state).size(), 3u);
+}
+
+TEST(LibraryPage, NoGamesHereKeepsTheSelection) {
+  UiHarness ui;
+  withGames(ui, {{"ember", GameState::Built}, {"flint", GameState::PortUpdated}});
+  ui.state.selectedIndex = 1;
+  frames(ui, 2);
+  click(ui, centre(findItem(ui.state, "Needs setup  0")));
+  EXPECT_EQ(ui.state.libraryFilter, FilterNeedsSetup);
+  EXPECT_TRUE(tiles(ui.state).empty());
+  EXPECT_EQ(ui.state.selectedIndex, 1);
+  // The block's title and message are drawn in the text colour below the filter.
+  const SubmittedItem* filter = findItem(ui.state, "Needs setup  0");
+  bool textBelow = false;
+  for (const ImDrawVert& v : frameVerticesOfColour(paletteColour(kDarkPalette[PalText]))) {
+    textBelow = textBelow || (v.pos.y > filter->max.y + 100.0f && v.pos.y < 720.0f - 36.0f);
+  }
+  EXPECT_TRUE(textBelow);
+}
+
+TEST(LibraryPage, KeyboardMovesTheSelectionAndTheMouseDoesNot) {
+  UiHarness ui;
+  withGames(ui, {{"ember", GameState::Built}, {"flint", GameState::ReadyToBuild}, {"garnet", GameState::WrongVersion}});
+  frames(ui, 3);
+  const ImVec2 flint = centre(findItem(ui.state, "tile flint"));
+  setMouse(flint, false);
+  frames(ui, 3);
+  EXPECT_EQ(ui.state.selectedIndex, 0) << "hovering does not select";
+  setMouse(ImVec2(5.0f, 400.0f), false);
+  pressKey(ui, ImGuiKey_RightArrow);
+  runLauncherFrame(ui);
+  EXPECT_EQ(ui.state.selectedIndex, 1);
+  click(ui, centre(findItem(ui.state, "tile garnet")));
+  EXPECT_EQ(ui.state.page, PageDetails);
+  EXPECT_EQ(ui.state.selectedIndex, 2);
+}
+
+TEST(LibraryPage, FirstStartLineWhileTheScanRunsThenTheErrorBlock) {
+  UiHarness ui;
+  LauncherState& st = ui.state;
+  st.library = readLibrary("/nonexistent/korvane/library.json");
+  ASSERT_FALSE(st.library.error.empty());
+  RunSlot& slot = *st.requestSlot;
+  slot.busy.exchange(1);
+  slot.key = "l|first_scan";
+  st.currentRequestKey = "l|first_scan";
+  frames(ui, 2);
+  const Palette& pal = kDarkPalette;
+  // The muted first-start line with "Checking..." under it; no block yet,
+  // whose title and message are in the text colour.
+  EXPECT_TRUE(bodyDrew(pal[PalMutedText]));
+  EXPECT_TRUE(bodyDrew(pal[PalAccentText]));
+  EXPECT_FALSE(bodyDrew(pal[PalText]));
+  EXPECT_FALSE(bodyDrew(pal[PalErrorText]));
+  EXPECT_EQ(libraryBlock(st.library, st.currentRequestKey), LibraryBlock::FirstStart);
+
+  {
+    std::lock_guard<std::mutex> hold(slot.lock);
+    slot.output = "REASON The folder could not be scanned\n";
+    slot.exitStatus = 1;
+  }
+  slot.done.exchange(1);
+  runLauncherFrame(ui);
+  EXPECT_EQ(st.failedRequestKey, "l|first_scan");
+  EXPECT_EQ(libraryBlock(st.library, st.currentRequestKey), LibraryBlock::LoadError);
+  EXPECT_TRUE(bodyDrew(pal[PalText])) << "the error block";
+  EXPECT_TRUE(bodyDrew(pal[PalErrorText])) << "the scan's failure line";
+  EXPECT_FALSE(bodyDrew(pal[PalAccentText]));
+}
+
+TEST(LibraryPage, OnlyTheTileBeingBuiltHasTheProgressLine) {
+  UiHarness ui;
+  withGames(ui, {{"ember", GameState::Built}, {"flint", GameState::Building}, {"garnet", GameState::ReadyToBuild}});
+  JobSlot& job = *ui.state.jobSlot;
+  resetJobSlot(job, "build", "flint", "Brakkus: flint");
+  {
+    std::lock_guard<std::mutex> hold(job.lock);
+    job.progressPercent = 50.0f;
+    job.holdOutcome = true;
+  }
+  job.busy.exchange(1);
+  frames(ui, 2);
+  for (const SubmittedItem* t : tiles(ui.state)) {
+    const std::string id = t->label.substr(5);
+    std::vector<ImDrawVert> line;
+    for (const ImDrawVert& v :
+         frameVerticesOfColour(paletteColour(accentPalette(kDarkPalette, id)[PalAccent]))) {
+      if (v.pos.y >= t->max.y - 8.5f && v.pos.y <= t->max.y - 4.5f && v.pos.x >= t->min.x && v.pos.x <= t->max.x) {
+        line.push_back(v);
+      }
+    }
+    if (id != "flint") {
+      EXPECT_TRUE(line.empty()) << id;
+      continue;
+    }
+    ASSERT_FALSE(line.empty());
+    const Bounds b = boundsOf(line);
+    EXPECT_NEAR(b.min.x, t->min.x + 18.0f, 1.0f);
+    EXPECT_NEAR(b.max.x - b.min.x, (t->max.x - t->min.x - 36.0f) * 0.5f, 1.5f);
+  }
+}
+
+TEST(LibraryPage, UnofficialCardsOfferTheirButtons) {
+  UiHarness ui;
+  withGames(ui, {{"ember", GameState::Built}});
+  Library& lib = ui.state.library;
+  lib.unofficialEnabled = true;
+  UnofficialProject ready;
+  ready.id = "alpha";
+  ready.title = "Alpha";
+  ready.project = "Alpha Port";
+  ready.state = "ready";
+  ready.exe = "/games/alpha/alpha.exe";
+  ready.reason = "Ready to start.";
+  UnofficialProject absent = ready;
+  absent.id = "beta";
+  absent.state = "absent";
+  lib.unofficialProjects = {ready, absent};
+  frames(ui, 2);
+  int plays = 0, chooses = 0, pages = 0, forgets = 0;
+  for (const SubmittedItem& item : ui.state.submittedItems) {
+    plays += item.label == "Play";
+    chooses += item.label == "Choose .exe";
+    pages += item.label == "Project page";
+    forgets += item.label == "Forget exe";
+  }
+  EXPECT_EQ(plays, 1);
+  EXPECT_EQ(chooses, 1);
+  EXPECT_EQ(pages, 2);
+  EXPECT_EQ(forgets, 1);
+  EXPECT_FALSE(findItem(ui.state, "Forget exe")->disabled);
+
+  ui.state.requestSlot->busy.exchange(1);
+  runLauncherFrame(ui);
+  EXPECT_TRUE(findItem(ui.state, "Forget exe")->disabled);
+  EXPECT_TRUE(findItem(ui.state, "Choose .exe")->disabled);
+  EXPECT_FALSE(findItem(ui.state, "Play")->disabled);
+  ui.state.requestSlot->busy.exchange(0);
+
+  lib.unofficialEnabled = false;
+  runLauncherFrame(ui);
+  EXPECT_EQ(findItem(ui.state, "Project page"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+"""Online settings in the shared folder: repsn.ini for the re-psn server and community.ini
+for the community servers. Each file turns its own method on."""
+
+import json
+import re
+from pathlib import Path
+
+from . import ini_file
+from .locking import FileLock
+from .output import Refusal
+
+ONLINE_NAME = re.compile(r"^[A-Za-z0-9_-]{3,16}$")
+PRESET_NAME = re.compile(r"^[a-z0-9_-]{1,39}$")
+HOST = re.compile(r"^(?=.{1,253}$)[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$")
+IPV6 = re.compile(r"^\[[0-9A-Fa-f:.]{2,45}\]$")
+
+
+def check_address(text, what):
+    host, port = text, None
+    if text.startswith("["):
+        end = text.find("]")
+        host, rest = text[:end + 1], text[end + 1:]
+        if rest:
+            if not rest.startswith(":"):
+                host = text
+            else:
+                port = rest[1:]
+    elif text.count(":") == 1:
+        host, port = text.split(":")
+    ok = bool(IPV6.match(host) if host.startswith("[") else HOST.match(host))
+    if port is not None:
+        ok = ok and port.isdigit() and 1 <= int(port) <= 65535
+    if not ok:
+        raise Refusal("The %s is a host name or host:port (such as play.example.net:3657), not %s." % (what, text or "nothing"))
+    return text
+
+
+def _on(value):
+    return str(value).strip().lower() in ("1", "true", "on", "yes")
+
+
+class Online:
+    def __init__(self, folder):
+        self.folder = Path(folder)
+        self.repsn_file = self.folder / "repsn.ini"
+        self.community_file = self.folder / "community.ini"
+
+    def _load(self):
+        repsn = ini_file.read(self.repsn_file).get("repsn", {})
+        comm_ini = ini_file.read(self.community_file)
+        community = comm_ini.get("community", {})
+        presets = []
+        for section, values in comm_ini.items():
+            if section.startswith("preset."):
+                presets.append({"name": section[len("preset."):], "address": values.get("address", ""),
+                                "player_name": values.get("player_name", "")})
+        return repsn, community, presets
+
+    def document(self):
+        repsn, community, presets = self._load()
+        r_on, c_on = _on(repsn.get("enabled", "")), _on(community.get("enabled", ""))
+        method = "both" if r_on and c_on else "repsn" if r_on else "community" if c_on else "off"
+        return {"folder": str(self.folder), "method": method,
+                "repsn": {"server": repsn.get("server", ""), "name": repsn.get("name", "")},
+                "community": {"active": community.get("active", ""), "presets": presets}}
+
+    def change(self, method=None, server=None, name=None, preset=None, address=None, active=None, delete=None):
+        if method is not None and method not in ("off", "repsn", "community"):
+            raise Refusal("The online method is off, repsn or community, not %s." % method)
+        if server is not None:
+            check_address(server, "re-psn server")
+        if name is not None and not ONLINE_NAME.match(name):
+            raise Refusal("An online name has 3 to 16 letters, digits, - or _; %s does not fit." % (name or "an empty name"))
+        if (preset is None) != (address is None):
+            raise Refusal("A new community server needs both --preset and --address.")
+        for given in (preset, active, delete):
+            if given is not None and not PRESET_NAME.match(given):
+                raise Refusal("A server name uses a-z, 0-9, - or _; %s does not fit." % (given or "an empty name"))
+        if address is not None:
+            check_address(address, "server address")
+        self.folder.mkdir(parents=True, exist_ok=True)
+        with FileLock(self.folder / ".online.lock"):
+            repsn, community, presets = self._load()
+            names = [p["name"] for p in presets]
+            if preset is not None:
+                if preset in names:
+                    raise Refusal("A community server called %s is already in the list." % preset)
+                presets.append({"name": preset, "address": address, "player_name": ""})
+                names.append(preset)
+            if delete is not None:
+                if delete not in names:
+                    raise Refusal("There is no community server called %s." % delete)
+                presets = [p for p in presets if p["name"] != delete]
+                names.remove(delete)
+                if community.get("active") == delete:
+                    community["active"] = ""
+            if active is not None:
+                if active not in names:
+                    raise Refusal("There is no community server called %s." % active)
+                community["active"] = active
+            if server is not None:
+                repsn["server"] = server
+            if name is not None:
+                repsn["name"] = name
+            if method is not None:
+                repsn["enabled"] = "true" if method == "repsn" else "false"
+                community["enabled"] = "true" if method == "community" else "false"
+            if repsn or self.repsn_file.exists():
+                ini_file.write(self.repsn_file, {"repsn": repsn})
+            sections = {"community": community}
+            for p in presets:
+                entry = {"address": p["address"]}
+                if p["player_name"]:
+                    entry["player_name"] = p["player_name"]
+                sections["preset." + p["name"]] = entry
+            if community or presets or self.community_file.exists():
+                ini_file.write(self.community_file, sections)
+
+
+def print_document(online, out):
+    out.write(json.dumps(online.document(), ensure_ascii=False))

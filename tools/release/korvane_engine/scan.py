@@ -1,0 +1,52 @@
+"""The scan command: look for the user's files and rewrite every game record."""
+
+from pathlib import Path
+
+from . import catalog_data, library_file, places
+from .assign import assign
+from .evaluate import refresh
+from .finder import find
+
+
+def context(library_path, doc):
+    catalog = catalog_data.load()
+    return {"port_version": catalog.port_version,
+            "art_cache": places.output_folder(library_path, doc.get("locations", {}), "art_cache")}
+
+
+def scan(library_path, find_rpcs3=True, out=None):
+    """Walks outside the lock (it can take a while), then merges under it, so choices made
+    meanwhile are kept."""
+    library_path = Path(library_path)
+    current = library_file.read(library_path)
+    doc = library_file.normalise(current if current is not None else library_file.fresh())
+    locations = doc["locations"]
+    usual = places.usual_places(library_path) if find_rpcs3 and locations.get("rpcs3_auto", True) else []
+    findings = find(locations, usual)
+    catalog = catalog_data.load()
+    found_by_id, problems = assign(catalog, findings)
+
+    def change(d):
+        refresh(d, catalog, context(library_path, d), found_by_id, findings.problems + problems)
+        return d
+
+    doc = library_file.update(library_path, change)
+    if out is not None:
+        present = [g["title"] for g in doc["games"] if g.get("files", {}).get("disc")]
+        out.write("Scanned: %d of %d games have files on this PC%s" % (
+            len(present), len(doc["games"]), (": " + ", ".join(present)) if present else "."))
+        for p in doc.get("scan_problems", []):
+            out.write("WARN " + p)
+    return doc
+
+
+def refresh_records(library_path, edit):
+    """Apply edit(doc) and recompute the records from the last scan's findings, in one locked write."""
+    catalog = catalog_data.load()
+
+    def change(d):
+        result = edit(d)
+        refresh(d, catalog, context(library_path, d))
+        return result
+
+    return library_file.update(library_path, change)
