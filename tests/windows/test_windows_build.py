@@ -14,7 +14,16 @@ WINDOWS_BUILD = os.environ.get("KV_BUILD", "")
 LINUX_BUILD = os.environ.get("KV_LINUX_BUILD", "")
 PROCESS_PROBE = os.environ.get("KV_PROCESS_PROBE", "")
 
-SCREENS = ["library", "details", "add", "settings", "locations", "files", "about", "sidebar", "kit"]
+SCREENS = ["library", "details", "add", "settings", "locations", "files", "about", "sidebar", "kit", "kit-sheet"]
+# Recorded engine output replayed into the pages, by file name.
+RECORDINGS = {
+    "building.txt": "GAME id=flint\nLOG path=logs/flint-build.log\nPROGRESS name=ppu-lift pct=10\n"
+                    "lifting 1200 functions\nPROGRESS name=compile pct=40\n",
+    "failed.txt": "LOG path=logs/flint-build.log\nPROGRESS name=extract pct=30\n"
+                  "REASON The disc image ends early; copy it again.\nRESULT ok=0 step=extract\n",
+    "played.txt": "STARTED game=ember\nGAMELOG path=logs/ember-game.log\nEXITED code=3 seconds=42\n",
+    "download.txt": "PROGRESS name=download pct=55\n",
+}
 FONTS = ["AdwaitaMono-Regular.ttf", "AdwaitaSans-Bold.ttf", "AdwaitaSans-Regular.ttf",
          "AdwaitaSans-SemiBold.ttf", "RussoOne-Regular.ttf"]
 
@@ -110,6 +119,9 @@ class CapturesMatchLinux(unittest.TestCase):
         library["locations"]["build"] = "games"
         with open(os.path.join(cls.folder, "library.json"), "w") as f:
             json.dump(library, f)
+        for name, text in RECORDINGS.items():
+            with open(os.path.join(cls.folder, name), "w") as f:
+                f.write(text)
 
     def capture(self, launcher, engine, name, args):
         out = name + ".png"
@@ -126,6 +138,10 @@ class CapturesMatchLinux(unittest.TestCase):
             ["--screen", "kit", "--progress", "0.95", "--kit-state", "damaged"],
             ["--screen", "library", "--keys", "down,down,enter,esc", "--size", "1920x1080"],
             ["--screen", "settings", "--scroll", "120", "--size", "640x480"],
+            ["--screen", "details", "--select", "flint", "--replay", "building.txt"],
+            ["--screen", "details", "--select", "flint", "--replay", "failed.txt", "--theme", "dark"],
+            ["--screen", "details", "--select", "ember", "--replay", "played.txt"],
+            ["--screen", "kit", "--replay", "download.txt", "--theme", "dark"],
         ]
         for number, args in enumerate(cases):
             with self.subTest(args=args):
