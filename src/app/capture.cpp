@@ -29,29 +29,6 @@ constexpr KeyName kKeyNames[] = {
     {"esc", ImGuiKey_Escape},  {"tab", ImGuiKey_Tab},         {"f10", ImGuiKey_F10},
 };
 
-// The progress names `--progress` picks from on the add screen.
-constexpr const char* kBuildStepNames[] = {"check", "extract", "ppu-lift", "compile", "stage"};
-
-// The add screen: the drawer open for the selected game, and with a progress
-// value a build held at that point.
-void stageAddScreen(LauncherState& state, float progress) {
-  auto& games = state.library.games;
-  if (games.empty()) return;
-  if (state.selectedIndex < 0 || static_cast<size_t>(state.selectedIndex) >= games.size()) return;
-  const GameEntry& game = games[static_cast<size_t>(state.selectedIndex)];
-  openAddGame(state, game);
-  if (progress < 0.0f) return;
-  startJob(state, "build", game);
-  JobSlot& job = *state.jobSlot;
-  {
-    std::lock_guard<std::mutex> hold(job.lock);
-    job.holdOutcome = true;
-    job.progressPercent = progress * 100.0f;
-    job.progressName = kBuildStepNames[std::min(static_cast<int>(progress * 5.0f), 4)];
-  }
-  job.busy.exchange(1);
-}
-
 }  // namespace
 
 bool parseKeys(const std::string& text, std::vector<ImGuiKey>& keys) {
@@ -89,6 +66,28 @@ KeyEvent keyEventForFrame(int frame, size_t keyCount) {
   return {k, r == 0};
 }
 
+namespace {
+
+constexpr const char* kBuildStepNames[] = {"check", "extract", "ppu-lift", "compile", "stage"};
+
+// A job the screen shows as running at this point; the frame never applies
+// its outcome. A build the kit gate held back shows the kit prompt instead.
+void stageJob(LauncherState& state, const std::string& kind, const GameEntry& game, float percent,
+              const std::string& progressName) {
+  startJob(state, kind, game);
+  if (kind == "build" && state.kit.buildPending) return;
+  JobSlot& job = *state.jobSlot;
+  {
+    std::lock_guard<std::mutex> hold(job.lock);
+    job.holdOutcome = true;
+    job.progressPercent = percent;
+    job.progressName = progressName;
+  }
+  job.busy.exchange(1);
+}
+
+}  // namespace
+
 void captureSetUp(LauncherState& state, const LaunchOptions& options) {
   const std::string& screen = options.screen;
   if (screen == "details") state.page = PageDetails;
@@ -110,17 +109,34 @@ void captureSetUp(LauncherState& state, const LaunchOptions& options) {
     state.page = PageLibrary;
   }
 
+  // The kit state comes before any staged job: a build staged while it still
+  // read "unknown" would wait for the kit instead of showing its progress.
   state.kit.release = launcherRelease();
   state.kit.state = !options.kitState.empty() ? options.kitState : screen == "kit" ? "missing" : "ready";
 
-  if (screen == "add") stageAddScreen(state, options.progress);
-
   const auto& games = state.library.games;
-  bool selected = state.selectedIndex >= 0 && static_cast<size_t>(state.selectedIndex) < games.size();
+  const bool selected = state.selectedIndex >= 0 && static_cast<size_t>(state.selectedIndex) < games.size();
+  const float f = options.progress;
+  if (selected && screen == "add") openAddGame(state, games[static_cast<size_t>(state.selectedIndex)]);
+  if (selected && screen == "add" && f >= 0.0f) {
+    stageJob(state, "build", games[static_cast<size_t>(state.selectedIndex)], f * 100.0f,
+             kBuildStepNames[std::min(static_cast<int>(f * 5.0f), 4)]);
+  }
+  if (selected && screen == "kit") {
+    const GameEntry& game = games[static_cast<size_t>(state.selectedIndex)];
+    state.kit.buildPending = true;
+    state.kit.pendingBuildId = game.id;
+    if (f >= 0.0f) stageJob(state, "kit", game, f * 100.0f, f < 0.9f ? "download" : "install");
+  }
   if (!options.replayFile.empty() && selected) {
     replayRecording(state, options.replayFile, games[static_cast<size_t>(state.selectedIndex)], screen == "kit");
   }
   if (state.page == PageDetails || state.page == PageSettings) preloadSettings(state, state.page == PageSettings);
+}
+
+bool liveJobRunning(const LauncherState& state) {
+  // A staged job keeps its busy flag; its worker having finished ends the wait.
+  return jobBusy(state) && state.jobSlot->done.load() == 0;
 }
 
 void injectCaptureKeys(const CaptureRun& run, int frame) {

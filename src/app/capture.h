@@ -40,6 +40,9 @@ void replayRecording(LauncherState& state, const std::string& path, const GameEn
 // "s|load" request; on the Settings page also applies them and the online ones.
 void preloadSettings(LauncherState& state, bool settingsPage);
 
+// Whether the live wait still waits for the job: busy, and its worker not done.
+bool liveJobRunning(const LauncherState& state);
+
 void injectCaptureKeys(const CaptureRun& run, int frame);
 
 // After rendering pass `frame`: whether to draw more frames, and whether to

@@ -66,7 +66,7 @@ void preloadSettings(LauncherState& state, bool settingsPage) {
   status = runEngineCollect(args, output, *state.processGate);
   if (status != 0) {
     state.online.error = output;
-  } else {
-    readOnlineAnswer(state, output, false);
+  } else if (!readOnlineAnswer(state, output, false)) {
+    state.online.error = kUnreadableAnswer;
   }
 }

@@ -138,6 +138,8 @@ struct LauncherState {
   KitState kit;
   // Set by a release check that found a newer release.
   std::string releasePageUrl;
+  // The Settings page's cover art switch: remembered while the launcher runs.
+  bool coverArtFetch = false;
 
   AddGameSetup addGame;
 

@@ -19,6 +19,7 @@
 #include "engine/launcher_checks.h"
 #include "engine/request_keys.h"
 #include "library/game_status.h"
+#include "ui/controller_test.h"
 #include "ui/frame.h"
 #include "ui/theme.h"
 
@@ -102,29 +103,6 @@ bool loadFonts(LauncherState& state) {
     }
   }
   return std::all_of(state.fonts.begin(), state.fonts.end(), [](ImFont* f) { return f != nullptr; });
-}
-
-void handOverControllers(LauncherState& state) {
-  ControllerTest& t = state.controllerTest;
-  if (t.running && !t.drawnLastFrame && !state.firstFrame) {
-    t.holdStart = 0;
-    t.running = false;
-    t.drawnLastFrame = false;
-    t.releasePending = true;
-    t.stoppedWithEscape = false;
-  } else {
-    t.drawnLastFrame = false;
-    t.stoppedWithEscape = false;
-    if (!t.releasePending) return;
-  }
-  for (const auto& [id, pad] : t.controllers) {
-    for (int b = 0; b <= 25; ++b) {
-      if (pad && SDL_GetGamepadButton(pad, static_cast<SDL_GamepadButton>(b))) return;
-    }
-  }
-  t.releasePending = false;
-  ImGui_ImplSDL3_SetGamepadMode(ImGui_ImplSDL3_GamepadMode_AutoFirst, nullptr, -1);
-  ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
 }
 
 void shutDown(LauncherState& state) {
@@ -298,7 +276,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     SDL_RenderClear(state.renderer);
     ImGui_ImplSDLRenderer3_RenderDrawData(ImGui::GetDrawData(), state.renderer);
     if (capture && keepRunning) {
-      CaptureStep step = captureStep(state, run, frame, SDL_GetTicks(), jobBusy(state));
+      CaptureStep step = captureStep(state, run, frame, SDL_GetTicks(), liveJobRunning(state));
       if (!step.more) {
         exitCode = writeCapture(state, run);
         break;

@@ -16,8 +16,10 @@
 #include "ui/font_roles.h"
 #include "ui/frame_rules.h"
 #include "ui/kit.h"
+#include "ui/kit_dialog.h"
 #include "ui/library_page.h"
 #include "ui/navigation.h"
+#include "ui/settings_page.h"
 
 namespace {
 
@@ -145,13 +147,13 @@ void drawBody(LauncherState& state, float width, float bodyHeight) {
   ImGui::BeginChild("body", ImVec2(width, bodyHeight), ImGuiChildFlags_NavFlattened, ImGuiWindowFlags_NoBackground);
   if (state.captureMode && state.scrollOffset >= 0.0f) ImGui::SetScrollY(state.scrollOffset * s);
   state.focus.bodyFlag = true;
-  // The Settings page joins here as it is built.
   switch (state.page) {
     case PageLibrary: drawLibraryPage(state); break;
     case PageDetails: drawDetailsPage(state); break;
     case PageFiles: drawFilesPage(state); break;
     case PageAbout: drawAboutPage(state); break;
-    default: break;
+    // Settings, and any other page number.
+    default: drawSettingsPage(state); break;
   }
   state.focus.bodyFlag = false;
   ImGui::Dummy(ImVec2(0.0f, 16.0f * s));
@@ -207,7 +209,7 @@ void drawFrame(LauncherState& state, float frameTime) {
   ImGui::End();
 
   drawAddGame(state);
-  // The build kit dialog is drawn here once it is built.
+  drawKitDialog(state);
 
   state.popupWasOpen = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
   drawMessageBubble(state, display.x, display.y);

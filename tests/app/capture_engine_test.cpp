@@ -1,10 +1,12 @@
 // The capture set-up's replayed recording and pre-loaded settings.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/capture.h"
+#include "app/command_line.h"
 #include "engine/engine_fold.h"
 #include "engine/engine_runs.h"
 #include "../engine/engine_support.h"
@@ -77,6 +79,129 @@ TEST(Replay, AnUnreadableFileChangesNothing) {
   EXPECT_FALSE(cap.state.jobSlot->holdOutcome);
 }
 
+// A capture's screen staged from the command line, on a small library.
+struct Staged {
+  LauncherState state;
+  LaunchOptions options;
+  explicit Staged(const std::string& screen, float progress = -1.0f) {
+    state.captureMode = true;
+    state.libraryPath = makeTempFolder() + "/library.json";
+    for (const char* id : {"jade", "ember", "opal"}) {
+      GameEntry game;
+      game.id = id;
+      game.state = std::string(id) == "ember" ? GameState::ReadyToBuild : GameState::Built;
+      state.library.games.push_back(game);
+    }
+    options.screen = screen;
+    options.progress = progress;
+  }
+  void setUp() { captureSetUp(state, options); }
+  struct Job {
+    std::string kind, id, progressName;
+    float percent = 0.0f;
+    bool held = false, busy = false;
+  };
+  Job job() {
+    JobSlot& slot = *state.jobSlot;
+    std::lock_guard<std::mutex> hold(slot.lock);
+    return {slot.kind, slot.id, slot.progressName, slot.progressPercent, slot.holdOutcome, slot.busy.load() != 0};
+  }
+};
+
+TEST(CaptureStaging, ProgressStagesTheAddScreensBuildAndTheKitDownload) {
+  struct Case {
+    const char* screen;
+    float progress;
+    const char* kind;
+    const char* name;
+    float percent;
+  };
+  const Case cases[] = {
+      {"add", 0.95f, "build", "stage", 95.0f},   {"add", 0.5f, "build", "ppu-lift", 50.0f},
+      {"add", 0.0f, "build", "check", 0.0f},     {"add", 1.0f, "build", "stage", 100.0f},
+      {"kit", 0.95f, "kit", "install", 95.0f},   {"kit", 0.5f, "kit", "download", 50.0f},
+      {"kit", 0.9f, "kit", "install", 90.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.screen) + " " + std::to_string(c.progress));
+    Staged staged(c.screen, c.progress);
+    staged.setUp();
+    Staged::Job job = staged.job();
+    EXPECT_EQ(job.kind, c.kind);
+    // The add screen picks the first game ready to build; the kit screen keeps the selection.
+    EXPECT_EQ(job.id, std::string(c.screen) == "add" ? "ember" : "jade");
+    EXPECT_EQ(job.progressName, c.name);
+    EXPECT_FLOAT_EQ(job.percent, c.percent);
+    EXPECT_TRUE(job.held);
+    EXPECT_TRUE(job.busy);
+    // The kit screen waits with the selected game's build; the add screen's build is not held back.
+    EXPECT_EQ(staged.state.kit.buildPending, std::string(c.screen) == "kit");
+    foldEngineResults(staged.state);
+    EXPECT_TRUE(jobBusy(staged.state));
+  }
+}
+
+TEST(CaptureStaging, WithoutProgressOrOnOtherScreensNoJobIsStaged) {
+  for (const char* screen : {"library", "about", "sidebar", "add", "kit"}) {
+    Staged staged(screen, std::string(screen) == "add" || std::string(screen) == "kit" ? -1.0f : 0.4f);
+    staged.setUp();
+    EXPECT_EQ(staged.job().kind, "") << screen;
+    EXPECT_FALSE(jobBusy(staged.state)) << screen;
+  }
+  Staged kit("kit");
+  kit.setUp();
+  EXPECT_EQ(kit.state.kit.state, "missing");
+  EXPECT_TRUE(kit.state.kit.buildPending);
+  EXPECT_EQ(kit.state.kit.pendingBuildId, "jade");
+}
+
+TEST(CaptureStaging, AnAddScreenBuildWithoutAKitShowsTheKitPrompt) {
+  Staged staged("add", 0.4f);
+  staged.options.kitState = "missing";
+  staged.setUp();
+  EXPECT_TRUE(staged.state.kit.buildPending);
+  EXPECT_EQ(staged.state.kit.pendingBuildId, "ember");
+  EXPECT_EQ(staged.job().kind, "");
+  EXPECT_FALSE(jobBusy(staged.state));
+}
+
+TEST(CaptureLiveWait, AStagedJobEndsTheWaitWhenItsWorkerIsDone) {
+  Capturing cap;
+  EXPECT_FALSE(liveJobRunning(cap.state));
+  cap.state.jobSlot->busy.exchange(1);
+  EXPECT_TRUE(liveJobRunning(cap.state));
+  // The worker finished; the held outcome keeps the busy flag.
+  cap.state.jobSlot->done.exchange(1);
+  EXPECT_FALSE(liveJobRunning(cap.state));
+}
+
+TEST(Replay, ARecordedBuildShowsItsStepsAndLog) {
+  // A real build's output, recorded from the stand-in engine.
+  std::string world = makeTempFolder() + "/world";
+  std::string make = std::string(KV_PYTHON) + " \"" KV_SOURCE_DIR "/scripts/make_demo_world.py\" \"" + world +
+                     "\" --library > /dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  std::string recording = world + "/build.txt";
+  std::string build = "KV_ENGINE_PACE=0 " + std::string(KV_PYTHON) + " \"" KV_SOURCE_DIR
+                      "/tools/release/catalog.py\" build --library \"" + world + "/library.json\" --game ember > \"" +
+                      recording + "\"";
+  ASSERT_EQ(std::system(build.c_str()), 0);
+
+  Capturing cap;
+  cap.state.libraryPath = world + "/library.json";
+  replayRecording(cap.state, recording, cap.game, false);
+  std::vector<std::string> lines = slotLines(*cap.state.jobSlot);
+  ASSERT_GT(lines.size(), 5u);
+  EXPECT_EQ(lines.back().rfind("RESULT ok=1", 0), 0u) << lines.back();
+  JobSlot& job = *cap.state.jobSlot;
+  std::lock_guard<std::mutex> hold(job.lock);
+  EXPECT_EQ(job.kind, "build");
+  EXPECT_EQ(job.result, 1);
+  EXPECT_EQ(progressStep(job.progressName), 4);
+  EXPECT_FALSE(job.logPath.empty());
+  EXPECT_TRUE(job.holdOutcome);
+}
+
 TEST(LiveReport, NamesTheJobAndItsLastEightLines) {
   Capturing cap;
   EXPECT_EQ(liveReport(cap.state), "live: task=(none) result=-1 proc=0 lines=0\n");
@@ -113,6 +238,13 @@ TEST(PreloadedSettings, TheSettingsPageAlsoGetsTheOnlineAnswer) {
   EXPECT_EQ(failing.state.online.error, "no shared folder");
   foldEngineResults(failing.state);
   EXPECT_EQ(failing.state.settings.error, "no shared folder");
+
+  // An answer without a document is an error, not a load still to come.
+  Capturing unreadable;
+  unreadable.state.engineCommand = scripted({"out:Traceback: boom"});
+  preloadSettings(unreadable.state, true);
+  EXPECT_FALSE(unreadable.state.online.loaded);
+  EXPECT_EQ(unreadable.state.online.error, kUnreadableAnswer);
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+// The build kit dialog: shown while a build waits for the kit, it explains
+// the kit, offers and follows its download, and says why one failed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct LauncherState;
+
+// What the dialog reads each frame.
+struct KitDialogInput {
+  std::string kitState;
+  std::string kitRelease;
+  std::string kitUrl;
+  bool kitAllowLocal = false;
+  // From the job slot, and the job busy flag.
+  std::string jobKind;
+  bool jobRunning = false;
+  int result = -1;
+  float progressPercent = 0.0f;
+  std::string progressName;
+  bool stopRequested = false;
+  bool stopped = false;
+  std::vector<std::string> reasons;
+};
+
+struct KitDialogTexts {
+  bool downloading = false;
+  bool failed = false;
+  std::string title;
+  std::string explanation;
+  std::string download;  // the fact rows' values
+  std::string from;
+  std::string checked;
+  std::string progressLine;
+  std::string cancelLabel;
+  bool cancelDisabled = false;
+  std::string failure;      // error text of a failed download
+  std::string stoppedNote;  // shown when the last download was stopped
+  std::string mainLabel;
+  bool mainDisabled = false;
+};
+
+// The host of an address: after the first "://" up to the next "/"; the
+// whole address when it has no "://".
+std::string kitHost(const std::string& url);
+// The word shown for the download's current phase.
+std::string kitPhase(const std::string& progressName);
+KitDialogTexts kitDialogTexts(const KitDialogInput& input);
+
+KitDialogInput kitDialogInput(LauncherState& state);
+
+// Drawn by the window frame after the add-game drawer, while a build waits.
+void drawKitDialog(LauncherState& state);

@@ -1,0 +1,239 @@
+// The build kit dialog: its texts by kit state and job, and in-process frames
+// for its keys and its download.
+#include "ui/kit_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine_runs.h"
+#include "settings_support.h"
+
+namespace {
+
+KitDialogInput waiting(const std::string& kitState) {
+  KitDialogInput in;
+  in.kitState = kitState;
+  in.kitUrl = "https://releases.korvane.example/korvane/korvane/releases/download/launcher-v0.4.3/kit.zip";
+  return in;
+}
+
+TEST(KitDialogTexts, FromNamesTheHostOfTheAddress) {
+  struct Case {
+    const char* url;
+    bool local;
+    const char* from;
+  };
+  const Case cases[] = {
+      {"https://releases.korvane.example/korvane/kit.zip", false,
+       "releases.korvane.example  (this project's release page, GitHub)"},
+      {"https://host.example", false, "host.example  (this project's release page, GitHub)"},
+      {"kits/Korvane-0.4.3.zip", false, "kits/Korvane-0.4.3.zip  (this project's release page, GitHub)"},
+      {"http://127.0.0.1:8000/kit.zip", true, "127.0.0.1:8000  (test address)"},
+      {"file:///srv/kit.zip", true, "  (test address)"},
+  };
+  for (const Case& c : cases) {
+    KitDialogInput in = waiting("missing");
+    in.kitUrl = c.url;
+    in.kitAllowLocal = c.local;
+    EXPECT_EQ(kitDialogTexts(in).from, c.from) << c.url;
+  }
+}
+
+TEST(KitDialogTexts, TheKitStateExplainsAndDecidesTheMainButton) {
+  struct Case {
+    const char* state;
+    const char* release;
+    std::string explanation;
+    bool disabled;
+  };
+  const Case cases[] = {
+      {"unknown", "", "Checking the launcher's folder for the build kit...", true},
+      {"other", "0.4.1",
+       "The build kit next to the launcher belongs to another release (0.4.1). This launcher needs the one of "
+       "release 0.4.3.",
+       false},
+      {"other", "", "The build kit next to the launcher belongs to another release (unknown). This launcher needs "
+                    "the one of release 0.4.3.",
+       false},
+      {"damaged", "", "Files of the build kit next to the launcher are missing. Downloading it again puts them back.",
+       false},
+      {"missing", "",
+       "Building a game on this PC needs the build kit: the port's source code, the recompiler, a compiler "
+       "(llvm-mingw), CMake and Ninja. It is not next to the launcher yet.",
+       false},
+      {"broken", "",
+       "Building a game on this PC needs the build kit: the port's source code, the recompiler, a compiler "
+       "(llvm-mingw), CMake and Ninja. It is not next to the launcher yet.",
+       false},
+  };
+  for (const Case& c : cases) {
+    KitDialogInput in = waiting(c.state);
+    in.kitRelease = c.release;
+    KitDialogTexts t = kitDialogTexts(in);
+    EXPECT_EQ(t.title, "Download the build kit?") << c.state;
+    EXPECT_EQ(t.explanation, c.explanation) << c.state;
+    EXPECT_EQ(t.mainLabel, "Download##kd") << c.state;
+    EXPECT_EQ(t.mainDisabled, c.disabled) << c.state;
+  }
+  KitDialogInput noAddress = waiting("missing");
+  noAddress.kitUrl.clear();
+  EXPECT_TRUE(kitDialogTexts(noAddress).mainDisabled);
+  KitDialogInput building = waiting("missing");
+  building.jobKind = "build";
+  building.jobRunning = true;
+  KitDialogTexts t = kitDialogTexts(building);
+  EXPECT_FALSE(t.downloading);
+  EXPECT_TRUE(t.mainDisabled);
+  EXPECT_EQ(kitDialogTexts(waiting("missing")).download, "163 MB (about), once; 505 MB on disk after unpacking");
+}
+
+TEST(KitDialogTexts, ADownloadShowsItsPhaseAndItsCancel) {
+  const std::pair<const char*, const char*> phases[] = {
+      {"", "starting"}, {"verify", "checking"}, {"install", "installing"}, {"download", "downloading"},
+      {"unpack", "unpack"},
+  };
+  for (const auto& [name, word] : phases) {
+    KitDialogInput in = waiting("missing");
+    in.jobKind = "kit";
+    in.jobRunning = true;
+    in.progressPercent = 40.7f;
+    in.progressName = name;
+    KitDialogTexts t = kitDialogTexts(in);
+    EXPECT_TRUE(t.downloading);
+    EXPECT_EQ(t.title, "Downloading the build kit");
+    EXPECT_EQ(t.progressLine, std::string("40%   \xC2\xB7   ") + word);
+    EXPECT_EQ(t.cancelLabel, "Cancel##kc");
+    EXPECT_FALSE(t.cancelDisabled);
+  }
+  KitDialogInput stopping = waiting("missing");
+  stopping.jobKind = "kit";
+  stopping.jobRunning = true;
+  stopping.stopRequested = true;
+  KitDialogTexts t = kitDialogTexts(stopping);
+  EXPECT_EQ(t.cancelLabel, "Stopping...##kc");
+  EXPECT_TRUE(t.cancelDisabled);
+}
+
+TEST(KitDialogTexts, AFailedDownloadGivesItsReasonsAndTryAgain) {
+  KitDialogInput in = waiting("missing");
+  in.jobKind = "kit";
+  in.result = 0;
+  in.reasons = {"The download does not match the fingerprint.", "Nothing was kept."};
+  KitDialogTexts t = kitDialogTexts(in);
+  EXPECT_TRUE(t.failed);
+  EXPECT_EQ(t.failure, "The download does not match the fingerprint.\nNothing was kept.");
+  EXPECT_EQ(t.mainLabel, "Try again##kd");
+  EXPECT_FALSE(t.mainDisabled);
+  in.reasons.clear();
+  EXPECT_EQ(kitDialogTexts(in).failure, "The download did not finish. Nothing was installed.");
+
+  in.stopped = true;
+  t = kitDialogTexts(in);
+  EXPECT_FALSE(t.failed);
+  EXPECT_EQ(t.stoppedNote, "Download stopped. Nothing was installed.");
+  EXPECT_EQ(t.mainLabel, "Download##kd");
+  // A failed build is no failed download.
+  in.jobKind = "build";
+  in.stopped = false;
+  t = kitDialogTexts(in);
+  EXPECT_FALSE(t.failed);
+  EXPECT_TRUE(t.stoppedNote.empty());
+}
+
+struct KitDialogFrames : UiHarness {
+  KitDialogFrames() {
+    state.kit.state = "missing";
+    state.kitUrl = "https://releases.korvane.example/kit.zip";
+    state.kit.buildPending = true;
+    state.kit.pendingBuildId = "amber";
+    state.libraryPath = makeTempFolder() + "/library.json";
+  }
+  void frame() { runFrame(*this, [](LauncherState& st) { drawKitDialog(st); }); }
+  void pressKey(ImGuiKey key) {
+    ImGui::GetIO().AddKeyEvent(key, true);
+    frame();
+    ImGui::GetIO().AddKeyEvent(key, false);
+    frame();
+  }
+};
+
+TEST(KitDialog, EscapeAndBCloseItExceptDuringADownload) {
+  for (ImGuiKey key : {ImGuiKey_Escape, ImGuiKey_GamepadFaceRight}) {
+    SCOPED_TRACE(ImGui::GetKeyName(key));
+    KitDialogFrames ui;
+    // As the platform backend says while a controller is connected.
+    ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_HasGamepad;
+    resetJobSlot(*ui.state.jobSlot, "kit", "amber", "Amber");
+    ui.state.jobSlot->busy.exchange(1);
+    ui.frame();
+    ASSERT_NE(findItem(ui.state, "Cancel"), nullptr);
+    ui.pressKey(key);
+    EXPECT_TRUE(ui.state.kit.buildPending);
+    EXPECT_TRUE(ImGui::IsPopupOpen("kit", ImGuiPopupFlags_AnyPopupId));
+
+    ui.state.jobSlot->busy.exchange(0);
+    ui.frame();
+    ASSERT_NE(findItem(ui.state, "Not now"), nullptr);
+    ui.pressKey(key);
+    EXPECT_FALSE(ui.state.kit.buildPending);
+    EXPECT_EQ(ui.state.kit.pendingBuildId, "");
+    ui.frame();
+    EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+  }
+}
+
+TEST(KitDialog, UnknownKitDisablesDownload) {
+  KitDialogFrames ui;
+  ui.state.kit.state = "unknown";
+  ui.frame();
+  const SubmittedItem* download = findItem(ui.state, "Download");
+  ASSERT_NE(download, nullptr);
+  EXPECT_TRUE(download->disabled);
+  EXPECT_FALSE(findItem(ui.state, "Not now")->disabled);
+}
+
+TEST(KitDialog, AFinishedDownloadStartsTheWaitingBuildOfACollectionsGame) {
+  KitDialogFrames ui;
+  GameEntry collection;
+  collection.id = "collection";
+  GameEntry amber;
+  amber.id = "amber";
+  amber.title = "Amber";
+  collection.children.push_back(amber);
+  ui.state.library.games.push_back(collection);
+  // The kit script and then the build both end well at once.
+  ui.state.engineCommand = scripted({"out:RESULT ok=1\\n"});
+  auto draw = [](LauncherState& st) {
+    foldEngineResults(st);
+    drawKitDialog(st);
+  };
+  ASSERT_TRUE(clickLabel(ui, "Download", draw));
+  {
+    std::lock_guard<std::mutex> hold(ui.state.jobSlot->lock);
+    EXPECT_EQ(ui.state.jobSlot->kind, "kit");
+    EXPECT_EQ(ui.state.jobSlot->id, "amber");
+  }
+  ASSERT_TRUE(jobBusy(ui.state));
+  ASSERT_TRUE(waitFor(ui.state.jobSlot->done));
+  runFrame(ui, draw);
+  EXPECT_EQ(ui.state.kit.state, "ready");
+  EXPECT_FALSE(ui.state.kit.buildPending);
+  {
+    std::lock_guard<std::mutex> hold(ui.state.jobSlot->lock);
+    EXPECT_EQ(ui.state.jobSlot->kind, "build");
+    EXPECT_EQ(ui.state.jobSlot->id, "amber");
+  }
+  runFrame(ui, draw);
+  EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+  waitFor(ui.state.jobSlot->done);
+}
+
+TEST(KitDialog, DownloadWithoutAMatchingGameStartsNothing) {
+  KitDialogFrames ui;
+  ui.state.engineCommand = scripted({"out:RESULT ok=1\\n"});
+  ASSERT_TRUE(clickLabel(ui, "Download", [](LauncherState& st) { drawKitDialog(st); }));
+  EXPECT_FALSE(jobBusy(ui.state));
+  std::lock_guard<std::mutex> hold(ui.state.jobSlot->lock);
+  EXPECT_EQ(ui.state.jobSlot->kind, "");
+}
+
+}  // namespace
