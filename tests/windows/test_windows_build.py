@@ -1,4 +1,5 @@
 """The cross-built Windows launcher under wine, checked against the Linux build."""
+import concurrent.futures
 import json
 import os
 import shutil
@@ -143,10 +144,14 @@ class CapturesMatchLinux(unittest.TestCase):
             ["--screen", "details", "--select", "ember", "--replay", "played.txt"],
             ["--screen", "kit", "--replay", "download.txt", "--theme", "dark"],
         ]
-        for number, args in enumerate(cases):
+        # All captures first, side by side: each run is a process of its own.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+            runs = [(pool.submit(self.capture, self.linux_launcher, self.linux_engine, "linux-%d" % n, args),
+                     pool.submit(self.capture, LAUNCHER, windows_path(FakeEngine.PROGRAM), "windows-%d" % n, args))
+                    for n, args in enumerate(cases)]
+        for args, (linux_run, windows_run) in zip(cases, runs):
             with self.subTest(args=args):
-                linux = self.capture(self.linux_launcher, self.linux_engine, "linux-%d" % number, args)
-                windows = self.capture(LAUNCHER, windows_path(FakeEngine.PROGRAM), "windows-%d" % number, args)
+                linux, windows = linux_run.result(), windows_run.result()
                 self.assertEqual(linux[0], 0, linux[2])
                 self.assertEqual(windows[:3], (linux[0], linux[1].replace("linux-", "windows-"), linux[2]))
                 difference = pixel_difference(linux[3], windows[3])
