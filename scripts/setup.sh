@@ -8,9 +8,7 @@ set -euo pipefail
 
 KV_CACHE="${KV_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/korvane}"
 SDL_PIN="3.2.10+ds-1"
-SDL_SUITE="trixie"
 IMGUI_PIN="1.92.2b+ds-1"
-IMGUI_SUITE="sid"
 SANS_PKG="fonts-adwaita-sans"
 RUSSO_PKG="@expo-google-fonts/russo-one"
 
@@ -23,10 +21,6 @@ APT_PACKAGES=(cmake ninja-build pkg-config g++ clang libx11-dev libxext-dev libx
 
 say() { printf 'setup: %s\n' "$*" >&2; }
 die() { printf 'setup: %s\n' "$*" >&2; exit 1; }
-
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
 
 mkdir -p "$KV_CACHE"
 
@@ -45,62 +39,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     || die "could not install the Debian packages ${missing[*]}"
 fi
 
-# --- a private apt configuration for sources from newer suites ------------------
-# The archive address is read from the machine's own apt sources, so nothing
-# here names a host.
-APT_DIR="$KV_CACHE/apt"
-archive_url() {
-  local url
-  url=$(grep -rhoE '^(URIs:|deb(-src)?( \[[^]]*\])?) *[a-z]+://[^ ]+' /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list 2>/dev/null \
-        | grep -oE '[a-z]+://[^ ]+' | grep -E '/debian/?$' | head -n 1) || true
-  [ -n "$url" ] || die "could not find a Debian archive address in /etc/apt"
-  printf '%s' "${url%/}"
-}
-APT_OPTS=()
-private_apt() {
-  [ ${#APT_OPTS[@]} -eq 0 ] || return 0
-  mkdir -p "$APT_DIR/lists/partial" "$APT_DIR/parts" "$APT_DIR/cache/archives/partial"
-  local url keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-  url=$(archive_url)
-  {
-    echo "deb-src [signed-by=$keyring] $url $SDL_SUITE main"
-    echo "deb-src [signed-by=$keyring] $url $IMGUI_SUITE main"
-    echo "deb [signed-by=$keyring] $url sid main"
-  } > "$APT_DIR/sources.list"
-  APT_OPTS=(-o "Dir::Etc::SourceList=$APT_DIR/sources.list" -o "Dir::Etc::SourceParts=$APT_DIR/parts"
-            -o "Dir::State::Lists=$APT_DIR/lists" -o "Dir::Cache=$APT_DIR/cache"
-            -o "Debug::NoDropPrivs=true" -o "APT::Sandbox::User=root")
-  # Lists older than a day are refreshed; a fresh set is reused.
-  if [ -z "$(find "$APT_DIR/lists" -maxdepth 1 -name '*Sources*' -mmin -1440 2>/dev/null | head -n 1)" ]; then
-    say "reading the source package lists"
-    apt-get "${APT_OPTS[@]}" update -q >/dev/null 2>"$APT_DIR/update.log" \
-      || die "could not read the source package lists (see $APT_DIR/update.log)"
-  fi
-}
-
-# Downloads source package NAME at VERSION into DIR, or the newest served version
-# not older than MIN when VERSION is gone. Prints the version it took.
-fetch_source() {
-  local name=$1 pin=$2 min=$3 dir=$4 v
-  mkdir -p "$dir"
-  private_apt
-  local candidates
-  candidates=$( { echo "$pin"; apt-cache "${APT_OPTS[@]}" showsrc "$name" 2>/dev/null \
-                 | awk '/^Version:/{print $2}' | sort -Vr; } | awk '!seen[$0]++')
-  for v in $candidates; do
-    dpkg --compare-versions "$v" ge "$min" || continue
-    local tmp="$dir/.download.$$"
-    rm -rf "$tmp"; mkdir -p "$tmp"
-    if (cd "$tmp" && apt-get "${APT_OPTS[@]}" source --download-only "$name=$v" >/dev/null 2>&1); then
-      mv "$tmp" "$dir/$v"
-      [ "$v" = "$pin" ] || say "$name $pin is no longer served; using $v"
-      printf '%s' "$v"
-      return 0
-    fi
-    rm -rf "$tmp"
-  done
-  die "could not download the source of $name (tried: $(echo $candidates))"
-}
+# Source packages from newer suites: private_apt and fetch_source.
+source "$(dirname "${BASH_SOURCE[0]}")/apt_source.sh"
 
 # --- SDL3 -------------------------------------------------------------------------
 SDL_PREFIX=""

@@ -6,6 +6,13 @@
 #include <memory>
 #include <string>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#endif
+
 #include "app/command_line.h"
 #include "app/launcher_state.h"
 #include "app/play_only.h"
@@ -31,6 +38,11 @@ int launcherMain(int argc, char** argv) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
+  // Bytes go out as on Linux, without added carriage returns, so relayed engine
+  // output stays unchanged. Started from a shortcut there is no descriptor.
+  for (std::FILE* stream : {stdout, stderr}) {
+    if (_fileno(stream) >= 0) _setmode(_fileno(stream), _O_BINARY);
+  }
   // SDL reads the wide command line itself and hands over UTF-8.
   (void)argc;
   (void)argv;

@@ -264,12 +264,14 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     ImGui_ImplSDL3_NewFrame();
     gateControllerInput(state.controllerGate);
     if (capture) injectCaptureKeys(run, frame);
-    ImGui::NewFrame();
     uint64_t now = SDL_GetTicks();
     float frameTime = capture ? kCaptureFrameTime
                               : std::min(static_cast<float>(now - lastFrame) / 1000.0f, kMaxFrameTime);
     if (!(frameTime > 0.0f)) frameTime = 1.0f / 1000.0f;
+    // Set before the new frame, which adds it to the GUI's clock: animations
+    // read that clock, so a capture then draws the same pixels on every run.
     io.DeltaTime = frameTime;
+    ImGui::NewFrame();
     frameStep(state, frameTime);
     ImGui::Render();
     uint32_t bg = (*state.paletteCurrent)[PalBackground];

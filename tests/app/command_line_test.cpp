@@ -97,9 +97,23 @@ class EngineDiscovery : public ::testing::Test {
     std::filesystem::remove_all(base_);
     SDL_unsetenv_unsafe("KV_LAUNCHER_ENGINE");
   }
-  std::string base() const { return base_.string() + "/"; }
-  // The interpreter's path as the Windows build names it, joined with a backslash.
-  void addInterpreter(const char* name) { std::ofstream(base() + "python\\" + name) << "x"; }
+  // As SDL_GetBasePath gives it: ending in the platform's separator.
+  std::string base() const { return base_.string() + kSeparator; }
+  // The interpreter's path as findEngineCommand joins it, with a backslash: a
+  // folder on Windows, part of the file name elsewhere.
+  std::string interpreter(const char* name) const { return base() + "python\\" + name; }
+  void addInterpreter(const char* name) {
+#ifdef _WIN32
+    std::filesystem::create_directories(base_ / "python");
+#endif
+    std::ofstream(interpreter(name)) << "x";
+  }
+
+#ifdef _WIN32
+  static constexpr char kSeparator = '\\';
+#else
+  static constexpr char kSeparator = '/';
+#endif
 
   std::filesystem::path base_;
 };
@@ -121,12 +135,14 @@ TEST_F(EngineDiscovery, FindsTheBundledInterpreterInOrder) {
   LaunchOptions o;
   EXPECT_EQ(findEngineCommand(o, base()), (Words{"python3", "tools/release/catalog.py"}));
   EXPECT_EQ(findEngineCommand(o, ""), (Words{"python3", "tools/release/catalog.py"}));
+  // Only a regular file counts.
+  std::filesystem::create_directories(interpreter("pythonw.exe"));
+  EXPECT_EQ(findEngineCommand(o, base()), (Words{"python3", "tools/release/catalog.py"}));
   addInterpreter("python.exe");
-  EXPECT_EQ(findEngineCommand(o, base()),
-            (Words{base() + "python\\python.exe", base() + "tools\\release\\catalog.py"}));
+  EXPECT_EQ(findEngineCommand(o, base()), (Words{interpreter("python.exe"), base() + "tools\\release\\catalog.py"}));
+  std::filesystem::remove(interpreter("pythonw.exe"));
   addInterpreter("pythonw.exe");
-  EXPECT_EQ(findEngineCommand(o, base()),
-            (Words{base() + "python\\pythonw.exe", base() + "tools\\release\\catalog.py"}));
+  EXPECT_EQ(findEngineCommand(o, base()), (Words{interpreter("pythonw.exe"), base() + "tools\\release\\catalog.py"}));
 }
 
 TEST_F(EngineDiscovery, FillsTheWindowDefaults) {

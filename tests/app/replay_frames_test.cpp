@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/capture.h"
@@ -14,8 +15,11 @@ namespace {
 struct ReplayFrames : UiHarness {
   std::string folder;
   ReplayFrames() {
-    char pattern[] = "/tmp/kv-replay-XXXXXX";
-    folder = mkdtemp(pattern) ? pattern : "/tmp";
+    // One folder per test, in the platform's temporary folder.
+    folder = (std::filesystem::temp_directory_path() /
+              ("kv-replay-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+                 .string();
+    std::filesystem::create_directories(folder);
     state.captureMode = true;
     state.kit.state = "ready";
     state.libraryPath = folder + "/library.json";

@@ -1,29 +1,78 @@
 """Runs the built launcher the way the tests need it, and reads its PNG files."""
+import json
 import os
+import shutil
 import struct
 import subprocess
 import zlib
 
 LAUNCHER = os.environ.get("KV_LAUNCHER", "")
+# Set for the Windows build: the command that runs a Windows program under wine.
+WINE = os.environ.get("KV_WINE", "")
+FAKE_ENGINE = os.environ.get("KV_FAKE_ENGINE", "")
 SOURCE = os.environ.get("KV_SOURCE", os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 
 
-def run_launcher(args, env=None, timeout=60, cwd=None):
+def run_launcher(args, env=None, timeout=60, cwd=None, launcher=None):
     """The launcher's exit code, standard output and standard error."""
+    program = launcher or LAUNCHER
+    command = ([WINE] if WINE and program.endswith(".exe") else []) + [program]
     full_env = dict(os.environ)
     full_env.setdefault("SDL_VIDEODRIVER", "dummy")
     full_env.setdefault("SDL_AUDIODRIVER", "dummy")
     full_env.pop("KV_LAUNCHER_ENGINE", None)
     if env:
         full_env.update(env)
-    p = subprocess.run([LAUNCHER] + list(args), env=full_env, capture_output=True, timeout=timeout,
+    p = subprocess.run(command + list(args), env=full_env, capture_output=True, timeout=timeout,
                        stdin=subprocess.DEVNULL, cwd=cwd)
     return p.returncode, p.stdout.decode("utf-8", "replace"), p.stderr.decode("utf-8", "replace")
 
 
+class FakeEngine:
+    """The stand-in engine of tests/fake_engine, built for the platform under test, so
+    that a test starting it runs on Linux and under wine alike. It records the
+    arguments it was started with and answers with the given bytes and exit code."""
+
+    PROGRAM = FAKE_ENGINE
+
+    def __init__(self, folder, stdout=b"", stderr=b"", exit_code=0, program=None):
+        self.program = program or self.PROGRAM
+        if self.program != self.PROGRAM:
+            shutil.copy(self.PROGRAM, self.program)
+        self._record = os.path.join(folder, "engine-argv.json")
+        if os.path.exists(self._record):
+            os.remove(self._record)
+        self.env = {"KV_FAKE_ARGV_FILE": self._record, "KV_FAKE_EXIT": str(exit_code)}
+        for name, data in (("KV_FAKE_STDOUT", stdout), ("KV_FAKE_STDERR", stderr)):
+            self.env[name] = os.path.join(folder, name.lower() + ".txt")
+            with open(self.env[name], "wb") as f:
+                f.write(data)
+
+    def command(self):
+        """The --engine value that starts it."""
+        return '"%s"' % self.program
+
+    def _read(self):
+        if not os.path.exists(self._record):
+            return None
+        with open(self._record, encoding="utf-8") as f:
+            return json.load(f)
+
+    def received(self):
+        """The arguments of its last run, the program first; None when it did not run."""
+        record = self._read()
+        return record[0] if record else None
+
+    def command_line(self):
+        """On Windows, the command line it was given before splitting it."""
+        record = self._read()
+        return record[1] if record and len(record) > 1 else ""
+
+
 def read_png(path):
     """(width, height, rows of RGBA tuples) of an 8-bit RGB or RGBA PNG."""
-    data = open(path, "rb").read()
+    with open(path, "rb") as f:
+        data = f.read()
     assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG file"
     pos, idat, width, height, colour = 8, b"", 0, 0, 0
     while pos < len(data):
