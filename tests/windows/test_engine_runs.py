@@ -68,6 +68,29 @@ class PlayOnly(unittest.TestCase):
         self.assertEqual(engine.received(), [engine.program, "get-settings", "--data", data])
 
 
+class LiveCapture(unittest.TestCase):
+    """A build job's worker thread reads the engine's merged output as it comes."""
+
+    def test_a_live_build_streams_the_engine_output(self):
+        folder = tempfile.mkdtemp()
+        library = os.path.join(folder, "library.json")
+        with open(library, "w") as f:
+            f.write('{"port_version": "0.4.3", "games": [{"id": "flint", "state": "ready_to_build", "order": 1}]}')
+        engine = FakeEngine(folder, stdout=b"PROGRESS name=compile pct=40\r\nlog line\r\nRESULT ok=1\n",
+                            stderr=b"note from stderr\n")
+        out = os.path.join(folder, "live.png")
+        code, stdout, stderr = run_launcher(["--screenshot", out, "--screen", "add", "--progress", "0", "--live", "60",
+                                             "--size", "64x48", "--library", library, "--engine", engine.command()],
+                                            env=engine.env, timeout=90)
+        self.assertEqual(code, 0, stderr)
+        # Progress lines are not kept as lines; carriage returns are dropped.
+        self.assertEqual(stdout, "live: task=build result=1 proc=0 lines=3\nlive: note from stderr\n"
+                                 "live: log line\nlive: RESULT ok=1\nwrote %s (64x48)\n" % out)
+        argv = engine.received()
+        self.assertEqual(argv[:7], [engine.program, "build", "--library", library, "--game", "flint", "--stop-file"])
+        self.assertTrue(argv[7].endswith(".build.stop"), argv)
+
+
 class BundledInterpreter(unittest.TestCase):
     """Without --engine, the interpreter beside the program runs the catalog script."""
 

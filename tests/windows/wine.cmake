@@ -11,9 +11,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${KV_WINE_RUN})
 
 # Every test that runs a Windows program shares one wine session.
 add_test(NAME wine_session_start COMMAND ${KV_WINE_RUN} --start-session)
-add_test(NAME wine_session_end COMMAND ${KV_WINE_RUN} --end-session)
 set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine)
-set_tests_properties(wine_session_end PROPERTIES FIXTURES_CLEANUP wine)
 
 # Debian's GoogleTest sources, built with the cross compiler (they name
 # GTest::gtest and GTest::gtest_main themselves).
