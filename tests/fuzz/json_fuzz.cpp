@@ -29,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   JsonValue value;
   std::string error;
   if (parseJson(text, value, error)) {
+    // A copy is a whole tree of its own and reads the same.
     JsonValue copy = value;
-    if (walk(copy) == 0) __builtin_trap();
+    if (walk(copy) != walk(value)) __builtin_trap();
   } else if (error.empty()) {
     __builtin_trap();  // a failure always says why
   }
