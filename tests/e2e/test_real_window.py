@@ -78,8 +78,8 @@ class Window:
     def key(self, *names):
         for name in names:
             subprocess.run(["xdotool", "key", "--window", self.window, name], env=self.env, check=True)
-            # A key goes down and up in one event burst; a frame or two in between lets each land.
-            time.sleep(0.3)
+            # A key goes down and up in one event burst; some frames in between let each land.
+            time.sleep(0.5)
 
     def shot(self, name):
         path = os.path.join(self.folder, name + ".png")
@@ -120,11 +120,13 @@ class RealWindow(unittest.TestCase):
             library = w.shot("library")
             # Focus starts on the first built game's tile; two to the left is Ember, ready to build.
             w.key("Left", "Left", "Return")
-            details = w.shot("details")
-            self.assertNotEqual(details[2], library[2], "Enter on the tile opens its Details page")
+            wait_for("Enter on the tile to open its Details page", lambda: w.shot("details")[2] != library[2])
+            corner = w.shot("details")[2][10][10]
 
-            # Build: the kit is not there yet, so its dialog offers the download, which Enter takes.
+            # Build: the kit is not there yet, so its dialog (which dims the page behind it) offers
+            # the download, which Enter takes.
             w.key("Return")
+            wait_for("the build kit dialog", lambda: w.shot("dialog")[2][10][10] != corner)
             w.key("Return")
             kit = os.path.join(os.path.dirname(w.library), "kit-root", "kit-installed.json")
             wait_for("the build kit to be installed", lambda: os.path.exists(kit))
@@ -146,13 +148,14 @@ class RealWindow(unittest.TestCase):
             w.key("Escape", "Return", "Return")
             wait_for("the build to end", lambda: w.game_state("ember") == "built", seconds=120)
             self.assertIn("Continuing where the last build stopped", w.log("ember-build.log"))
+            # The message that it is built comes once the engine has ended; the page is compared after it went.
+            wait_for("the build's message", lambda: pixels(w.shot("built"), BUBBLE) > 1000)
             wait_for("the build's message to go", lambda: pixels(w.shot("built"), BUBBLE) == 0)
             built = w.shot("built")
 
             # Play: the page's first control is now Play; the stand-in game ends with code 3.
             w.key("Escape", "Return", "Return")
             wait_for("the game to end", lambda: "ended with 3" in w.log("ember-play.log"))
-            self.assertEqual(pixels(built, BUBBLE), 0)
             # The message bubble says how the game ended ("... closed (exit code 3)").
             wait_for("the game's exit to show", lambda: pixels(w.shot("played"), BUBBLE) > 1000)
         finally:
