@@ -79,11 +79,14 @@ def main():
         lines.append("peak resident memory, demo library open: %.2f x the floor (launcher %.1f MB, floor %.1f MB)"
                      % (rss["launcher"] / rss["floor"], rss["launcher"] / 1024, rss["floor"] / 1024))
         idle_floor = probe(build, env, "Korvane floor", 2000, idle_seconds * 1000, floor)
-        idle_ours = probe(build, env, "Korvane", 2000, idle_seconds * 1000, ours)["idle_cpu_percent"]
-        lines.append("idle CPU over %d s under Xvfb: %.2f x the floor (launcher %.1f %%, floor %.1f %% of one core; "
-                     "the floor, paced as the launcher is, drew %.1f frames a second)"
+        idle = probe(build, env, "Korvane", 2000, idle_seconds * 1000, ours)
+        idle_ours = idle["idle_cpu_percent"]
+        lines.append("idle CPU over %d s under Xvfb: %.2f x the floor (launcher %.1f %% of one core, %.1f %% of it in "
+                     "the software rasterizer's threads; floor %.1f %%; the floor, paced as the launcher is, drew "
+                     "%.1f frames a second)"
                      % (idle_seconds, idle_ours / idle_floor["idle_cpu_percent"], idle_ours,
-                        idle_floor["idle_cpu_percent"], idle_floor["frames"] / idle_floor["seconds"]))
+                        idle["raster_cpu_percent"], idle_floor["idle_cpu_percent"],
+                        idle_floor["frames"] / idle_floor["seconds"]))
     finally:
         xvfb.terminate()
         xvfb.wait()

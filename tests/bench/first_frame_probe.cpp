@@ -3,7 +3,9 @@
 // longer black), then its CPU use while it is left alone, then its peak
 // resident memory once it has been asked to quit.
 //   first_frame_probe TITLE SETTLE_MS IDLE_MS COMMAND...
-// prints: first_frame_ms=F idle_cpu_percent=C peak_rss_kb=R
+// prints: first_frame_ms=F idle_cpu_percent=C raster_cpu_percent=P peak_rss_kb=R
+// where P is the part of C spent in a software rasterizer's own threads
+// (Mesa's llvmpipe on a virtual display).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -54,9 +57,9 @@ bool showsAFrame(Display* display, Window window) {
   return (pixel & 0xFFFFFF) != 0;
 }
 
-// User and system time of a process, in seconds.
-double cpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+// User and system time from a /proc stat file, in seconds.
+double statSeconds(const std::string& path) {
+  std::ifstream stat(path);
   std::string text((std::istreambuf_iterator<char>(stat)), {});
   size_t end = text.rfind(')');
   if (end == std::string::npos) return 0;
@@ -65,6 +68,21 @@ double cpuSeconds(pid_t pid) {
   unsigned long utime = 0, stime = 0;
   std::sscanf(p, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime);
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double cpuSeconds(pid_t pid) { return statSeconds("/proc/" + std::to_string(pid) + "/stat"); }
+
+// The same for the process's rasterizer threads alone.
+double rasterSeconds(pid_t pid) {
+  double total = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name.rfind("llvmpipe", 0) == 0) total += statSeconds(task.path() / "stat");
+  }
+  return total;
 }
 
 }  // namespace
@@ -97,17 +115,18 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
-  double before = cpuSeconds(pid);
+  double before = cpuSeconds(pid), rasterBefore = rasterSeconds(pid);
   Clock::time_point idleStart = Clock::now();
   std::this_thread::sleep_for(std::chrono::milliseconds(idleMs));
-  double used = cpuSeconds(pid) - before;
+  double used = cpuSeconds(pid) - before, raster = rasterSeconds(pid) - rasterBefore;
   double idleSeconds = std::chrono::duration<double>(Clock::now() - idleStart).count();
   kill(pid, SIGTERM);
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
   XCloseDisplay(display);
-  std::printf("first_frame_ms=%.1f idle_cpu_percent=%.2f peak_rss_kb=%ld\n", firstFrameMs,
-              idleMs > 0 ? 100.0 * used / idleSeconds : 0.0, usage.ru_maxrss);
+  std::printf("first_frame_ms=%.1f idle_cpu_percent=%.2f raster_cpu_percent=%.2f peak_rss_kb=%ld\n", firstFrameMs,
+              idleMs > 0 ? 100.0 * used / idleSeconds : 0.0, idleMs > 0 ? 100.0 * raster / idleSeconds : 0.0,
+              usage.ru_maxrss);
   return firstFrameMs < 0 ? 1 : 0;
 }
