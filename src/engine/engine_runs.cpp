@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/launcher_state.h"
+#include "engine/job_view.h"
 #include "engine/launcher_checks.h"
 #include "engine/process_runner.h"
 #include "kit/build_kit.h"
@@ -183,20 +184,10 @@ bool jobBusy(const LauncherState& state) { return state.jobSlot->busy.load() != 
 bool requestBusy(const LauncherState& state) { return state.requestSlot->busy.load() != 0; }
 bool checkBusy(const LauncherState& state) { return state.checkSlot->busy.load() != 0; }
 
-BuildJobView buildJobView(LauncherState& state) {
-  JobSlot& job = *state.jobSlot;
-  BuildJobView view;
-  view.busy = job.busy.load() != 0;
-  std::lock_guard<std::mutex> hold(job.lock);
-  view.kind = job.kind;
-  view.gameId = job.id;
-  view.currentGame = job.currentGame;
-  return view;
-}
+BuildJobView buildJobView(LauncherState& state) { return buildJobView(jobView(state, 0)); }
 
 JobProgress jobProgress(LauncherState& state) {
-  JobSlot& job = *state.jobSlot;
-  std::lock_guard<std::mutex> hold(job.lock);
+  const JobView job = jobView(state, 0);
   return {job.progressName, job.progressPercent};
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "library/library_file.h"
-#include "ui/job_view.h"
+#include "engine/job_view.h"
 
 struct AddGameSetup;
 

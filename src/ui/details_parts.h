@@ -3,7 +3,7 @@
 
 #include "library/library_file.h"
 #include "ui/details_texts.h"
-#include "ui/job_view.h"
+#include "engine/job_view.h"
 
 struct LauncherState;
 

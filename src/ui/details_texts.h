@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "library/library_file.h"
-#include "ui/job_view.h"
+#include "engine/job_view.h"
 
 // The job's id is the game's or one of its children's, running or not.
 bool isJobTarget(const GameEntry& game, const JobView& job);

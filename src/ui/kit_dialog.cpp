@@ -8,6 +8,7 @@
 
 #include "app/launcher_state.h"
 #include "engine/engine_runs.h"
+#include "engine/job_view.h"
 #include "kit/build_kit.h"
 #include "ui/font_roles.h"
 #include "ui/kit.h"
@@ -130,9 +131,8 @@ KitDialogInput kitDialogInput(LauncherState& state) {
   in.kitRelease = state.kit.release;
   in.kitUrl = state.kitUrl;
   in.kitAllowLocal = state.kitAllowLocal;
-  in.jobRunning = jobBusy(state);
-  JobSlot& job = *state.jobSlot;
-  std::lock_guard<std::mutex> hold(job.lock);
+  const JobView job = jobView(state, 0);
+  in.jobRunning = job.busy;
   in.jobKind = job.kind;
   in.result = job.result;
   in.progressPercent = job.progressPercent;

@@ -1,5 +1,5 @@
 // The running or last job as a page sees it: a copy of the job slot taken
-// under the job lock once per frame, so drawing never holds the lock.
+// under the job lock, so drawing never holds the lock.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/job_slot.h"
 #include "library/game_status.h"
 
 struct LauncherState;
@@ -34,6 +35,7 @@ struct JobView {
 };
 
 // Copies at most `lastLines` of the output lines.
+JobView jobView(JobSlot& slot, size_t lastLines);
 JobView jobView(LauncherState& state, size_t lastLines);
 
 BuildJobView buildJobView(const JobView& job);

@@ -1,11 +1,10 @@
-#include "ui/job_view.h"
+#include "engine/job_view.h"
 
 #include <mutex>
 
 #include "app/launcher_state.h"
 
-JobView jobView(LauncherState& state, size_t lastLines) {
-  JobSlot& slot = *state.jobSlot;
+JobView jobView(JobSlot& slot, size_t lastLines) {
   JobView view;
   view.busy = slot.busy.load() != 0;
   std::lock_guard<std::mutex> hold(slot.lock);
@@ -29,5 +28,7 @@ JobView jobView(LauncherState& state, size_t lastLines) {
   view.stopRequested = slot.stopRequested;
   return view;
 }
+
+JobView jobView(LauncherState& state, size_t lastLines) { return jobView(*state.jobSlot, lastLines); }
 
 BuildJobView buildJobView(const JobView& job) { return {job.busy, job.kind, job.id, job.currentGame}; }
