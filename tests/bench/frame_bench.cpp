@@ -23,21 +23,6 @@ double threadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Stands in for a renderer, as the UI tests' harness does.
-void settleTextures() {
-  for (ImTextureData* tex : ImGui::GetPlatformIO().Textures) {
-    if (tex->Status == ImTextureStatus_WantCreate) {
-      tex->SetTexID(static_cast<ImTextureID>(tex->UniqueID + 1));
-      tex->SetStatus(ImTextureStatus_OK);
-    } else if (tex->Status == ImTextureStatus_WantUpdates) {
-      tex->SetStatus(ImTextureStatus_OK);
-    } else if (tex->Status == ImTextureStatus_WantDestroy && tex->UnusedFrames > 0) {
-      tex->SetTexID(ImTextureID_Invalid);
-      tex->SetStatus(ImTextureStatus_Destroyed);
-    }
-  }
-}
-
 // One frame; the time spent in `step` alone.
 double frame(const std::function<void()>& step) {
   ImGuiIO& io = ImGui::GetIO();

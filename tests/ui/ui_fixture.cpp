@@ -24,7 +24,8 @@ ImFont* addFont(const char* name) {
   return font;
 }
 
-// Stands in for a renderer: every texture request is honoured at once.
+}  // namespace
+
 void settleTextures() {
   for (ImTextureData* tex : ImGui::GetPlatformIO().Textures) {
     if (tex->Status == ImTextureStatus_WantCreate) {
@@ -38,8 +39,6 @@ void settleTextures() {
     }
   }
 }
-
-}  // namespace
 
 UiHarness::UiHarness() {
   IMGUI_CHECKVERSION();

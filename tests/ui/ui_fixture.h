@@ -25,6 +25,9 @@ struct UiHarness {
 
 using DrawFn = std::function<void(LauncherState&)>;
 
+// Stands in for a renderer: every texture request is honoured at once.
+void settleTextures();
+
 // One frame, drawn as the window frame draws: the item records cleared, the
 // scale refreshed, then `draw` inside a full-size window at (0, 0).
 void runFrame(UiHarness& ui, const DrawFn& draw);
