@@ -140,4 +140,9 @@ set(CMAKE_PREFIX_PATH "$SDL_PREFIX" CACHE PATH "")
 set(KV_IMGUI_DIR "$imgui_dir" CACHE PATH "")
 set(KV_FONTS_SRC "$FONTS" CACHE PATH "")
 EOF
-mv "$KV_CACHE/deps.cmake.tmp" "$KV_CACHE/deps.cmake"
+# Replaced only when it changes: a newer file makes ./dev configure every build again.
+if cmp -s "$KV_CACHE/deps.cmake.tmp" "$KV_CACHE/deps.cmake"; then
+  rm "$KV_CACHE/deps.cmake.tmp"
+else
+  mv "$KV_CACHE/deps.cmake.tmp" "$KV_CACHE/deps.cmake"
+fi
