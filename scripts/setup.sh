@@ -17,12 +17,15 @@ RUSSO_PKG="@expo-google-fonts/russo-one"
 APT_PACKAGES=(cmake ninja-build pkg-config g++ clang libx11-dev libxext-dev libxrandr-dev
   libxcursor-dev libxi-dev libxss-dev libxfixes-dev libxkbcommon-dev libudev-dev
   libdbus-1-dev libgl-dev libegl-dev libpng-dev libgtest-dev libbenchmark-dev
-  python3-fonttools fonts-jetbrains-mono xvfb xauth xdotool npm libclang-rt-dev nlohmann-json3-dev)
+  xz-utils python3 python3-fonttools fonts-jetbrains-mono xvfb xauth xdotool npm libclang-rt-dev nlohmann-json3-dev)
 
 say() { printf 'setup: %s\n' "$*" >&2; }
 die() { printf 'setup: %s\n' "$*" >&2; exit 1; }
 
 mkdir -p "$KV_CACHE"
+
+# as_root, and source packages from newer suites: private_apt and fetch_source.
+source "$(dirname "${BASH_SOURCE[0]}")/apt_source.sh"
 
 # --- Debian packages ------------------------------------------------------------
 missing=()
@@ -38,9 +41,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   as_root apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null \
     || die "could not install the Debian packages ${missing[*]}"
 fi
-
-# Source packages from newer suites: private_apt and fetch_source.
-source "$(dirname "${BASH_SOURCE[0]}")/apt_source.sh"
 
 # --- SDL3 -------------------------------------------------------------------------
 SDL_PREFIX=""
