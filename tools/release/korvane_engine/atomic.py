@@ -1,7 +1,8 @@
 """Replace a file in one step: readers see the old bytes or the new ones, never a mix."""
 
 import os
-import tempfile
+import secrets
+import stat
 import time
 from pathlib import Path
 
@@ -18,12 +19,58 @@ def _replace(src, dst):
             time.sleep(0.04)
 
 
-def write_bytes(path, data):
+def target_of(path):
+    """The file a write really replaces: a link's target, so the link itself stays."""
     path = Path(path)
+    return Path(os.path.realpath(path)) if path.is_symlink() else path
+
+
+def temp_prefix(path):
+    return "." + Path(path).name + "."
+
+
+def remove_stale(path):
+    """Remove what interrupted writes of path left; only safe under the lock that covers path."""
+    path = Path(path)
+    prefix = temp_prefix(path)
+    try:
+        names = os.listdir(path.parent)
+    except OSError:
+        return
+    for name in names:
+        if name.startswith(prefix) and name.endswith(".tmp"):
+            try:
+                os.unlink(path.parent / name)
+            except OSError:
+                pass
+
+
+def _open_temp(path, mode):
+    for _ in range(100):
+        tmp = path.parent / (temp_prefix(path) + secrets.token_hex(4) + ".tmp")
+        try:
+            return os.open(str(tmp), os.O_WRONLY | os.O_CREAT | os.O_EXCL | getattr(os, "O_BINARY", 0), mode), tmp
+        except FileExistsError:
+            continue
+    raise FileExistsError(0, "no free temporary name", str(path))
+
+
+def write_bytes(path, data, locked=False):
+    """locked: the caller holds the lock covering path, so any temporary file of it is stale."""
+    path = target_of(path)
     path.parent.mkdir(parents=True, exist_ok=True)
-    fd, tmp = tempfile.mkstemp(prefix="." + path.name + ".", suffix=".tmp", dir=str(path.parent))
+    if locked:
+        remove_stale(path)
+    try:
+        keep = stat.S_IMODE(os.stat(path).st_mode)
+    except OSError:
+        keep = None
+    # A new file gets the usual mode (less the umask); an existing one keeps its own.
+    fd, tmp = _open_temp(path, 0o666 if keep is None else keep)
     try:
         with os.fdopen(fd, "wb") as f:
+            if keep is not None and hasattr(os, "fchmod"):
+                os.fchmod(f.fileno(), keep)
             f.write(data)
             f.flush()
             os.fsync(f.fileno())
@@ -36,5 +83,5 @@ def write_bytes(path, data):
         raise
 
 
-def write_text(path, text):
-    write_bytes(path, text.encode("utf-8"))
+def write_text(path, text, locked=False):
+    write_bytes(path, text.encode("utf-8"), locked)

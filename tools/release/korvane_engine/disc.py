@@ -5,6 +5,9 @@ from pathlib import Path
 
 from . import sfo
 from .iso9660 import IsoError, IsoImage
+from .regular_file import read_head, read_regular
+
+SFO_LIMIT = 1024 * 1024
 
 
 class DiscError(ValueError):
@@ -41,7 +44,7 @@ def _child(folder, name):
 
 def read_sfo_file(path):
     try:
-        return sfo.parse(Path(path).read_bytes())
+        return sfo.parse(read_regular(path, SFO_LIMIT))
     except OSError as e:
         raise DiscError("its PARAM.SFO could not be read (%s)" % (e.strerror or e))
     except sfo.SfoError as e:
@@ -152,8 +155,7 @@ def find_programs(program, disc_info, update_folder):
             try:
                 if not entry.is_file():
                     continue
-                with open(entry.path, "rb") as f:
-                    magic = f.read(4)
+                magic = read_head(entry.path, 4)
             except OSError:
                 continue
             if magic == ELF_MAGIC and decrypted is None:

@@ -4,6 +4,7 @@ import os
 from pathlib import Path
 
 from .disc import DiscError, installed_sfo, is_iso, read_disc, _child
+from .regular_file import read_regular
 
 MAX_DEPTH = 8
 MAX_FOLDERS = 100000
@@ -78,7 +79,7 @@ def read_rpcs3(findings, root):
 def _games_yml(path):
     # One "TITLEID: path" pair a line; enough for the list RPCS3 keeps of its disc games.
     try:
-        text = Path(path).read_text(encoding="utf-8", errors="replace")
+        text = read_regular(path, 4 * 1024 * 1024).decode("utf-8", "replace")
     except OSError:
         return []
     out = []

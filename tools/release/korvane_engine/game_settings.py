@@ -37,7 +37,7 @@ SETTINGS = [
     ("keyboard.start", KEY, None, "Escape", "Pause menu"),
 ]
 BY_KEY = {s[0]: s for s in SETTINGS}
-KEY_NAME = re.compile(r"^[A-Za-z0-9](?:[A-Za-z0-9 _+-]{0,22}[A-Za-z0-9])?$")
+KEY_NAME = re.compile(r"^[A-Za-z0-9](?:[A-Za-z0-9 _+-]{0,22}[A-Za-z0-9])?\Z")
 
 
 def _num(v):
@@ -88,29 +88,26 @@ class Store:
         return {"%s.%s" % (s, k): v for s, values in sections.items() for k, v in values.items()
                 if "%s.%s" % (s, k) in BY_KEY}
 
-    @staticmethod
-    def _sections(flat):
-        out = {}
-        for key, _kind, _a, _d, _l in SETTINGS:
-            if key in flat:
-                section, name = key.split(".", 1)
-                out.setdefault(section, {})[name] = flat[key]
-        return out
-
     def document(self):
-        games = {}
+        """The settings document. A game file that cannot be read is left out and named under
+        "problems"; the shared file is the one every game reads, so it cannot be skipped."""
+        games, problems = {}, []
         known = catalog_data.load().ids()
         folder = self.folder / "games"
         if folder.is_dir():
             for f in sorted(folder.glob("*.ini")):
                 if f.stem in known:
-                    values = self._flat(ini_file.read(f))
+                    try:
+                        values = self._flat(ini_file.read(f))
+                    except Refusal as r:
+                        problems.append("The settings of %s are not shown: %s" % (f.stem, r.sentence))
+                        continue
                     if values:
                         games[f.stem] = values
         return {"shared_folder": str(self.folder),
                 "defaults": {s[0]: s[3] for s in SETTINGS},
                 "shared": self._flat(ini_file.read(self.shared_file())),
-                "games": games}
+                "games": games, "problems": problems}
 
     def set(self, game_id, key, value):
         """Store value (None removes it) for the shared scope (game_id None) or one game."""
@@ -121,13 +118,16 @@ class Store:
         stored = checked_value(key, value) if value is not None else None
         self.folder.mkdir(parents=True, exist_ok=True)
         path = self.shared_file() if game_id is None else self.game_file(game_id)
+        section, name = key.split(".", 1)
         with FileLock(self.folder / ".settings.lock"):
-            flat = self._flat(ini_file.read(path))
+            ini = ini_file.load(path)
+            before = ini.text()
             if stored is None:
-                flat.pop(key, None)
+                ini.remove(section, name)
             else:
-                flat[key] = stored
-            ini_file.write(path, self._sections(flat))
+                ini.set(section, name, stored)
+            if ini.text() != before:
+                ini_file.save(path, ini)
 
 
 def print_document(store, out):

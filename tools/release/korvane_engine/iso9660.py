@@ -2,6 +2,8 @@
 
 import struct
 
+from .regular_file import open_regular
+
 SECTOR = 2048
 MAX_READ = 64 * 1024 * 1024
 
@@ -22,7 +24,7 @@ class IsoImage:
     """Read-only view of an image file; names compare without case and without the ;1 version."""
 
     def __init__(self, path):
-        self._f = open(path, "rb")
+        self._f = open_regular(path)
         try:
             self._root = self._find_root()
         except Exception:

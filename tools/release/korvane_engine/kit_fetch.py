@@ -15,7 +15,7 @@ from .library_file import now_text
 from .output import Refusal
 from .safe_zip import check_members, extract, open_archive
 
-HEX64 = re.compile(r"^[0-9a-f]{64}$")
+HEX64 = re.compile(r"^[0-9a-f]{64}\Z")
 # Overall percentages of the three phases, so the launcher's bar runs once from 0 to 100.
 DOWNLOAD, VERIFY, INSTALL = (0.0, 80.0), (80.0, 90.0), (90.0, 100.0)
 

@@ -91,12 +91,14 @@ def update(path, change):
     path = Path(path)
     if not path.parent.is_dir():
         raise Refusal("The folder of %s does not exist: %s." % (path.name, path.parent))
+    # Through a link the lock sits beside the real file, so every way to it shares one lock.
+    path = atomic.target_of(path)
     with FileLock(lock_path(path)):
         doc = read(path)
         doc = normalise(doc if doc is not None else fresh())
         result = change(doc)
         doc["generated"] = now_text()
-        atomic.write_bytes(path, encode(doc))
+        atomic.write_bytes(path, encode(doc), locked=True)
         return result
 
 

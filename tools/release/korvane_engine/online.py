@@ -9,10 +9,11 @@ from . import ini_file
 from .locking import FileLock
 from .output import Refusal
 
-ONLINE_NAME = re.compile(r"^[A-Za-z0-9_-]{3,16}$")
-PRESET_NAME = re.compile(r"^[a-z0-9_-]{1,39}$")
-HOST = re.compile(r"^(?=.{1,253}$)[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$")
-IPV6 = re.compile(r"^\[[0-9A-Fa-f:.]{2,45}\]$")
+ONLINE_NAME = re.compile(r"^[A-Za-z0-9_-]{3,16}\Z")
+PRESET_NAME = re.compile(r"^[a-z0-9_-]{1,39}\Z")
+HOST = re.compile(r"^(?=.{1,253}\Z)[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\Z")
+IPV6 = re.compile(r"^\[[0-9A-Fa-f:.]{2,45}\]\Z")
+PORT = re.compile(r"[0-9]{1,5}\Z")
 
 
 def check_address(text, what):
@@ -29,7 +30,7 @@ def check_address(text, what):
         host, port = text.split(":")
     ok = bool(IPV6.match(host) if host.startswith("[") else HOST.match(host))
     if port is not None:
-        ok = ok and port.isdigit() and 1 <= int(port) <= 65535
+        ok = ok and PORT.match(port) is not None and 1 <= int(port) <= 65535
     if not ok:
         raise Refusal("The %s is a host name or host:port (such as play.example.net:3657), not %s." % (what, text or "nothing"))
     return text
@@ -46,8 +47,12 @@ class Online:
         self.community_file = self.folder / "community.ini"
 
     def _load(self):
-        repsn = ini_file.read(self.repsn_file).get("repsn", {})
-        comm_ini = ini_file.read(self.community_file)
+        return self._values(ini_file.load(self.repsn_file), ini_file.load(self.community_file))
+
+    @staticmethod
+    def _values(repsn_ini, community_ini):
+        repsn = repsn_ini.values().get("repsn", {})
+        comm_ini = community_ini.values()
         community = comm_ini.get("community", {})
         presets = []
         for section, values in comm_ini.items():
@@ -80,41 +85,37 @@ class Online:
             check_address(address, "server address")
         self.folder.mkdir(parents=True, exist_ok=True)
         with FileLock(self.folder / ".online.lock"):
-            repsn, community, presets = self._load()
+            # Other ports read and write these files too: only the lines of what changed move.
+            repsn_ini, comm_ini = ini_file.load(self.repsn_file), ini_file.load(self.community_file)
+            before = (repsn_ini.text(), comm_ini.text())
+            _repsn, community, presets = self._values(repsn_ini, comm_ini)
             names = [p["name"] for p in presets]
             if preset is not None:
                 if preset in names:
                     raise Refusal("A community server called %s is already in the list." % preset)
-                presets.append({"name": preset, "address": address, "player_name": ""})
+                comm_ini.set("preset." + preset, "address", address)
                 names.append(preset)
             if delete is not None:
                 if delete not in names:
                     raise Refusal("There is no community server called %s." % delete)
-                presets = [p for p in presets if p["name"] != delete]
+                comm_ini.remove_section("preset." + delete)
                 names.remove(delete)
                 if community.get("active") == delete:
-                    community["active"] = ""
+                    comm_ini.set("community", "active", "")
             if active is not None:
                 if active not in names:
                     raise Refusal("There is no community server called %s." % active)
-                community["active"] = active
+                comm_ini.set("community", "active", active)
             if server is not None:
-                repsn["server"] = server
+                repsn_ini.set("repsn", "server", server)
             if name is not None:
-                repsn["name"] = name
+                repsn_ini.set("repsn", "name", name)
             if method is not None:
-                repsn["enabled"] = "true" if method == "repsn" else "false"
-                community["enabled"] = "true" if method == "community" else "false"
-            if repsn or self.repsn_file.exists():
-                ini_file.write(self.repsn_file, {"repsn": repsn})
-            sections = {"community": community}
-            for p in presets:
-                entry = {"address": p["address"]}
-                if p["player_name"]:
-                    entry["player_name"] = p["player_name"]
-                sections["preset." + p["name"]] = entry
-            if community or presets or self.community_file.exists():
-                ini_file.write(self.community_file, sections)
+                repsn_ini.set("repsn", "enabled", "true" if method == "repsn" else "false")
+                comm_ini.set("community", "enabled", "true" if method == "community" else "false")
+            for path, ini, old in ((self.repsn_file, repsn_ini, before[0]), (self.community_file, comm_ini, before[1])):
+                if ini.text() != old:
+                    ini_file.save(path, ini)
 
 
 def print_document(online, out):

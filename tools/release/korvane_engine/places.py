@@ -37,7 +37,8 @@ def output_folder(library_path, locations, name):
     stored = locations.get(name) if isinstance(locations, dict) else ""
     if isinstance(stored, str) and stored:
         return Path(stored)
-    return Path(library_path).resolve().parent / OUTPUT_DEFAULTS[name]
+    # Beside library.json as the path names it (not a link's target): where the launcher shows them.
+    return Path(os.path.abspath(library_path)).parent / OUTPUT_DEFAULTS[name]
 
 
 def usual_places(library_path):

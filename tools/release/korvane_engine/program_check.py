@@ -2,6 +2,8 @@
 
 import struct
 
+from .regular_file import read_head
+
 ELF_MAGIC = b"\x7fELF"
 SELF_MAGIC = b"SCE\x00"
 EM_PPC64 = 21
@@ -10,8 +12,7 @@ EM_PPC64 = 21
 def check(path):
     """Return {"level", "tag", "message"}; level is ok, warn or error."""
     try:
-        with open(path, "rb") as f:
-            head = f.read(64)
+        head = read_head(path, 64)
     except OSError as e:
         return {"level": "error", "tag": "Unreadable",
                 "message": "The program file could not be read (%s)." % (e.strerror or e)}
@@ -31,8 +32,7 @@ def check(path):
 def is_program_file(path):
     """True for files that look like a game program, decrypted or not."""
     try:
-        with open(path, "rb") as f:
-            return f.read(4) in (ELF_MAGIC, SELF_MAGIC)
+        return read_head(path, 4) in (ELF_MAGIC, SELF_MAGIC)
     except OSError:
         return False
 
