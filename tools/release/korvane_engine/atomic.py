@@ -75,11 +75,14 @@ def write_bytes(path, data, locked=False):
             f.flush()
             os.fsync(f.fileno())
         _replace(tmp, path)
-    except BaseException:
+    except BaseException as e:
         try:
             os.unlink(tmp)
         except OSError:
             pass
+        if isinstance(e, OSError) and e.filename in (None, str(tmp)):
+            # The file being written is what the user knows, not its temporary name.
+            raise OSError(e.errno, e.strerror, str(path)) from e
         raise
 
 

@@ -13,7 +13,7 @@ from . import LAUNCHER_RELEASE, catalog_data, library_file, places, program_chec
 from .disc import DiscError, read_disc, version_of
 from .iso9660 import IsoError, IsoImage
 from .library_file import find_record
-from .output import Refusal
+from .output import Refusal, os_reason
 from .scan import refresh_records
 
 STEPS = [("check", 0.0, 8.0), ("extract", 8.0, 25.0), ("ppu-lift", 25.0, 60.0),
@@ -295,7 +295,7 @@ class Build:
             self.out.result(False, "stage", game=game_id)
             return 1
         except OSError as e:
-            sentence = "The build could not write its files (%s%s)." % (e.strerror or e, ": " + e.filename if getattr(e, "filename", None) else "")
+            sentence = "The build could not write its files: %s." % os_reason(e)
             self.say("FAIL " + sentence, to_stdout=False)
             self.out.reason(sentence)
             self.out.result(False, "stage", game=game_id)

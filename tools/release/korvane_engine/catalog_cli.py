@@ -5,9 +5,11 @@ import sys
 import traceback
 
 from . import places
-from .output import Refusal, out, setup_streams
+from .output import Refusal, os_sentence, out, setup_streams
 
 PLAY_ONLY_USAGE = 91
+DOING = {"scan": "finish the scan", "build": "build", "play": "start the game", "get-settings": "read the settings",
+         "get-online": "read the online settings"}
 
 
 class Parser(argparse.ArgumentParser):
@@ -200,6 +202,10 @@ def main(argv):
         return 90 if play_only else r.code
     except KeyboardInterrupt:
         return 130
+    except OSError as e:  # a full disk, a refused permission, a name too long: the user can act on it
+        (sys.stderr if play_only else sys.stdout).write(
+            ("REASON " if job else "") + os_sentence(e, DOING.get(argv[0], "store the change")) + "\n")
+        return 90 if play_only else 1
     except Exception as e:  # a fault of the engine itself: say so in one line, details on stderr
         traceback.print_exc()
         (sys.stderr if play_only else sys.stdout).write(

@@ -190,8 +190,10 @@ def evaluate(catalog, game, old, found, ctx, order, parent=None, inherited=None)
     else:
         rec["state"] = "ready_to_build"
 
+    # A build is forgotten only when a new build replaces it. Its program may be on a drive
+    # that is away for now and comes back as it was; play says so when it is missing.
     build = old.get("build") if isinstance(old, dict) else None
-    if isinstance(build, dict) and isinstance(build.get("exe"), str) and os.path.isfile(build["exe"]) \
+    if isinstance(build, dict) and isinstance(build.get("exe"), str) and build["exe"] \
             and rec["supported"] and not game.get("children"):
         rec["build"] = build
         built_with = build.get("port_version", "")

@@ -5,7 +5,7 @@ import traceback
 
 from . import LAUNCHER_RELEASE
 from .catalog_cli import Parser
-from .output import Refusal, out, setup_streams
+from .output import Refusal, os_sentence, out, setup_streams
 
 
 def _status(a, rehash):
@@ -79,6 +79,9 @@ def main(argv):
         return r.code
     except KeyboardInterrupt:
         return 130
+    except OSError as e:
+        out.reason(os_sentence(e, {"symbols": "put the debug information in place"}.get(argv[0], "finish")))
+        return 1
     except Exception as e:  # a fault of the engine itself: say so in one line, details on stderr
         traceback.print_exc()
         out.reason("The kit script failed unexpectedly (%s: %s)." % (type(e).__name__, e))

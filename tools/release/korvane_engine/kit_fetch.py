@@ -12,7 +12,7 @@ from . import LAUNCHER_RELEASE, atomic
 from .download import Stopped, check_url, fetch_to, remove_quietly
 from .kit_manifest import INSTALLED, MANIFEST, ManifestError, file_sha256, parse_manifest
 from .library_file import now_text
-from .output import Refusal
+from .output import Refusal, os_reason
 from .safe_zip import check_members, extract, open_archive
 
 HEX64 = re.compile(r"^[0-9a-f]{64}\Z")
@@ -129,8 +129,7 @@ def fetch(root, expect, url, stop_file, allow_local, out, pace=0.0):
         out.result(False, phase)
         return 1
     except OSError as e:
-        out.reason("The kit could not be installed (%s%s); nothing was installed." % (
-            e.strerror or e, ": " + str(e.filename) if getattr(e, "filename", None) else ""))
+        out.reason("The kit could not be installed: %s; nothing was installed." % os_reason(e))
         out.result(False, phase)
         return 1
     finally:

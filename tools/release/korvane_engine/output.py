@@ -1,6 +1,27 @@
 """The engine's line protocol on standard output, and refusals that end a run with one sentence."""
 
+import errno
+import os
 import sys
+
+PATH_LIMIT = 60
+# What the user can do something about, said as the end of a sentence.
+OS_REASONS = {
+    errno.ENOSPC: "the disk is full",
+    errno.EDQUOT: "the disk quota is used up",
+    errno.EACCES: "permission was refused",
+    errno.EPERM: "permission was refused",
+    errno.EROFS: "the disk is read-only",
+    errno.ENAMETOOLONG: "a name in the path is too long",
+    errno.ENOENT: "a folder on the way does not exist",
+    errno.ENOTDIR: "a file stands where a folder should be",
+    errno.EISDIR: "a folder stands where a file should be",
+    errno.EEXIST: "something of that name is already there",
+    errno.ENOTEMPTY: "a folder in the way is not empty",
+    errno.EBUSY: "it is in use by another program",
+    errno.EIO: "the disk reported a read or write error",
+    errno.ELOOP: "the path goes round in links",
+}
 
 
 class Refusal(Exception):
@@ -19,6 +40,31 @@ def setup_streams():
             stream.reconfigure(encoding="utf-8", errors="replace", newline="\n", line_buffering=True)
         except (AttributeError, ValueError):
             pass
+
+
+def short_path(path, limit=PATH_LIMIT):
+    """A path cut to its last names, with ".../" in front, when it is longer than limit."""
+    text = str(path)
+    if len(text) <= limit:
+        return text
+    tail = text[-(limit - 4):]
+    cut = min((i for i in (tail.find("/"), tail.find("\\")) if i >= 0), default=-1)
+    if 0 <= cut < len(tail) - 1:
+        tail = tail[cut + 1:]
+    sep = "\\" if "\\" in text and "/" not in text else "/"
+    return "..." + sep + tail
+
+
+def os_reason(error):
+    """How an operating-system error reads inside a sentence, with its path shortened."""
+    reason = OS_REASONS.get(getattr(error, "errno", None)) or (getattr(error, "strerror", None) or str(error)).lower()
+    if getattr(error, "filename", None):
+        reason += " (%s)" % short_path(os.fsdecode(error.filename) if not isinstance(error.filename, str) else error.filename)
+    return reason
+
+
+def os_sentence(error, doing="finish"):
+    return "The engine could not %s: %s." % (doing, os_reason(error))
 
 
 def one_line(text):

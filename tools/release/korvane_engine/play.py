@@ -9,7 +9,7 @@ from pathlib import Path
 from . import catalog_data, library_file, places
 from .build import sha256_file
 from .library_file import find_record
-from .output import Lines, Refusal
+from .output import Lines, Refusal, os_reason
 
 PLAY_ONLY_FAILURE = 90
 
@@ -65,7 +65,7 @@ def play(library_path, game_id, stop_file, exit_with_game):
         logs.mkdir(parents=True, exist_ok=True)
         argv, cwd, game_log = _command(doc, game_id, logs)
     except (Refusal, OSError) as e:
-        lines.reason(e.sentence if isinstance(e, Refusal) else "The game could not be prepared (%s)." % (e.strerror or e))
+        lines.reason(e.sentence if isinstance(e, Refusal) else "The game could not be prepared: %s." % os_reason(e))
         return PLAY_ONLY_FAILURE if exit_with_game else 1
 
     play_log_path = logs / ("%s-play.log" % game_id)
@@ -79,7 +79,7 @@ def play(library_path, game_id, stop_file, exit_with_game):
         try:
             proc = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=sink, stderr=sink)
         except OSError as e:
-            lines.reason("The game could not be started (%s)." % (e.strerror or e))
+            lines.reason("The game could not be started: %s." % os_reason(e))
             return PLAY_ONLY_FAILURE if exit_with_game else 1
         lines.write("STARTED game=%s pid=%d" % (game_id, proc.pid))
         if game_log is not None:
