@@ -52,13 +52,17 @@ def kit_files():
     return data
 
 
+def symbols_archive():
+    return archive_bytes({n: t.encode("utf-8") for n, t in SYMBOLS_FILES.items()})
+
+
 def make(outdir):
     """Write both archives into outdir; returns (kit path, kit SHA-256)."""
     outdir = Path(outdir)
     outdir.mkdir(parents=True, exist_ok=True)
     kit = archive_bytes(kit_files())
     (outdir / KIT_NAME).write_bytes(kit)
-    (outdir / SYMBOLS_NAME).write_bytes(archive_bytes({n: t.encode("utf-8") for n, t in SYMBOLS_FILES.items()}))
+    (outdir / SYMBOLS_NAME).write_bytes(symbols_archive())
     return outdir / KIT_NAME, hashlib.sha256(kit).hexdigest()
 
 

@@ -24,6 +24,11 @@ std::string symbolsProgramPath(const std::string& baseFolder) {
 std::vector<std::string> symbolsArguments(const LauncherState& state) {
   std::vector<std::string> args = {"symbols", "--exe", symbolsProgramPath(state.baseFolder), "--url",
                                    state.symbolsUrl};
+  // The release list states the archive's digest; nothing is placed before it matches.
+  if (!state.releaseApiUrl.empty()) {
+    args.push_back("--api");
+    args.push_back(state.releaseApiUrl);
+  }
   if (state.kitAllowLocal) args.push_back("--allow-local");
   return args;
 }

@@ -100,7 +100,7 @@ TEST(LauncherChecks, ArgumentsEndWithAllowLocalWhenAllowed) {
   EXPECT_EQ(releaseCheckArguments(state),
             (std::vector<std::string>{"check-release", "--api", "https://api/r", "--current", "0.4.3"}));
   EXPECT_EQ(symbolsArguments(state), (std::vector<std::string>{"symbols", "--exe", state.baseFolder + "launcher.exe",
-                                                               "--url", "https://dl/s.zip"}));
+                                                               "--url", "https://dl/s.zip", "--api", "https://api/r"}));
   state.kitAllowLocal = true;
   EXPECT_EQ(releaseCheckArguments(state).back(), "--allow-local");
   EXPECT_EQ(symbolsArguments(state).back(), "--allow-local");

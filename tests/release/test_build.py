@@ -142,5 +142,46 @@ class BuildTest(EngineCase):
         self.assertEqual(self.game("ember")["state"], "built")
 
 
+class BuildRecordTest(EngineCase):
+    def test_a_build_folder_that_is_away_for_a_while_keeps_its_build(self):
+        build = self.built_ember()
+        games = Path(build["exe"]).parent.parent
+        away = self.tmp / "away"
+        saves = self.tmp / "Saves"
+        saves.mkdir()
+        writes = [("preference", ["set-pref", "--library", self.library, "debug_info", "on"]),
+                  ("folder switch", ["set-location", "--library", self.library, "rpcs3_auto", "false"]),
+                  ("file choice", ["override", "--library", self.library, "--game", "ember", "--slot", "saves", saves]),
+                  ("scan", ["scan", "--library", self.library])]
+        for name, argv in writes:
+            with self.subTest(name):
+                games.rename(away)
+                try:
+                    self.ok(self.catalog(*argv))
+                finally:
+                    away.rename(games)
+                self.assertEqual(self.game("ember").get("build"), build)
+                self.ok(self.catalog("set-pref", "--library", self.library, "theme", "dark"))
+                self.assertEqual(self.game("ember")["state"], "built")
+
+
+class OutputFolderTest(EngineCase):
+    def test_default_folders_sit_beside_library_json_as_its_path_names_it(self):
+        # The launcher names the folders beside the library path it was given; a link to a
+        # library elsewhere must not move them.
+        real = self.tmp / "elsewhere"
+        real.mkdir()
+        seen = self.tmp / "launcher"
+        seen.mkdir()
+        self.library = seen / "library.json"
+        self.library.symlink_to(real / "library.json")
+        self.ember_world()
+        done = self.ok(self.catalog("build", "--library", self.library, "--game", "ember", "--stop-file", self.stop_file))
+        log = next(l for l in done.stdout.splitlines() if l.startswith("LOG path="))[len("LOG path="):]
+        self.assertEqual(Path(log).parent, seen / "logs")
+        self.assertEqual(Path(self.game("ember")["build"]["exe"]).parent, seen / "games" / "ember")
+        self.assertFalse((real / "games").exists())
+
+
 if __name__ == "__main__":
     unittest.main()

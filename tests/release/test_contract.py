@@ -71,7 +71,7 @@ class LauncherArgumentsTest(EngineCase):
             ["verify", "--root", root, "--expect", digest],
             ["check-release", "--api", releases, "--current", "0.4.3", "--allow-local"],
             ["symbols", "--exe", root / "launcher.exe", "--url", (served / make_demo_kit.SYMBOLS_NAME).as_uri(),
-             "--allow-local"],
+             "--api", releases, "--allow-local"],
         ]
         for argv in vectors:
             with self.subTest(argv[0]):

@@ -60,11 +60,57 @@ class OnlineTest(EngineCase):
                  ("preset twice", ["--preset", "home", "--address", "b.example"], "already"),
                  ("unknown active preset", ["--active", "nowhere"], "no community server"),
                  ("unknown preset to delete", ["--delete-preset", "nowhere"], "no community server"),
-                 ("unknown method", ["--method", "both"], "off, repsn or community")]
+                 ("unknown method", ["--method", "both"], "off, repsn or community"),
+                 ("preset name ending in a line feed", ["--preset", "p1\n", "--address", "a.example.net"], "a-z"),
+                 ("active name ending in a line feed", ["--active", "home\n"], "a-z"),
+                 ("online name ending in a line feed", ["--name", "Player_1\n"], "3 to 16"),
+                 ("server ending in a line feed", ["--server", "a.example.net\n"], "host:port"),
+                 ("address ending in a line feed", ["--preset", "lan", "--address", "[::1]\n"], "host:port"),
+                 ("port in other digits", ["--server", "a.example.net:\u0663\u0666\u0665\u0667"], "host:port")]
         for name, args, words in cases:
             with self.subTest(name):
                 self.refused(self.set(*args), words)
                 self.assertEqual(files(), before)
+
+    def test_other_programs_lines_stay_byte_for_byte(self):
+        self.shared().mkdir()
+        repsn = self.shared() / "repsn.ini"
+        community = self.shared() / "community.ini"
+        repsn.write_bytes(b"; shared by every port\n[repsn]\nserver=old.example.net\nregion = eu\n\n"
+                          b"[otherport]\nserver = theirs.example.net\n")
+        community.write_bytes(b"[community]\nenabled = false\n# kept\n\n[preset.home]\naddress = h.example.net\n"
+                              b"player_name = Me\n\n[otherport]\nlast = home\n")
+        cases = [("server", ["--server", "new.example.net"], repsn,
+                  b"; shared by every port\n[repsn]\nserver=new.example.net\nregion = eu\n\n"
+                  b"[otherport]\nserver = theirs.example.net\n"),
+                 ("name", ["--name", "Player_1"], repsn,
+                  b"; shared by every port\n[repsn]\nserver=new.example.net\nregion = eu\nname = Player_1\n\n"
+                  b"[otherport]\nserver = theirs.example.net\n"),
+                 ("new preset", ["--preset", "lan", "--address", "10.0.0.2"], community,
+                  b"[community]\nenabled = false\n# kept\n\n[preset.home]\naddress = h.example.net\n"
+                  b"player_name = Me\n\n[otherport]\nlast = home\n\n[preset.lan]\naddress = 10.0.0.2\n"),
+                 ("active preset", ["--active", "home"], community,
+                  b"[community]\nenabled = false\nactive = home\n# kept\n\n[preset.home]\naddress = h.example.net\n"
+                  b"player_name = Me\n\n[otherport]\nlast = home\n\n[preset.lan]\naddress = 10.0.0.2\n"),
+                 ("removed preset", ["--delete-preset", "home"], community,
+                  b"[community]\nenabled = false\nactive = \n# kept\n\n"
+                  b"[otherport]\nlast = home\n\n[preset.lan]\naddress = 10.0.0.2\n")]
+        for name, args, path, expected in cases:
+            with self.subTest(name):
+                self.ok(self.set(*args))
+                self.assertEqual(path.read_bytes(), expected)
+        doc = document(self.ok(self.set("--method", "community")))
+        self.assertEqual((doc["method"], doc["repsn"]["server"]), ("community", "new.example.net"))
+        self.assertIn(b"region = eu\nname = Player_1\nenabled = false\n\n[otherport]", repsn.read_bytes())
+
+    def test_files_saved_by_windows_editors_are_read_and_kept_so(self):
+        self.shared().mkdir()
+        repsn = self.shared() / "repsn.ini"
+        repsn.write_bytes(b"\xef\xbb\xbf[repsn]\r\nserver = a.example.net\r\nenabled = true\r\n")
+        self.assertEqual(self.get()["repsn"]["server"], "a.example.net")
+        self.ok(self.set("--name", "Player_1"))
+        self.assertEqual(repsn.read_bytes(),
+                         b"\xef\xbb\xbf[repsn]\r\nserver = a.example.net\r\nenabled = true\r\nname = Player_1\r\n")
 
     def test_unreadable_file_is_a_sentence(self):
         self.shared().mkdir()

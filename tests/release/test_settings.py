@@ -67,12 +67,66 @@ class SettingsTest(EngineCase):
                  ("text for a number", ["--shared", "display.upscale_sharpness", "sharp"], "0 to 2"),
                  ("not a number at all", ["--shared", "mouse.sensitivity", "nan"], "0.25 to 20"),
                  ("key name with punctuation", ["--shared", "keyboard.start", "Esc;rm"], "key name"),
+                 ("key name ending in a line feed", ["--shared", "keyboard.start", "Escape\n"], "key name"),
                  ("unknown game", ["--game", "../../etc", "display.mode", "windowed"], "There is no game"),
                  ("unset of an unknown key", ["--shared", "display.colour", "--unset"], "display.colour")]
         for name, args, words in cases:
             with self.subTest(name):
                 self.refused(self.set(*args), words)
                 self.assertEqual(files(), before)
+
+    def test_other_lines_of_the_files_stay_byte_for_byte(self):
+        data = self.tmp / "data"
+        (data / "games").mkdir(parents=True)
+        shared = data / "shared.ini"
+        shared.write_bytes(b"# written by hand\n[display]\nmode=windowed\nhdr = on\n\n[audio]\nvolume = 80\n")
+        cases = [("changed value", ["--shared", "display.mode", "fullscreen"],
+                  b"# written by hand\n[display]\nmode=fullscreen\nhdr = on\n\n[audio]\nvolume = 80\n"),
+                 ("new key in a section", ["--shared", "display.vsync", "off"],
+                  b"# written by hand\n[display]\nmode=fullscreen\nhdr = on\nvsync = off\n\n[audio]\nvolume = 80\n"),
+                 ("new section", ["--shared", "mouse.look", "off"],
+                  b"# written by hand\n[display]\nmode=fullscreen\nhdr = on\nvsync = off\n\n[audio]\nvolume = 80\n"
+                  b"\n[mouse]\nlook = off\n"),
+                 ("unset", ["--shared", "display.mode", "--unset"],
+                  b"# written by hand\n[display]\nhdr = on\nvsync = off\n\n[audio]\nvolume = 80\n"
+                  b"\n[mouse]\nlook = off\n")]
+        for name, args, expected in cases:
+            with self.subTest(name):
+                self.ok(self.set(*args))
+                self.assertEqual(shared.read_bytes(), expected)
+
+    def test_files_saved_by_windows_editors_are_read_and_kept_so(self):
+        data = self.tmp / "data"
+        (data / "games").mkdir(parents=True)
+        cases = [("shared", data / "shared.ini", ["--shared"]), ("one game", data / "games" / "ember.ini", ["--game", "ember"])]
+        for name, path, scope in cases:
+            with self.subTest(name):
+                path.write_bytes(b"\xef\xbb\xbf[mouse]\r\nsensitivity = 3\r\n")
+                answer = document(self.ok(self.set(*scope, "mouse.look", "off")))
+                values = answer["shared"] if scope == ["--shared"] else answer["games"]["ember"]
+                self.assertEqual(values, {"mouse.sensitivity": "3", "mouse.look": "off"})
+                self.assertEqual(path.read_bytes(), b"\xef\xbb\xbf[mouse]\r\nsensitivity = 3\r\nlook = off\r\n")
+
+    def test_one_unreadable_game_file_hides_only_that_game(self):
+        data = self.tmp / "data"
+        (data / "games").mkdir(parents=True)
+        broken = data / "games" / "slate.ini"
+        broken.write_bytes(b"sensitivity without a section\n")
+        self.ok(self.set("--game", "ember", "mouse.sensitivity", "3"))
+        answers = [("get-settings", self.catalog("get-settings", "--data", data)),
+                   ("write of the shared scope", self.set("--shared", "display.mode", "borderless")),
+                   ("write of another game", self.set("--game", "ember", "display.mode", "fullscreen"))]
+        for name, done in answers:
+            with self.subTest(name):
+                doc = document(self.ok(done))
+                self.assertEqual(doc["games"]["ember"]["mouse.sensitivity"], "3")
+                self.assertNotIn("slate", doc["games"])
+                self.assertEqual(len(doc["problems"]), 1)
+                self.assertIn("slate", doc["problems"][0])
+        doc = self.get()
+        self.assertEqual((doc["shared"]["display.mode"], doc["games"]["ember"]["display.mode"]), ("borderless", "fullscreen"))
+        self.refused(self.set("--game", "slate", "display.mode", "fullscreen"), "slate.ini")
+        self.assertEqual(broken.read_bytes(), b"sensitivity without a section\n")
 
     def test_usage_errors(self):
         cases = [("value and --unset", ["--shared", "display.mode", "windowed", "--unset"]),

@@ -34,7 +34,7 @@ def _check_release(a):
 
 def _symbols(a):
     from .symbols import fetch_symbols
-    placed = fetch_symbols(a.exe, a.url, a.allow_local)
+    placed = fetch_symbols(a.exe, a.url, a.allow_local, a.expect or "", a.api or "")
     out.write("Put %d file%s next to %s" % (len(placed), "" if len(placed) == 1 else "s", a.exe))
     return 0
 
@@ -64,6 +64,8 @@ def build_parser():
     p = sub.add_parser("symbols", help="put the launcher's debug information next to it", allow_abbrev=False)
     p.add_argument("--exe", required=True)
     p.add_argument("--url", required=True)
+    p.add_argument("--expect", help="the archive's SHA-256, instead of the one the release list states")
+    p.add_argument("--api", help="the release list that states the archive's SHA-256")
     p.add_argument("--allow-local", action="store_true")
     p.set_defaults(func=_symbols)
     return parser

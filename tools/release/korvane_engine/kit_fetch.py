@@ -1,6 +1,7 @@
 """The fetch command: download the kit archive, check it against the launcher's fingerprint,
 unpack it beside the root and only then move it into place."""
 
+import errno
 import json
 import os
 import re
@@ -24,28 +25,38 @@ def _pct(span, fraction):
     return span[0] + (span[1] - span[0]) * max(0.0, min(1.0, fraction))
 
 
-def _move_into_place(staged, root):
-    """Swap each top-level entry in, the manifest last; on any failure put the old ones back."""
-    names = sorted(os.listdir(staged), key=lambda n: (n == MANIFEST, n))
+def _move_into_place(staged, root, paths):
+    """Swap in each file the manifest names, the manifest last, and nothing else: the root is
+    the launcher's own folder. On any failure the old files go back and new ones go away."""
+    rels = sorted(paths) + [MANIFEST]
     backup = Path(tempfile.mkdtemp(prefix=".kit-old-", dir=root))
-    moved = []
+    moved = []  # (rel, kept the old file, folders made for it)
     try:
-        for name in names:
-            dest = root / name
-            had_old = dest.exists()
+        for i, rel in enumerate(rels):
+            dest = root / rel
+            made = []
+            parent = dest.parent
+            while parent != root and not parent.exists():
+                made.append(parent)
+                parent = parent.parent
+            dest.parent.mkdir(parents=True, exist_ok=True)
+            had_old = os.path.lexists(dest)
             if had_old:
-                os.replace(dest, backup / name)
-            moved.append((name, had_old))
-            os.replace(staged / name, dest)
+                if dest.is_dir() and not dest.is_symlink():
+                    raise IsADirectoryError(errno.EISDIR, "a folder stands where a kit file goes", str(dest))
+                os.replace(dest, backup / str(i))
+            moved.append((i, rel, had_old, made))
+            os.replace(staged / rel, dest)
     except OSError:
-        for name, had_old in reversed(moved):
-            if (root / name).exists():
-                if (root / name).is_dir():
-                    shutil.rmtree(root / name, ignore_errors=True)
-                else:
-                    remove_quietly(root / name)
+        for i, rel, had_old, made in reversed(moved):
+            remove_quietly(root / rel)
             if had_old:
-                os.replace(backup / name, root / name)
+                os.replace(backup / str(i), root / rel)
+            for folder in made:
+                try:
+                    os.rmdir(folder)
+                except OSError:
+                    pass
         raise
     finally:
         shutil.rmtree(backup, ignore_errors=True)
@@ -111,7 +122,7 @@ def fetch(root, expect, url, stop_file, allow_local, out, pace=0.0):
             if not path.is_file() or file_sha256(path) != want.lower():
                 raise Refusal("The kit archive's file %s does not match its manifest; nothing was installed." % rel)
         stop_check()
-        _move_into_place(staged, root)
+        _move_into_place(staged, root, manifest["files"])
         atomic.write_text(root / INSTALLED, json.dumps({"archive_sha256": expect, "release": manifest["release"],
                                                         "installed_at": now_text(), "url": url}, indent=2) + "\n")
         out.progress("install", INSTALL[1])

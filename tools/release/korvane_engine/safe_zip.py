@@ -4,6 +4,7 @@ import re
 import shutil
 import stat
 import zipfile
+import zlib
 from pathlib import Path, PurePosixPath
 
 from .output import Refusal
@@ -50,8 +51,12 @@ def extract(archive, files, target, between=None):
         if target not in dest.parents:
             raise Refusal("An archive member would land outside its folder (%s); nothing was installed." % info.filename)
         dest.parent.mkdir(parents=True, exist_ok=True)
-        with archive.open(info) as src, open(dest, "wb") as dst:
-            shutil.copyfileobj(src, dst, 1 << 20)
+        try:
+            with archive.open(info) as src, open(dest, "wb") as dst:
+                shutil.copyfileobj(src, dst, 1 << 20)
+        except (zipfile.BadZipFile, zlib.error, EOFError, NotImplementedError) as e:
+            # A member whose real size or checksum differs from what the archive declares.
+            raise Refusal("The archive's member %s is damaged (%s); nothing was installed." % (info.filename, e))
 
 
 def open_archive(path, what):

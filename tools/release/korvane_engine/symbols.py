@@ -1,39 +1,85 @@
 """symbols: fetch the launcher's own debug information and put it next to its program."""
 
 import os
+import re
 import shutil
 import tempfile
+import urllib.parse
 from pathlib import Path
 
 from .download import check_url, fetch_to, remove_quietly
 from .output import Refusal
+from .releases import list_url, read_list
 from .safe_zip import check_members, extract, open_archive
 
 DEBUG_SUFFIXES = (".pdb", ".debug", ".sym", ".dbg")
+PROGRAM_NAMES = ("Korvane-launcher", "launcher")
+SHA256 = re.compile(r"(?:sha256:)?([0-9a-fA-F]{64})\Z")
 
 
-def fetch_symbols(exe, url, allow_local):
+def debug_names(exe):
+    """The only names the archive may place: the launcher's program names with a debug extension."""
+    stems = {Path(exe).stem.lower()} | {n.lower() for n in PROGRAM_NAMES}
+    return {stem + suffix for stem in stems for suffix in DEBUG_SUFFIXES}
+
+
+def _asset_name(url):
+    return urllib.parse.unquote(urllib.parse.urlsplit(url).path.rsplit("/", 1)[-1])
+
+
+def stated_digest(api, url, allow_local):
+    """The SHA-256 the release list states for the archive at url (matched by file name)."""
+    listed = list_url(api)
+    check_url(listed, allow_local, "release list")
+    name = _asset_name(url)
+    for release in read_list(listed):
+        assets = release.get("assets") if isinstance(release, dict) else None
+        for asset in assets if isinstance(assets, list) else []:
+            if isinstance(asset, dict) and asset.get("name") == name:
+                m = SHA256.match(asset.get("digest")) if isinstance(asset.get("digest"), str) else None
+                if not m:
+                    raise Refusal("The release list states no SHA-256 for %s, so it cannot be checked; nothing was placed."
+                                  % name)
+                return m.group(1).lower()
+    raise Refusal("The release list does not list %s, so it cannot be checked; nothing was placed." % name)
+
+
+def fetch_symbols(exe, url, allow_local, expect="", api=""):
     """Returns the list of files put next to exe."""
     folder = Path(exe).resolve().parent
     if not folder.is_dir():
         raise Refusal("The launcher's folder does not exist: %s." % folder)
     check_url(url, allow_local, "debug symbols")
+    if expect:
+        m = SHA256.match(expect)
+        if not m:
+            raise Refusal("The expected digest of the debug information must be 64 hexadecimal digits.", code=2)
+        want = m.group(1).lower()
+    elif api:
+        want = stated_digest(api, url, allow_local)
+    else:
+        raise Refusal("The debug information cannot be checked without the release list or an expected digest; "
+                      "nothing was placed.", code=2)
+    allowed = debug_names(exe)
     fd, name = tempfile.mkstemp(prefix=".symbols-", suffix=".part", dir=folder)
     os.close(fd)
     staged = None
     try:
-        fetch_to(url, name, "debug information")
+        got = fetch_to(url, name, "debug information")
+        if got != want:
+            raise Refusal("The downloaded debug information does not match its published digest (got %s...); "
+                          "nothing was placed." % got[:16])
         with open_archive(name, "symbols archive") as archive:
-            files = check_members(archive, "symbols archive")
-            if not any(rel.name.lower().endswith(DEBUG_SUFFIXES) for _info, rel in files):
-                raise Refusal("The symbols archive holds no debug information file.")
+            files = [(info, rel) for info, rel in check_members(archive, "symbols archive")
+                     if len(rel.parts) == 1 and rel.name.lower() in allowed]
+            if not files:
+                raise Refusal("The symbols archive holds no debug information of the launcher.")
             staged = Path(tempfile.mkdtemp(prefix=".symbols-", dir=folder))
             extract(archive, files, staged)
         placed = []
         for _info, rel in files:
-            dest = folder / Path(*rel.parts)
-            dest.parent.mkdir(parents=True, exist_ok=True)
-            os.replace(staged / Path(*rel.parts), dest)
+            dest = folder / rel.name
+            os.replace(staged / rel.name, dest)
             placed.append(str(dest))
         return placed
     finally:
