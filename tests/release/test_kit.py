@@ -14,6 +14,23 @@ import make_demo_kit
 DEMO_DIGEST = (REPO / "tools" / "release" / "demo_kit.sha256").read_text().strip()
 
 
+def declared_size(data, name, size):
+    """The archive with the sizes that the headers declare for member name changed to size."""
+    out = bytearray(data)
+    for magic, offset in ((b"PK\x03\x04", 22), (b"PK\x01\x02", 24)):
+        at = out.find(magic)
+        while at >= 0:
+            name_at = at + (30 if magic == b"PK\x03\x04" else 46)
+            if out[name_at:name_at + len(name)] == name.encode():
+                out[at + offset:at + offset + 4] = size.to_bytes(4, "little")
+                if magic == b"PK\x03\x04":
+                    out[at + 18:at + 22] = size.to_bytes(4, "little")
+                else:
+                    out[at + 20:at + 24] = size.to_bytes(4, "little")
+            at = out.find(magic, at + 4)
+    return bytes(out)
+
+
 def archive(members, manifest=True, release="0.4.3", links=(), extra=None):
     """Zip bytes of members (name: bytes), with a kit manifest of them unless told otherwise;
     extra members are left out of the manifest."""
@@ -132,6 +149,8 @@ class FetchTest(KitCase):
                      {"release": "0.4.3", "files": {"../evil.txt": "0" * 64}})}), "outside the kit"),
                  ("link", archive({"build-kit/a.txt": b"a"}, links=["build-kit/link"]), "link"),
                  ("no manifest", archive({"build-kit/a.txt": b"a"}, manifest=False), "kit-manifest.json"),
+                 ("member shorter than it really is",
+                  declared_size(archive({"build-kit/a.txt": b"a" * 4000}), "build-kit/a.txt", 100), "damaged"),
                  ("not a zip", b"PK\x03\x04 but not really", "not a readable zip")]
         for name, data, words in cases:
             with self.subTest(name):
@@ -154,6 +173,37 @@ class FetchTest(KitCase):
         lines = self.fetch(uri, digest, "--allow-local").stdout.splitlines()
         self.assertIn("does not match its manifest", lines[-2])
         self.assertEqual(self.installed_entries(), [])
+
+    def test_the_install_touches_only_the_files_of_the_kit(self):
+        # The kit root is the launcher's own folder: the engine, the interpreter and the library live there too.
+        own = {"tools/release/kit.py": b"engine", "tools/release/korvane_engine/__init__.py": b"engine",
+               "python/python.exe": b"MZ", "library.json": b"{}", "tools/ninja.exe": b"old ninja"}
+        for rel, data in own.items():
+            (self.root / rel).parent.mkdir(parents=True, exist_ok=True)
+            (self.root / rel).write_bytes(data)
+        uri, digest = self.put("kit.zip", archive({"tools/ninja.exe": b"new ninja", "build-kit/a.txt": b"a"},
+                                                  extra={"python/python.exe": b"not in the manifest"}))
+        self.ok(self.fetch(uri, digest, "--allow-local"))
+        files = {p.relative_to(self.root).as_posix(): p.read_bytes() for p in self.root.rglob("*") if p.is_file()}
+        self.assertEqual(files["tools/ninja.exe"], b"new ninja")
+        self.assertEqual(files["build-kit/a.txt"], b"a")
+        for rel in own.keys() - {"tools/ninja.exe"}:
+            self.assertEqual(files[rel], own[rel], rel)
+        self.assertEqual(sorted(files.keys() - own.keys()), ["build-kit/a.txt", "kit-installed.json", "kit-manifest.json"])
+        self.assertEqual(self.status(expect=digest)[0]["state"], "ready")
+
+    def test_an_install_that_cannot_finish_puts_everything_back(self):
+        install = archive({"build-kit/a.txt": b"a", "build-kit/b.txt": b"b", "library.json": b"from the kit"})
+        (self.root / "library.json").mkdir()  # a folder where the kit wants a file: the last move fails
+        (self.root / "build-kit").mkdir()
+        (self.root / "build-kit" / "a.txt").write_bytes(b"old a")
+        uri, digest = self.put("kit.zip", install)
+        lines = self.fetch(uri, digest, "--allow-local").stdout.splitlines()
+        self.assertEqual(lines[-1], "RESULT ok=0 step=install")
+        self.assertIn("nothing was installed", lines[-2])
+        self.assertEqual(sorted(p.relative_to(self.root).as_posix() for p in self.root.rglob("*")),
+                         ["build-kit", "build-kit/a.txt", "library.json"])
+        self.assertEqual((self.root / "build-kit" / "a.txt").read_bytes(), b"old a")
 
     def test_a_stopped_download_installs_nothing(self):
         noise = hashlib.sha256(b"seed").digest() * (4 * 1024 * 1024 // 32)
@@ -228,7 +278,17 @@ class ReleaseTest(KitCase):
                  ("numbers, not text, decide", [rel("v0.4.10"), rel("v0.4.9")], "0.4.3",
                   {"latest": "0.4.10", "newer": True, "url": "https://example.invalid/v0.4.10"}),
                  ("tags without a version skipped", [rel("nightly"), rel("kit-2025")], "0.4.3",
-                  {"latest": "", "newer": False, "url": ""})]
+                  {"latest": "", "newer": False, "url": ""}),
+                 ("four parts are no version", [rel("launcher-v0.4.3.0")], "0.4.3",
+                  {"latest": "", "newer": False, "url": ""}),
+                 ("digits of other scripts are no version", [rel("launcher-v0.\u0665.0")], "0.4.3",
+                  {"latest": "", "newer": False, "url": ""}),
+                 ("a suffix makes a pre-release", [rel("launcher-v0.5.0-rc1"), rel("launcher-v0.4.3")], "0.4.3",
+                  {"latest": "0.4.3", "newer": False, "url": "https://example.invalid/launcher-v0.4.3"}),
+                 ("a pre-release launcher hears of its release", [rel("launcher-v0.5.0")], "0.5.0-rc1",
+                  {"latest": "0.5.0", "newer": True, "url": "https://example.invalid/launcher-v0.5.0"}),
+                 ("and of a later pre-release", [rel("launcher-v0.5.0-rc2", prerelease=True)], "0.5.0-rc1",
+                  {"latest": "0.5.0-rc2", "newer": True, "url": "https://example.invalid/launcher-v0.5.0-rc2"})]
         for name, releases, current, expected in cases:
             with self.subTest(name):
                 self.assertEqual(self.answer(self.check(releases, current)), expected)
@@ -242,28 +302,78 @@ class ReleaseTest(KitCase):
 
     def test_unreadable_lists(self):
         cases = [("not json", b"<html>rate limited</html>", "not JSON"),
-                 ("an error answer", b'{"message": "Not Found"}', "Not Found")]
+                 ("an error answer", b'{"message": "Not Found"}', "Not Found"),
+                 ("a pre-release mark in words", json.dumps([{"tag_name": "v0.9.0", "prerelease": "true"}]).encode(),
+                  "prerelease"),
+                 ("an entry that is no release", b'[{"tag_name": "v0.4.4"}, 7]', "not a release"),
+                 ("nested too deeply", b"[" * 100000 + b"]" * 100000, "nested")]
         for name, data, words in cases:
             with self.subTest(name):
                 uri, _ = self.put("releases.json", data)
                 self.refused(self.kit("check-release", "--api", uri, "--current", "0.4.3", "--allow-local"), words)
         self.refused(self.kit("check-release", "--api", uri, "--current", "0.4.3"), "https://")
+        uri, _ = self.put("releases.json", b'[{"tag_name": "v0.4.4"}]')
+        for current in ("0.4", "0.4.3\n", "0.\u0664.3"):
+            with self.subTest(current=current):
+                self.refused(self.kit("check-release", "--api", uri, "--current", current, "--allow-local"), "0.4.3")
 
 
 class SymbolsTest(KitCase):
-    def symbols(self, data, exe=None):
-        uri, _ = self.put("symbols.zip", data)
-        return self.kit("symbols", "--exe", exe or self.root / "launcher.exe", "--url", uri, "--allow-local")
+    def symbols(self, data, *check, exe=None):
+        """The symbols command on an archive of data, checked against its own digest unless told otherwise."""
+        uri, digest = self.put("symbols.zip", data)
+        return self.kit("symbols", "--exe", exe or self.root / "launcher.exe", "--url", uri, "--allow-local",
+                        *(check or ("--expect", digest)))
+
+    def release_list(self, assets):
+        uri, _ = self.put("releases-%d.json" % len(list(self.served.glob("releases-*"))), json.dumps([{"tag_name": "launcher-v0.4.3", "assets": assets}]).encode())
+        return uri
 
     def test_debug_information_lands_next_to_the_program(self):
         make_demo_kit.make(self.served)
         uri = (self.served / make_demo_kit.SYMBOLS_NAME).as_uri()
-        self.ok(self.kit("symbols", "--exe", self.root / "launcher.exe", "--url", uri, "--allow-local"))
+        releases = (REPO / "demo" / "releases.json").as_uri()
+        self.ok(self.kit("symbols", "--exe", self.root / "launcher.exe", "--url", uri, "--api", releases, "--allow-local"))
         self.assertEqual(self.installed_entries(), ["Korvane-launcher.debug"])
+
+    def test_only_the_launchers_own_debug_files_are_placed(self):
+        own = {"launcher": b"ELF", "tools/release/kit.py": b"engine", "python/python.exe": b"MZ", "library.json": b"{}"}
+        for rel, data in own.items():
+            (self.root / rel).parent.mkdir(parents=True, exist_ok=True)
+            (self.root / rel).write_bytes(data)
+        members = {rel: b"from the archive" for rel in own}
+        members.update({"launcher.pdb": b"pdb", "tools/launcher.pdb": b"nested", "readme.debug": b"other",
+                        "launcher.txt": b"not debug"})
+        self.ok(self.symbols(archive(members, manifest=False), exe=self.root / "launcher"))
+        files = {p.relative_to(self.root).as_posix(): p.read_bytes() for p in self.root.rglob("*") if p.is_file()}
+        self.assertEqual(files, dict(own, **{"launcher.pdb": b"pdb"}))
+
+    def test_nothing_is_placed_before_the_digest_matches(self):
+        data = archive({"launcher.pdb": b"pdb"}, manifest=False)
+        good = hashlib.sha256(data).hexdigest()
+        asset = lambda **kw: dict({"name": "symbols.zip"}, **kw)
+        cases = [("the list states it", ["--api", self.release_list([asset(digest="sha256:" + good)])], None),
+                 ("the list states another", ["--api", self.release_list([asset(digest="sha256:" + "0" * 64)])],
+                  "does not match"),
+                 ("the list states none", ["--api", self.release_list([asset()])], "states no SHA-256"),
+                 ("the list lacks the file", ["--api", self.release_list([])], "does not list symbols.zip"),
+                 ("another digest given", ["--expect", "f" * 64], "does not match"),
+                 ("nothing to check against", ["--expect", ""], "cannot be checked")]
+        for name, check, words in cases:
+            with self.subTest(name):
+                done = self.symbols(data, *check)
+                if words is None:
+                    self.ok(done)
+                    self.assertEqual(self.installed_entries(), ["launcher.pdb"])
+                    (self.root / "launcher.pdb").unlink()
+                else:
+                    self.refused(done, words)
+                    self.assertEqual(self.installed_entries(), [])
 
     def test_refusals_place_nothing(self):
         cases = [("member outside", archive({"../launcher.pdb": b"x"}, manifest=False), "outside its folder"),
                  ("no debug file", archive({"readme.txt": b"x"}, manifest=False), "no debug information"),
+                 ("debug file of another program", archive({"game.pdb": b"x"}, manifest=False), "no debug information"),
                  ("not a zip", b"nothing", "not a readable zip")]
         for name, data, words in cases:
             with self.subTest(name):
@@ -281,6 +391,11 @@ class DemoKitTest(KitCase):
         self.assertEqual(hashlib.sha256(first.read_bytes()).hexdigest(), DEMO_DIGEST)
         printed = self.run_script(REPO / "scripts" / "make_demo_kit.py", [self.tmp / "three"])
         self.assertEqual(printed.stdout, DEMO_DIGEST + "\n")
+
+    def test_the_demo_release_list_states_the_digest_of_the_demo_symbols(self):
+        demo = json.loads((REPO / "demo" / "releases.json").read_text())
+        stated = [a.get("digest") for r in demo for a in r["assets"] if a["name"] == make_demo_kit.SYMBOLS_NAME]
+        self.assertEqual(stated, ["sha256:" + hashlib.sha256(make_demo_kit.symbols_archive()).hexdigest()])
 
     def test_the_launcher_expects_the_demo_kit(self):
         header = (REPO / "src" / "kit" / "build_kit.h").read_text()
