@@ -1,9 +1,17 @@
+import contextlib
+import errno
+import io
+import json
+import os
+import signal
+import stat
 import subprocess
+import time
 import unittest
 from unittest import mock
 
 from tests.release.support import CATALOG, PYTHON, TIMEOUT, EngineCase
-from korvane_engine import atomic, library_file
+from korvane_engine import atomic, catalog_cli, library_file
 
 
 class InterruptedWriteTest(EngineCase):
@@ -22,6 +30,109 @@ class InterruptedWriteTest(EngineCase):
         self.ok(self.catalog("set-pref", "--library", self.library, "debug_info", "on"))
         self.assertEqual(self.doc()["prefs"]["theme"], "dark")
         self.assertEqual(self.doc()["prefs"]["debug_info"], "on")
+
+    def test_the_next_write_removes_what_interrupted_writes_left(self):
+        data = self.tmp / "data"
+        data.mkdir()
+        left = [self.tmp / ".library.json.abc123.tmp", self.tmp / ".library.json.9f8e7d6c.tmp",
+                data / ".shared.ini.0011aabb.tmp"]
+        for path in left:
+            path.write_bytes(b"x" * 1000)
+        other = self.tmp / ".games.json.1234.tmp"  # another file's: not ours to remove
+        other.write_bytes(b"x")
+        self.ok(self.catalog("set-pref", "--library", self.library, "theme", "dark"))
+        self.ok(self.catalog("set-setting", "--data", data, "--shared", "display.mode", "borderless"))
+        self.assertEqual([p for p in left if p.exists()], [])
+        self.assertTrue(other.exists())
+
+    def test_writers_killed_at_any_moment_leave_the_library_whole_and_no_temp_files_behind(self):
+        # A library of a few megabytes, so that kills land inside writes too.
+        self.ok(self.catalog("set-pref", "--library", self.library, "theme", "dark"))
+        doc = self.doc()
+        doc["padding"] = "p" * (3 * 1024 * 1024)
+        self.library.write_text(json.dumps(doc), encoding="utf-8")
+        for i in range(12):
+            proc = subprocess.Popen(PYTHON + [str(CATALOG), "set-pref", "--library", str(self.library), "debug_info",
+                                              "on" if i % 2 else "off"], env=self.env,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(0.05 + 0.02 * i)
+            proc.send_signal(signal.SIGKILL)
+            proc.wait(TIMEOUT)
+            json.loads(self.library.read_text(encoding="utf-8"))
+        self.ok(self.catalog("set-pref", "--library", self.library, "theme", "light"))
+        self.assertEqual(list(self.tmp.glob(".library.json.*")), [])
+        self.assertEqual((self.doc()["prefs"]["theme"], len(self.doc()["padding"])), ("light", 3 * 1024 * 1024))
+
+
+class FileKindTest(EngineCase):
+    def test_a_linked_library_is_written_through_to_its_target(self):
+        target = self.tmp / "synced" / "library.json"
+        target.parent.mkdir()
+        self.library.symlink_to(target)
+        self.ok(self.catalog("set-pref", "--library", self.library, "theme", "dark"))
+        self.ok(self.catalog("set-pref", "--library", self.library, "debug_info", "on"))
+        self.assertTrue(self.library.is_symlink())
+        self.assertEqual(json.loads(target.read_text(encoding="utf-8"))["prefs"]["theme"], "dark")
+        self.assertEqual(self.doc()["prefs"]["debug_info"], "on")
+
+    def test_files_keep_their_mode_and_new_ones_get_the_usual_one(self):
+        data = self.tmp / "data"
+        umask = os.umask(0o022)
+        os.umask(umask)
+        writes = [("library", self.library, ("set-pref", "--library", self.library, "theme"), ("dark", "light")),
+                  ("settings", data / "shared.ini", ("set-setting", "--data", data, "--shared", "display.mode"),
+                   ("fullscreen", "windowed")),
+                  ("online", self.tmp / "shared" / "repsn.ini", ("set-online", "--shared-dir", self.tmp / "shared", "--server"),
+                   ("a.example.net", "b.example.net"))]
+        for name, path, argv, (first, second) in writes:
+            with self.subTest(name):
+                self.ok(self.catalog(*argv, first))
+                self.assertEqual(stat.S_IMODE(path.stat().st_mode), 0o666 & ~umask)
+                path.chmod(0o640)
+                self.ok(self.catalog(*argv, second))
+                self.assertIn(second, path.read_text(encoding="utf-8"))
+                self.assertEqual(stat.S_IMODE(path.stat().st_mode), 0o640)
+
+
+class OperatingSystemFailureTest(EngineCase):
+    def run_main(self, argv):
+        stdout = io.StringIO()
+        with contextlib.redirect_stdout(stdout), contextlib.redirect_stderr(io.StringIO()), \
+                mock.patch.dict(os.environ, self.env):
+            code = catalog_cli.main([str(a) for a in argv])
+        return code, stdout.getvalue()
+
+    @staticmethod
+    def refuse_temp_files(real):
+        def fake(path, *args, **kw):
+            if str(path).endswith(".tmp"):
+                raise PermissionError(errno.EACCES, "Permission denied", str(path))
+            return real(path, *args, **kw)
+        return fake
+
+    def test_each_is_one_plain_sentence_and_nothing_is_half_written(self):
+        self.ok(self.catalog("set-pref", "--library", self.library, "theme", "dark"))
+        before = self.library.read_bytes()
+        long_name = self.tmp / ("n" * 300) / "Built"
+        cases = [("full disk", mock.patch.object(atomic.os, "fsync", side_effect=OSError(errno.ENOSPC, "No space left")),
+                  ["set-pref", "--library", self.library, "theme", "light"], "the disk is full"),
+                 ("permission refused", mock.patch.object(atomic.os, "open", self.refuse_temp_files(os.open)),
+                  ["set-pref", "--library", self.library, "theme", "light"], "permission was refused"),
+                 ("name too long", contextlib.nullcontext(),
+                  ["set-location", "--library", self.library, "build", long_name], "a name in the path is too long")]
+        for name, fault, argv, words in cases:
+            with self.subTest(name):
+                with fault:
+                    code, printed = self.run_main(argv)
+                self.assertEqual(code, 1)
+                lines = printed.splitlines()
+                self.assertEqual(len(lines), 1, printed)
+                self.assertIn(words, lines[0])
+                self.assertNotIn("unexpectedly", lines[0])
+                self.assertNotIn("n" * 100, lines[0])
+                self.assertTrue(lines[0].endswith("."))
+                self.assertEqual(self.library.read_bytes(), before)
+                self.assertEqual(list(self.tmp.glob(".library.json.*")), [])
 
 
 class ConcurrentWritersTest(EngineCase):

@@ -1,7 +1,12 @@
 import json
+import os
+import subprocess
 import unittest
+from pathlib import Path
+from unittest import mock
 
-from tests.release.support import EngineCase, world
+from tests.release.support import CATALOG, PYTHON, EngineCase, world
+from korvane_engine import library_file, scan as scan_module
 
 
 class DemoWorldScanTest(EngineCase):
@@ -115,6 +120,60 @@ class ScanEdgeTest(EngineCase):
                 self.ok(self.catalog("set-location", "--library", self.library, "rpcs3_auto", auto, env=env))
                 self.ok(self.catalog("scan", "--library", self.library, *option, env=env))
                 self.assertEqual("update" in self.game("ember")["files"], found)
+
+
+class ScanRaceTest(EngineCase):
+    def test_a_scan_overtaken_by_folder_changes_writes_what_the_current_folders_hold(self):
+        old, new = self.tmp / "Old", self.tmp / "New"
+        # The old copy has the higher version, so it would win wherever it is still seen.
+        world.write_disc_folder(old / "Ember", "KVUS30101", "BRAKKUS EMBER TIDE", "01.05", {"EBOOT.elf": world.elf("old")})
+        world.write_disc_folder(new / "Ember", "KVUS30101", "BRAKKUS EMBER TIDE", "01.02", {"EBOOT.elf": world.elf("new")})
+        self.ok(self.catalog("set-location", "--library", self.library, "rpcs3_auto", "false"))
+        self.add_location("library_folders", old)
+        real_find = scan_module.find
+        changes = [["library_folders", str(new)], ["library_folders", str(old), str(new)]]
+
+        def find_while_folders_change(locations, usual):
+            found = real_find(locations, usual)
+            if changes:  # two changes land while this walk runs, as a slow walk of a large folder sees them
+                edit = changes.pop(0)
+                library_file.update(self.library, lambda d: d["locations"].__setitem__(edit[0], edit[1:]))
+            return found
+
+        with mock.patch.object(scan_module, "find", find_while_folders_change), \
+                mock.patch.dict(os.environ, self.env):
+            scan_module.scan(self.library)
+        self.assertEqual(self.doc()["locations"]["library_folders"], [str(old), str(new)])
+        with mock.patch.object(scan_module, "find", find_while_folders_change), \
+                mock.patch.dict(os.environ, self.env):
+            changes.append(["library_folders", str(new)])
+            scan_module.scan(self.library)
+        self.assertEqual(self.doc()["locations"]["library_folders"], [str(new)])
+        self.assertEqual(self.game("ember")["files"]["disc"], str(new / "Ember"))
+        self.assertNotIn(str(old), json.dumps(self.doc()["games"]))
+
+
+@unittest.skipUnless(hasattr(os, "mkfifo"), "needs FIFOs")
+class SpecialFilesTest(EngineCase):
+    def test_fifos_and_huge_files_where_a_param_sfo_belongs_do_not_hold_up_the_scan(self):
+        games, rpcs3 = self.tmp / "Games", self.tmp / "RPCS3"
+        fifo_disc = world.write_disc_folder(games / "Fifo", "KVUS30101", "BRAKKUS EMBER TIDE", "01.02")
+        huge_disc = world.write_disc_folder(games / "Huge", "KVUS30202", "BRAKKUS FLINT LEDGER", "01.03")
+        update = world.write_installed(rpcs3, "KVUS30101", "BRAKKUS EMBER TIDE", "01.02")
+        for param in (fifo_disc / "PS3_GAME" / "PARAM.SFO", Path(update) / "PARAM.SFO"):
+            param.unlink()
+            os.mkfifo(param)
+        with open(huge_disc / "PS3_GAME" / "PARAM.SFO", "r+b") as f:
+            f.truncate(64 * 1024 * 1024)
+        for name, folder in (("library_folders", games), ("rpcs3_folders", rpcs3)):
+            with self.subTest(name):
+                done = subprocess.run(PYTHON + [str(CATALOG), "set-location", "--library", str(self.library), name,
+                                                str(folder), "--add"], env=self.env, capture_output=True, text=True,
+                                      timeout=30, stdin=subprocess.DEVNULL)
+                self.ok(done)
+        self.ok(self.catalog("scan", "--library", self.library))
+        self.assertNotIn("disc", self.game("ember")["files"])
+        self.assertNotIn("disc", self.game("flint")["files"])
 
 
 if __name__ == "__main__":
