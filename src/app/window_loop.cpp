@@ -20,6 +20,7 @@
 #include "engine/launcher_checks.h"
 #include "engine/request_keys.h"
 #include "library/game_status.h"
+#include "library/output_folders.h"
 #include "ui/controller_test.h"
 #include "ui/font_check.h"
 #include "ui/frame.h"
@@ -197,8 +198,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     startRequest(state, firstScanRequest(state));
   }
 
-  state.gamesFolder = !state.library.buildFolder.empty() ? state.library.buildFolder : baseFolder + "games";
-  if (state.gamesFolder.size() > 511) state.gamesFolder.resize(511);
+  state.gamesFolder = gamesFolderOf(state.library, state.libraryPath);
   for (GameEntry& g : state.library.games) g.colourFraction = initialColourFraction(g.state);
 
   auto& games = state.library.games;

@@ -6,6 +6,7 @@
 #include "engine/engine_runs.h"
 #include "library/game_status.h"
 #include "library/json.h"
+#include "library/output_folders.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ void reloadLibrary(LauncherState& state) {
   for (size_t i = 0; i < games.size(); ++i) {
     if (games[i].id == selectedId) state.selectedIndex = static_cast<int>(i);
   }
-  state.gamesFolder = !state.library.buildFolder.empty() ? state.library.buildFolder : state.baseFolder + "games";
-  if (state.gamesFolder.size() > 511) state.gamesFolder.resize(511);
+  state.gamesFolder = gamesFolderOf(state.library, state.libraryPath);
 }
 
 void readSettingsAnswer(LauncherState& state, const std::string& output) {

@@ -8,6 +8,7 @@
 #include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "engine/request_keys.h"
+#include "library/output_folders.h"
 #include "ui/kit.h"
 #include "ui/open_folder.h"
 #include "ui/settings_page.h"
@@ -133,7 +134,7 @@ void drawOutputFolders(LauncherState& state, float columnWidth) {
   for (const OutputFolder& folder : outputFolders()) {
     ImGui::PushID(folder.name);
     const std::string stored = storedOutputFolder(state.library, folder.name);
-    const std::string defaultPath = state.baseFolder + folder.subfolder;
+    const std::string defaultPath = defaultOutputFolder(state.libraryPath, folder.subfolder);
     StatusText status = requestStatusText(std::string("l|") + folder.name, rs);
     RowText text = !status.text.empty()
                        ? RowText{folder.title, "", status.text, pal[status.entry], false}

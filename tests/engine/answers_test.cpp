@@ -156,7 +156,8 @@ TEST(ReloadLibrary, ARemovedGameLeavesTheIndexAsItWas) {
   r.write(R"({"games":[{"id":"ash","title":"Ash"}]})");
   reloadLibrary(r.state);
   EXPECT_EQ(r.state.selectedIndex, 1);
-  EXPECT_EQ(r.state.gamesFolder, "/base/games");
+  // Beside library.json, where the engine builds, not beside the launcher.
+  EXPECT_EQ(r.state.gamesFolder, r.folder + "/games");
 }
 
 TEST(ReloadLibrary, AFailureKeepsTheOldLibraryAndSaysWhy) {

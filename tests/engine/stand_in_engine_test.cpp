@@ -8,6 +8,7 @@
 #include "engine/engine_fold.h"
 #include "engine/engine_runs.h"
 #include "engine_support.h"
+#include "library/output_folders.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ TEST(StandInEngine, BuildsAGameAndTheReloadedLibraryShowsItBuilt) {
 
   LauncherState state;
   state.libraryPath = world + "/library.json";
+  // As in ./dev run: the launcher's own folder is not the library's.
+  state.baseFolder = makeTempFolder() + "/launcher/";
   state.engineCommand = {KV_PYTHON, KV_SOURCE_DIR "/tools/release/catalog.py"};
   state.kit.state = "ready";
   state.library = readLibrary(state.libraryPath);
@@ -57,6 +60,13 @@ TEST(StandInEngine, BuildsAGameAndTheReloadedLibraryShowsItBuilt) {
   EXPECT_TRUE(after->hasBuild);
   EXPECT_FALSE(after->buildProgramDigest.empty());
   EXPECT_EQ(state.toast.text, after->title + " is built");
+
+  // The folders the Settings page and the drawer name are the ones the engine used.
+  EXPECT_EQ(state.gamesFolder, defaultOutputFolder(state.libraryPath, "games"));
+  EXPECT_EQ(after->buildProgram.rfind(state.gamesFolder + "/ember/", 0), 0u) << after->buildProgram;
+  std::lock_guard<std::mutex> hold(state.jobSlot->lock);
+  EXPECT_EQ(state.jobSlot->logPath.rfind(defaultOutputFolder(state.libraryPath, "logs") + "/", 0), 0u)
+      << state.jobSlot->logPath;
 }
 
 }  // namespace
