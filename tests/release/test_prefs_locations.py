@@ -83,7 +83,10 @@ class LocationsTest(EngineCase):
         a_file.write_text("x")
         self.ok(self.set_location("rpcs3_auto", "false"))
         before = self.library.read_bytes()
+        deep = self.tmp.joinpath(*["a folder with a long name"] * 8, "Games")
         cases = [("missing folder", ["library_folders", self.tmp / "nowhere", "--add"], "does not exist"),
+                 ("missing folder named by a long path", ["library_folders", deep, "--add"],
+                  "does not exist on this PC: .../a folder with a long name/Games."),
                  ("relative folder", ["library_folders", "Games", "--add"], "full path"),
                  ("list without a flag", ["excluded", self.tmp], "--add, --remove or --reset"),
                  ("switch word", ["rpcs3_auto", "no"], "true or false"),

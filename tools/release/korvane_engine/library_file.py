@@ -6,7 +6,7 @@ from pathlib import Path
 
 from . import atomic
 from .locking import FileLock
-from .output import Refusal
+from .output import Refusal, short_path
 
 DEFAULT_LOCATIONS = {
     "library_folders": [], "excluded": [], "rpcs3_folders": [], "rpcs3_auto": True,
@@ -90,7 +90,7 @@ def update(path, change):
     in which case nothing is written. Returns what change returned."""
     path = Path(path)
     if not path.parent.is_dir():
-        raise Refusal("The folder of %s does not exist: %s." % (path.name, path.parent))
+        raise Refusal("The folder of %s does not exist: %s." % (path.name, short_path(path.parent)))
     # Through a link the lock sits beside the real file, so every way to it shares one lock.
     path = atomic.target_of(path)
     with FileLock(lock_path(path)):

@@ -6,7 +6,7 @@ from . import catalog_data, program_check
 from .disc import DiscError, disc_folder, installed_sfo, is_iso, read_disc
 from .evaluate import SLOTS
 from .library_file import find_record
-from .output import Refusal
+from .output import Refusal, short_path
 from .scan import refresh_records
 
 
@@ -22,23 +22,23 @@ def check_choice(game, parent, slot, path):
     title_source = parent or game
     ids = catalog_data.Catalog.title_ids(game, parent)
     if not os.path.exists(path):
-        raise Refusal("That path does not exist on this PC: %s." % path)
+        raise Refusal("That path does not exist on this PC: %s." % short_path(path))
     if slot == "disc":
         try:
             info = read_disc(path)
         except DiscError as e:
-            raise Refusal("%s is not a disc: %s." % (path, e))
+            raise Refusal("%s is not a disc: %s." % (short_path(path), e))
         tid = info["sfo"].get("TITLE_ID", "")
         if tid not in ids:
             raise Refusal("That disc is %s (%s), not %s." % (info["sfo"].get("TITLE", "another game"), tid or "no title ID",
                                                            title_source["title"]))
     elif slot == "update":
         if not os.path.isdir(path):
-            raise Refusal("An installed update is a folder; %s is a file." % path)
+            raise Refusal("An installed update is a folder; %s is a file." % short_path(path))
         try:
             entries = installed_sfo(path)
         except DiscError as e:
-            raise Refusal("%s is not an installed update: %s." % (path, e))
+            raise Refusal("%s is not an installed update: %s." % (short_path(path), e))
         if entries.get("CATEGORY") == "HG":
             raise Refusal("That folder holds an installed game, not an update.")
         if entries.get("TITLE_ID") not in ids:
@@ -46,13 +46,13 @@ def check_choice(game, parent, slot, path):
                                                                   title_source["title"]))
     elif slot == "eboot":
         if not os.path.isfile(path):
-            raise Refusal("The program is a file; %s is a folder." % path)
+            raise Refusal("The program is a file; %s is a folder." % short_path(path))
         verdict = program_check.check(path)
         if verdict["level"] not in ("ok", "warn"):
             raise Refusal(verdict["message"])
     elif slot == "saves":
         if not os.path.isdir(path):
-            raise Refusal("Saves are a folder; %s is a file." % path)
+            raise Refusal("Saves are a folder; %s is a file." % short_path(path))
 
 
 def _record(doc, game_id):

@@ -4,7 +4,7 @@ import os
 from pathlib import Path
 
 from .library_file import FOLDER_LOCATIONS, LIST_LOCATIONS
-from .output import Refusal
+from .output import Refusal, short_path
 from .scan import refresh_records, scan
 
 PREFS = {
@@ -45,9 +45,9 @@ def set_location(library_path, name, value, flag):
             if not value:
                 raise Refusal("Name the folder to add.")
             if not os.path.isabs(value):
-                raise Refusal("Give the folder as a full path, not %s." % value)
+                raise Refusal("Give the folder as a full path, not %s." % short_path(value))
             if not Path(value).is_dir():
-                raise Refusal("That folder does not exist on this PC: %s." % value)
+                raise Refusal("That folder does not exist on this PC: %s." % short_path(value))
 
             def edit(doc):
                 items = doc["locations"][name]
@@ -84,9 +84,9 @@ def set_location(library_path, name, value, flag):
         elif not value:
             raise Refusal("Name the folder, or reset it with --reset.")
         elif not os.path.isabs(value):
-            raise Refusal("Give the folder as a full path, not %s." % value)
+            raise Refusal("Give the folder as a full path, not %s." % short_path(value))
         elif Path(value).exists() and not Path(value).is_dir():
-            raise Refusal("That is a file, not a folder: %s." % value)
+            raise Refusal("That is a file, not a folder: %s." % short_path(value))
         else:
             stored = value
         refresh_records(library_path, lambda doc: doc["locations"].__setitem__(name, stored))

@@ -8,7 +8,7 @@ import urllib.parse
 from pathlib import Path
 
 from .download import check_url, fetch_to, remove_quietly
-from .output import Refusal
+from .output import Refusal, short_path
 from .releases import list_url, read_list
 from .safe_zip import check_members, extract, open_archive
 
@@ -48,7 +48,7 @@ def fetch_symbols(exe, url, allow_local, expect="", api=""):
     """Returns the list of files put next to exe."""
     folder = Path(exe).resolve().parent
     if not folder.is_dir():
-        raise Refusal("The launcher's folder does not exist: %s." % folder)
+        raise Refusal("The launcher's folder does not exist: %s." % short_path(folder))
     check_url(url, allow_local, "debug symbols")
     if expect:
         m = SHA256.match(expect)

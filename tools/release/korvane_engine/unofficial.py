@@ -3,7 +3,7 @@
 import os
 
 from . import catalog_data
-from .output import Refusal
+from .output import Refusal, short_path
 from .scan import refresh_records
 
 
@@ -23,9 +23,9 @@ def unofficial_set(library_path, project_id, path):
         raise Refusal("There is no other project with the id %s." % project_id)
     path = os.path.abspath(path)
     if not os.path.exists(path):
-        raise Refusal("That program does not exist on this PC: %s." % path)
+        raise Refusal("That program does not exist on this PC: %s." % short_path(path))
     if not os.path.isfile(path):
-        raise Refusal("Choose the program file itself, not a folder: %s." % path)
+        raise Refusal("Choose the program file itself, not a folder: %s." % short_path(path))
     refresh_records(library_path, lambda doc: _project_record(doc, project_id).__setitem__("exe", path))
 
 
