@@ -145,21 +145,24 @@ class BuildTest(EngineCase):
 class BuildRecordTest(EngineCase):
     def test_a_build_folder_that_is_away_for_a_while_keeps_its_build(self):
         build = self.built_ember()
-        games = Path(build["exe"]).parent.parent
+        world.write_disc_folder(self.tmp / "Games" / "Garnet", "KVUS30303", "BRAKKUS GARNET CROWN", "01.00",
+                                {"EBOOT.elf": world.elf("garnet")})
+        folder = Path(build["exe"]).parent
         away = self.tmp / "away"
         saves = self.tmp / "Saves"
         saves.mkdir()
         writes = [("preference", ["set-pref", "--library", self.library, "debug_info", "on"]),
                   ("folder switch", ["set-location", "--library", self.library, "rpcs3_auto", "false"]),
                   ("file choice", ["override", "--library", self.library, "--game", "ember", "--slot", "saves", saves]),
-                  ("scan", ["scan", "--library", self.library])]
+                  ("scan", ["scan", "--library", self.library]),
+                  ("another game's build", ["build", "--library", self.library, "--game", "garnet"])]
         for name, argv in writes:
             with self.subTest(name):
-                games.rename(away)
+                folder.rename(away)
                 try:
                     self.ok(self.catalog(*argv))
                 finally:
-                    away.rename(games)
+                    away.rename(folder)
                 self.assertEqual(self.game("ember").get("build"), build)
                 self.ok(self.catalog("set-pref", "--library", self.library, "theme", "dark"))
                 self.assertEqual(self.game("ember")["state"], "built")
