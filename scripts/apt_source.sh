@@ -8,7 +8,10 @@ APT_DIR="$KV_CACHE/apt"
 APT_SOURCE_SUITES="trixie sid"
 
 as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then "$@"
+  elif command -v sudo >/dev/null 2>&1; then sudo "$@"
+  else die "installing Debian packages needs root or sudo (neither is here): run it once as root"
+  fi
 }
 
 archive_url() {

@@ -55,7 +55,8 @@ names=(); seconds=(); results=()
 # stage NAME COMMAND...: runs COMMAND with its output in build/fresh/NAME.log.
 stage() {
   local name=$1; shift
-  local log="$FRESH/$(printf '%s' "$name" | tr -c 'A-Za-z0-9\n' '-').log" start=$SECONDS status=0
+  local log="$FRESH/$(printf '%s' "$name" | tr -cs 'A-Za-z0-9' '-' | sed 's/^-*//; s/-*$//').log"
+  local start=$SECONDS status=0
   say "$name ..."
   "$@" >"$log" 2>&1 || status=$?
   names+=("$name"); seconds+=($((SECONDS - start)))
@@ -68,8 +69,12 @@ stage() {
   results+=(ok)
 }
 summary() {
-  local i
-  for i in "${!names[@]}"; do printf 'fresh: %-26s %6d s  %s\n' "${names[$i]}" "${seconds[$i]}" "${results[$i]}" >&2; done
+  local i passed=0 failed=0
+  for i in "${!names[@]}"; do
+    printf 'fresh: %-40s %6d s  %s\n' "${names[$i]}" "${seconds[$i]}" "${results[$i]}"
+    if [ "${results[$i]}" = ok ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+  done
+  echo "fresh: $passed passed, $failed failed"
 }
 
 # The machine's sources, one mirror argument each, as mmdebstrap takes them.
@@ -127,11 +132,22 @@ in_root() {
   ' fresh "$ROOT" "${env[@]}" bash -euc 'cd /src/korvane && '"$1"
 }
 
+# What an update of the source lists leaves when it is cut off after the
+# first suite: that suite's lists and no word of a whole update. The
+# sources of Dear ImGui, served by the second suite only, are fetched again.
+cut_off_update='
+  cache=/root/.cache/korvane
+  rm -f "$cache"/apt/lists/.complete
+  find "$cache"/apt/lists -maxdepth 1 -type f -name "*_dists_sid_*" -delete
+  rm -rf "$cache"/src-imgui "$cache"/imgui-*
+'
+
 stage "make the Debian root" make_root
 stage "./dev run" in_root './dev run && test -s build/demo-library.png'
 stage "./dev windows" in_root './dev windows && test -f build/windows/launcher.exe'
+stage "./dev run after a cut-off list update" in_root "$cut_off_update"' ./dev run'
 for cmd in "$@"; do
   stage "./dev $cmd" in_root "./dev $cmd"
 done
-summary
 say "a bare Debian 12 root set itself up and built, in $SECONDS s"
+summary
