@@ -24,13 +24,14 @@ fi
 command -v git >/dev/null || die "git is needed to clone the checkout into the root"
 if ! command -v mmdebstrap >/dev/null; then
   say "installing mmdebstrap"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends mmdebstrap >/dev/null \
-    || die "could not install mmdebstrap"
+  { apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends mmdebstrap; } \
+    >/dev/null || die "could not install mmdebstrap"
 fi
 
-# Everything is undone even when a stage fails: the stages run in their own
-# mount and process namespaces, so no mount and no process outlives them, and
-# the root is only removed once nothing is mounted under it.
+# Everything is undone even when a stage fails: mmdebstrap and the stages run
+# in their own mount namespaces (the stages in their own process namespaces
+# too), so no mount and no process outlives them, and the root is removed
+# only when nothing is mounted under it, never crossing into another file system.
 mounted_under_root() { findmnt -rn -o TARGET | grep -q "^$ROOT\(/\|$\)"; }
 remove_root() {
   if mounted_under_root; then
@@ -38,16 +39,17 @@ remove_root() {
   fi
   if mounted_under_root; then
     say "left $ROOT in place: something is still mounted under it"
-  else
-    rm -rf "$ROOT"
+    return 1
   fi
+  rm -rf --one-file-system "$ROOT"
 }
 trap remove_root EXIT
 
 [ -z "$(git -C "$here" status --porcelain --untracked-files=no)" ] \
   || say "the root gets the last commit; the changes not committed are left out"
 
-rm -rf "$FRESH"
+remove_root || die "could not remove the root of an earlier run"
+rm -rf --one-file-system "$FRESH"
 mkdir -p "$FRESH"
 
 # --- the stages -------------------------------------------------------------------
@@ -93,7 +95,8 @@ for f in /etc/apt/apt.conf /etc/apt/apt.conf.d/*; do
 done
 
 make_root() {
-  mmdebstrap --variant=apt --mode=root --format=directory "${aptopts[@]}" "$SUITE" "$ROOT" "${sources[@]}"
+  unshare --mount --propagation private \
+    mmdebstrap --variant=apt --mode=root --format=directory "${aptopts[@]}" "$SUITE" "$ROOT" "${sources[@]}"
   local d f
   for d in keyrings trusted.gpg.d preferences.d; do
     if [ -d "/etc/apt/$d" ]; then mkdir -p "$ROOT/etc/apt/$d" && cp -a "/etc/apt/$d/." "$ROOT/etc/apt/$d/"; fi
