@@ -8,7 +8,10 @@ APT_DIR="$KV_CACHE/apt"
 APT_SOURCE_SUITES="trixie sid"
 
 as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then "$@"
+  elif command -v sudo >/dev/null 2>&1; then sudo "$@"
+  else die "installing Debian packages needs root or sudo (neither is here): run it once as root"
+  fi
 }
 
 archive_url() {
@@ -32,11 +35,16 @@ private_apt() {
   APT_OPTS=(-o "Dir::Etc::SourceList=$APT_DIR/sources.list" -o "Dir::Etc::SourceParts=$APT_DIR/parts"
             -o "Dir::State::Lists=$APT_DIR/lists" -o "Dir::Cache=$APT_DIR/cache"
             -o "Debug::NoDropPrivs=true" -o "APT::Sandbox::User=root")
-  # Lists older than a day are refreshed; a fresh set is reused.
-  if [ -z "$(find "$APT_DIR/lists" -maxdepth 1 -name '*Sources*' -mmin -1440 2>/dev/null | head -n 1)" ]; then
+  # A set of lists younger than a day is reused, but only when the update that
+  # made it read every suite: the stamp, a copy of the sources it read, is
+  # written after a whole update and removed before each one.
+  local stamp="$APT_DIR/lists/.complete"
+  if [ ! -f "$stamp" ] || [ -n "$(find "$stamp" -mmin +1440)" ] || ! cmp -s "$stamp" "$APT_DIR/sources.list"; then
+    rm -f "$stamp"
     say "reading the source package lists"
     apt-get "${APT_OPTS[@]}" update -q >/dev/null 2>"$APT_DIR/update.log" \
       || die "could not read the source package lists (see $APT_DIR/update.log)"
+    cp "$APT_DIR/sources.list" "$stamp"
   fi
 }
 

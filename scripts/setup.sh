@@ -13,8 +13,8 @@ SANS_PKG="fonts-adwaita-sans"
 RUSSO_PKG="@expo-google-fonts/russo-one"
 
 # libclang-rt-dev: clang's sanitizer and fuzzer runtimes; nlohmann-json3-dev: only the
-# library-file benchmark's reference reader.
-APT_PACKAGES=(cmake ninja-build pkg-config g++ clang libx11-dev libxext-dev libxrandr-dev
+# library-file benchmark's reference reader; ca-certificates: npm reaches its registry over https.
+APT_PACKAGES=(cmake ninja-build pkg-config g++ clang ca-certificates libx11-dev libxext-dev libxrandr-dev
   libxcursor-dev libxi-dev libxss-dev libxfixes-dev libxkbcommon-dev libudev-dev
   libdbus-1-dev libgl-dev libegl-dev libpng-dev libgtest-dev libbenchmark-dev
   xz-utils python3 python3-fonttools fonts-jetbrains-mono xvfb xauth xdotool npm libclang-rt-dev nlohmann-json3-dev)

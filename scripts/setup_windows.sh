@@ -18,7 +18,8 @@ TOOLCHAIN="$(dirname "$here")/cmake/mingw-w64-x86_64.cmake"
 SDL_PATCH="$here/patches/sdl3-windows-argument-quoting.patch"
 WIN="$KV_CACHE/windows-x64"
 
-APT_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 patch cmake ninja-build)
+# xz-utils: the source tarballs are .tar.xz.
+APT_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 patch cmake ninja-build xz-utils)
 
 say() { printf 'setup-windows: %s\n' "$*" >&2; }
 die() { printf 'setup-windows: %s\n' "$*" >&2; exit 1; }
