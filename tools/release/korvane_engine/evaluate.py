@@ -190,6 +190,9 @@ def evaluate(catalog, game, old, found, ctx, order, parent=None, inherited=None)
     else:
         rec["state"] = "ready_to_build"
 
+    play = old.get("play") if isinstance(old, dict) else None
+    if isinstance(play, dict):
+        rec["play"] = play
     build = old.get("build") if isinstance(old, dict) else None
     if isinstance(build, dict) and isinstance(build.get("exe"), str) and os.path.isfile(build["exe"]) \
             and rec["supported"] and not game.get("children"):
