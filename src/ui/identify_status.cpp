@@ -57,7 +57,9 @@ PathStatus updateStatus(const IdentifyAnswer& a, const GameEntry& game) {
 PathStatus identifiedStatus(const PathStatus& base, const std::string& value, bool pending,
                             const IdentifyAnswer* answer, PathField field, const GameEntry& game) {
   if (value.empty()) return base;
-  if (answer && answer->read) return field == PathField::GameFiles ? discStatus(*answer, game) : updateStatus(*answer, game);
+  if (answer && answer->read) {
+    return field == PathField::GameFiles ? discStatus(*answer, game) : updateStatus(*answer, game);
+  }
   if (pending) return {base.ok, "Checking...", true};
   return base;
 }
