@@ -117,7 +117,10 @@ void captureSetUp(LauncherState& state, const LaunchOptions& options) {
   const auto& games = state.library.games;
   const bool selected = state.selectedIndex >= 0 && static_cast<size_t>(state.selectedIndex) < games.size();
   const float f = options.progress;
-  if (selected && screen == "add") openAddGame(state, games[static_cast<size_t>(state.selectedIndex)]);
+  if (selected && screen == "add") {
+    openAddGame(state, games[static_cast<size_t>(state.selectedIndex)]);
+    preloadIdentify(state);
+  }
   if (selected && screen == "add" && f >= 0.0f) {
     stageJob(state, "build", games[static_cast<size_t>(state.selectedIndex)], f * 100.0f,
              kBuildStepNames[std::min(static_cast<int>(f * 5.0f), 4)]);

@@ -39,6 +39,8 @@ void replayRecording(LauncherState& state, const std::string& path, const GameEn
 // Fetches the settings on the main thread and hands them over as a finished
 // "s|load" request; on the Settings page also applies them and the online ones.
 void preloadSettings(LauncherState& state, bool settingsPage);
+// Asks the engine, on the main thread, what the drawer's game and update paths hold.
+void preloadIdentify(LauncherState& state);
 
 // Whether the live wait still waits for the job: busy, and its worker not done.
 bool liveJobRunning(const LauncherState& state);

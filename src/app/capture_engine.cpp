@@ -1,5 +1,5 @@
-// The capture set-up's engine parts: a replayed recording and the settings
-// fetched before the first frame.
+// The capture set-up's engine parts: a replayed recording, and the settings
+// and the drawer's path answers fetched before the first frame.
 #include <SDL3/SDL.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include "app/launcher_state.h"
 #include "engine/engine_answers.h"
 #include "engine/engine_runs.h"
+#include "engine/identify.h"
 #include "engine/request_keys.h"
 
 void replayRecording(LauncherState& state, const std::string& path, const GameEntry& game, bool kitScreen) {
@@ -68,5 +69,21 @@ void preloadSettings(LauncherState& state, bool settingsPage) {
     state.online.error = output;
   } else if (!readOnlineAnswer(state, output, false)) {
     state.online.error = kUnreadableAnswer;
+  }
+}
+
+void preloadIdentify(LauncherState& state) {
+  IdentifyBook& book = state.identify;
+  for (size_t field = 0; field < book.seen.size(); ++field) {
+    const std::string path = state.addGame.pathFields[field].data();
+    book.seen[field] = path;
+    SDL_PathInfo info;
+    if (path.empty() || book.unsupported || book.answers.count(path) || !SDL_GetPathInfo(path.c_str(), &info)) continue;
+    std::vector<std::string> args = state.engineCommand;
+    args.insert(args.end(), {"identify", "--path", path});
+    std::string output;
+    const int status = runEngineCollect(args, output, *state.processGate);
+    if (status == 2) book.unsupported = true;
+    book.answers[path] = status == 0 ? readIdentifyAnswer(output) : IdentifyAnswer{};
   }
 }

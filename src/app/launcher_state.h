@@ -16,11 +16,13 @@
 
 #include "engine/engine_answers.h"
 #include "engine/engine_slots.h"
+#include "engine/identify.h"
 #include "engine/job_slot.h"
 #include "engine/process_runner.h"
 #include "kit/build_kit.h"
 #include "library/library_file.h"
 #include "ui/focus_request.h"
+#include "ui/library_order.h"
 #include "ui/palette.h"
 
 enum Page { PageLibrary = 0, PageDetails = 1, PageSettings = 2, PageFiles = 3, PageAbout = 4 };
@@ -102,6 +104,7 @@ struct LauncherState {
   bool firstFrame = true;
   // Library filter: 0 All, 1 Files ready, 2 Needs setup.
   int libraryFilter = 0;
+  TypeToFind libraryFind;
   // Frames drawn since start, and whether a popup was open when the last one ended.
   int framesDrawn = 0;
   bool popupWasOpen = false;
@@ -124,6 +127,9 @@ struct LauncherState {
   std::shared_ptr<RequestSlot> requestSlot = std::make_shared<RequestSlot>();
   std::shared_ptr<CheckSlot> checkSlot = std::make_shared<CheckSlot>();
   std::shared_ptr<DialogMailbox> dialogMailbox = std::make_shared<DialogMailbox>();
+  // The add-game drawer's "identify" runs, apart from the requests.
+  std::shared_ptr<RunSlot> identifySlot = std::make_shared<RunSlot>();
+  IdentifyBook identify;
   // Main thread only: the request now running and the last one that failed.
   std::string currentRequestKey;
   std::string failedRequestKey;

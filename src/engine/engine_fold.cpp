@@ -6,6 +6,7 @@
 #include "app/launcher_state.h"
 #include "engine/engine_answers.h"
 #include "engine/engine_runs.h"
+#include "engine/identify.h"
 #include "engine/launcher_checks.h"
 #include "engine/request_keys.h"
 #include "kit/build_kit.h"
@@ -60,6 +61,7 @@ void foldDialogAnswer(LauncherState& state) {
   }
   if (key.empty()) {
     if (slot >= 0 && slot <= 2) setTextField(state.addGame.pathFields[static_cast<size_t>(slot)], path);
+    if (slot >= 0 && slot <= 1) identifyNow(state, static_cast<size_t>(slot), path);
     return;
   }
   size_t first = key.find('|');
@@ -182,6 +184,8 @@ void foldJobOutcome(LauncherState& state) {
       showToast(state, "Download stopped. Nothing was installed.");
     }
   } else {
+    // The engine may have recorded the run in the game's play history.
+    if (gameExited) reloadLibrary(state);
     if (stopped && gameExited) {
       showToast(state, label + " was stopped");
     } else if (gameExited) {
@@ -210,6 +214,7 @@ void foldEngineResults(LauncherState& state) {
   foldRequestOutcome(state);
   foldJobOutcome(state);
   foldCheckOutcome(state);
+  foldIdentifyOutcome(state);
 }
 
 std::string requestFailureMessage(const std::string& output, int exitStatus) {

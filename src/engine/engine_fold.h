@@ -6,7 +6,7 @@
 struct LauncherState;
 
 // In this order: a file-dialog answer, the finished request, the finished job
-// (unless its outcome is held) and the finished check.
+// (unless its outcome is held), the finished check and the finished identify.
 void foldEngineResults(LauncherState& state);
 
 // The sentence shown for a failed request.

@@ -22,7 +22,8 @@ std::vector<std::string> joined(const std::vector<std::string>& command, const s
   return all;
 }
 
-// Runs the collect run on its own thread and publishes into the slot.
+}  // namespace
+
 void startCollectWorker(const std::shared_ptr<RunSlot>& slot, const std::shared_ptr<ProcessGate>& gate,
                         std::vector<std::string> argv) {
   std::thread([slot, gate, argv = std::move(argv)] {
@@ -37,8 +38,6 @@ void startCollectWorker(const std::shared_ptr<RunSlot>& slot, const std::shared_
     releaseWorkerThread();
   }).detach();
 }
-
-}  // namespace
 
 void startJob(LauncherState& state, const std::string& kind, const GameEntry& record) {
   if (kind == "build" && state.kit.state != "none" && state.kit.state != "ready") {

@@ -5,6 +5,7 @@
 #include <SDL3/SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 
 struct GameEntry;
 struct LauncherState;
+struct ProcessGate;
+struct RunSlot;
 
 // kind "build", "kit" or "play"; refusals are shown as toasts.
 void startJob(LauncherState& state, const std::string& kind, const GameEntry& record);
@@ -23,6 +26,10 @@ std::string stopFilePath(const LauncherState& state);
 // False when refused because a run of the same kind is busy.
 bool startRequest(LauncherState& state, const std::string& key, const std::vector<std::string>& args);
 bool startCheck(LauncherState& state, const std::string& key, const std::vector<std::string>& args);
+// Runs the engine on a worker of its own and publishes the whole output into
+// the slot, setting its done flag last.
+void startCollectWorker(const std::shared_ptr<RunSlot>& slot, const std::shared_ptr<ProcessGate>& gate,
+                        std::vector<std::string> argv);
 
 std::vector<std::string> kitScriptCommand(const std::vector<std::string>& engineCommand);
 void appendDataFolder(const LauncherState& state, std::vector<std::string>& args);

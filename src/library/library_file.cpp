@@ -99,6 +99,14 @@ GameEntry readGameEntry(const JsonValue& v) {
     g.estimateMinutes = estimate.find("minutes").asInt();
     g.estimateDiskGb = estimate.find("disk_gb").asFloat();
   }
+  const JsonValue& play = v.find("play");
+  if (play.present()) {
+    g.hasPlay = true;
+    g.playSeconds = play.find("total_seconds").asInt64();
+    g.playRuns = play.find("runs").asInt();
+    g.lastStarted = play.find("last_started").asString();
+    g.lastPlaySeconds = play.find("last_seconds").asInt64();
+  }
   const JsonValue& children = v.find("children");
   if (children.kind == JsonValue::Array) {
     for (const JsonValue& child : children.items) g.children.push_back(readGameEntry(child));
@@ -127,6 +135,7 @@ Library readLibraryDocument(const JsonValue& root) {
   lib.updateCheckPreference = prefs.find("update_check").asString();
   lib.interfaceSizePreference = prefs.find("interface_size").asString();
   lib.unofficialEnabled = prefs.find("unofficial").asString() == "on";
+  lib.librarySortPreference = prefs.find("library_sort").asString();
   if (lib.unofficialEnabled) {
     for (const JsonValue& item : root.find("unofficial").items) {
       UnofficialProject u;

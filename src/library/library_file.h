@@ -74,6 +74,12 @@ struct GameEntry {
   int estimateMinutes = 0;
   double estimateDiskGb = 0.0;
   std::vector<GameEntry> children;
+  // The engine's play record; absent until the game's first finished run.
+  bool hasPlay = false;
+  int64_t playSeconds = 0;
+  int playRuns = 0;
+  std::string lastStarted;  // UTC, ISO 8601
+  int64_t lastPlaySeconds = 0;
 
   // Runtime only, not in the file.
   float colourFraction = 0.0f;
@@ -106,6 +112,7 @@ struct Library {
   std::string updateCheckPreference;
   std::string interfaceSizePreference;
   bool unofficialEnabled = false;
+  std::string librarySortPreference;
   std::vector<UnofficialProject> unofficialProjects;
   std::vector<GameEntry> games;
   std::vector<std::string> scanProblems;

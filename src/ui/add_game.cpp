@@ -15,6 +15,7 @@
 #include "engine/job_slot.h"
 #include "engine/request_keys.h"
 #include "ui/font_roles.h"
+#include "ui/identify_status.h"
 #include "ui/kit.h"
 #include "ui/page_text.h"
 
@@ -161,9 +162,13 @@ void drawSteps(LauncherState& state, const GameEntry& game) {
   AddGameSetup& setup = state.addGame;
   const JobView job = jobView(state, 0);
   const bool updateNeeded = !game.needsUpdate.empty() || game.state == GameState::WrongVersion;
-  const PathStatus disc = pathStatus(field(setup, 0), game.discFile, "game files");
+  const double now = ImGui::GetTime();
+  const PathStatus disc = fieldStatus(state, game, PathField::GameFiles,
+                                      pathStatus(field(setup, 0), game.discFile, "game files"), field(setup, 0), now);
   const PathStatus update =
-      updateNeeded ? pathStatus(field(setup, 1), game.updateFile, "update file") : PathStatus{true, ""};
+      updateNeeded ? fieldStatus(state, game, PathField::Update,
+                                 pathStatus(field(setup, 1), game.updateFile, "update file"), field(setup, 1), now)
+                   : PathStatus{true, ""};
   const std::string runningKey = requestBusy(state) ? state.currentRequestKey : "";
   const AddGameView view = addGameView(game, setup, job, runningKey, disc.ok, update.ok);
   const float indent = 36.0f * s;
@@ -227,6 +232,9 @@ void openAddGame(LauncherState& state, const GameEntry& game) {
   setup.rememberedUpdatePath = game.updateFile;
   setup.setupGameId = game.id;
   setup.overrideQueue.clear();
+  resetIdentify(state);
+  identifyNow(state, 0, game.discFile);
+  if (!game.needsUpdate.empty() || game.state == GameState::WrongVersion) identifyNow(state, 1, game.updateFile);
 }
 
 void stepHeader(LauncherState& state, int number, const std::string& title, int mark) {
@@ -299,9 +307,11 @@ void pathStatusLine(LauncherState& state, const PathStatus& status) {
   const ImVec2 p = ImGui::GetCursorScreenPos();
   const float c = 7.0f * s;
   const ImVec2 m(p.x + 7.0f * s, p.y + 10.0f * s);
-  const uint32_t colour = status.ok ? pal[PalSuccessText] : pal[PalErrorText];
+  const uint32_t colour = status.pending ? pal[PalMutedText] : status.ok ? pal[PalSuccessText] : pal[PalErrorText];
   const ImU32 ink = paletteColour(colour);
-  if (status.ok) {
+  if (status.pending) {
+    // No mark until the engine has said.
+  } else if (status.ok) {
     const ImVec2 points[] = {{m.x - 0.6f * c, m.y}, {m.x - 0.1f * c, m.y + 0.5f * c}, {m.x + 0.7f * c, m.y - 0.5f * c}};
     dl->AddPolyline(points, 3, ink, ImDrawFlags_None, 2.0f * s);
   } else {

@@ -12,6 +12,7 @@ struct AddGameSetup;
 struct PathStatus {
   bool ok = false;
   std::string text;
+  bool pending = false;  // the engine is still looking: no mark, muted text
 };
 enum class PathKind { Missing, Directory, Other };
 PathKind pathKind(const std::string& path);

@@ -8,6 +8,7 @@
 
 #include "app/launcher_state.h"
 #include "engine/engine_runs.h"
+#include "library/play_history.h"
 #include "ui/accent_palette.h"
 #include "ui/add_game.h"
 #include "ui/cover_art.h"
@@ -146,6 +147,8 @@ void drawHeaderCard(LauncherState& state, GameEntry& game, const JobView& job, f
   std::string release = releaseLine(game);
   pageText(state, FontRegular, 15.0f, pal[PalMutedText],
            release.empty() ? "Compatibility: not recorded for this entry." : release, wrapRight);
+  const std::string played = playedLine(game, playClockNow());
+  if (!played.empty()) pageText(state, FontRegular, 15.0f, pal[PalMutedText], played, wrapRight);
   ImGui::EndGroup();
   const float groupBottom = ImGui::GetItemRectMax().y;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 int gridColumns(float width, float scale) {
   const float gap = 16.0f * scale;
@@ -22,10 +23,17 @@ bool passesFilter(const GameEntry& g, int filter) {
 }
 
 int selectionForFilter(const std::vector<GameEntry>& games, int selectedIndex, int filter) {
+  std::vector<size_t> order(games.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  return selectionForFilter(games, order, selectedIndex, filter);
+}
+
+int selectionForFilter(const std::vector<GameEntry>& games, const std::vector<size_t>& order, int selectedIndex,
+                       int filter) {
   if (selectedIndex >= 0 && static_cast<size_t>(selectedIndex) < games.size() &&
       passesFilter(games[static_cast<size_t>(selectedIndex)], filter))
     return selectedIndex;
-  for (size_t i = 0; i < games.size(); ++i) {
+  for (size_t i : order) {
     if (passesFilter(games[i], filter)) return static_cast<int>(i);
   }
   return selectedIndex;

@@ -1,6 +1,7 @@
 // The Library page's decisions: columns, the filter and the selection it keeps.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ bool passesFilter(const GameEntry& game, int filter);
 // The selection the page keeps for this filter: the current one when its game
 // passes, else the first game that passes, else unchanged.
 int selectionForFilter(const std::vector<GameEntry>& games, int selectedIndex, int filter);
+// The same with the games shown in `order` (indexes into `games`).
+int selectionForFilter(const std::vector<GameEntry>& games, const std::vector<size_t>& order, int selectedIndex,
+                       int filter);
 
 // What the page shows instead of, or as, the grid.
 enum class LibraryBlock { NoGames, FirstStart, LoadError, Grid };

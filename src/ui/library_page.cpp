@@ -8,14 +8,18 @@
 
 #include "app/launcher_state.h"
 #include "engine/engine_runs.h"
+#include "engine/request_keys.h"
 #include "library/game_status.h"
+#include "library/play_history.h"
 #include "ui/accent_palette.h"
 #include "ui/choosers.h"
 #include "ui/cover_art.h"
 #include "ui/font_roles.h"
 #include "ui/kit.h"
 #include "ui/library_grid.h"
+#include "ui/library_order.h"
 #include "ui/navigation.h"
+#include "ui/settings_row.h"
 #include "ui/status_chip.h"
 
 namespace {
@@ -82,13 +86,58 @@ void drawHeading(const LauncherState& state, float w) {
   ImGui::SetCursorPosX(kMargin * s);
 }
 
-// The filter never takes a focus request: it goes to the selected tile.
+// The filter and the sort never take a focus request: it goes to the selected
+// tile. The sort sits beside the filter when both fit, else under it.
 void drawFilter(LauncherState& state, float w) {
+  const float s = state.uiScale;
   const bool bodyFlag = state.focus.bodyFlag;
   state.focus.bodyFlag = false;
-  segmentedControl(state, "filters", filterLabels(state.library.games), state.libraryFilter, w);
+  const std::vector<std::string> filters = filterLabels(state.library.games);
+  const std::vector<std::string> sorts = librarySortLabels();
+  segmentedControl(state, "filters", filters, state.libraryFilter, w);
+  const float sortWidth = segmentedWidth(state, sorts);
+  if (segmentedWidth(state, filters) + kGap * s + sortWidth <= w) {
+    ImGui::SameLine(0.0f, kGap * s);
+  } else {
+    ImGui::Dummy(ImVec2(0.0f, 8.0f * s - ImGui::GetStyle().ItemSpacing.y));
+    ImGui::SetCursorPosX(kMargin * s);
+  }
+  const LibrarySort stored = librarySortFrom(state.library.librarySortPreference);
+  int chosen = static_cast<int>(stored);
+  if (segmentedControl(state, "sort", sorts, chosen, std::min(sortWidth, w)) && chosen != static_cast<int>(stored)) {
+    startRequest(state, preferenceRequest(state, "library_sort", librarySortValue(static_cast<LibrarySort>(chosen))));
+  }
   state.focus.bodyFlag = bodyFlag;
-  ImGui::Dummy(ImVec2(0.0f, 16.0f * state.uiScale));
+  if (state.failedRequestKey == "l|library_sort") {
+    ImGui::SetCursorPosX(kMargin * s);
+    requestStatusLine(state, "l|library_sort", requestStatus(state));
+  }
+  ImGui::Dummy(ImVec2(0.0f, 16.0f * s));
+}
+
+// Letters and digits typed while the grid has the keyboard move the selection
+// to the first title that starts with them; Escape or a pause starts afresh.
+void findByTyping(LauncherState& state, const std::vector<size_t>& order) {
+  const ImGuiIO& io = ImGui::GetIO();
+  if (ImGui::IsAnyItemActive() || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) || state.addGame.drawerOpen ||
+      io.KeyCtrl || io.KeyAlt || io.KeySuper)
+    return;
+  const double now = ImGui::GetTime();
+  if (ImGui::IsKeyPressed(ImGuiKey_Escape, false)) state.libraryFind = {};
+  std::string typed;
+  for (int k = ImGuiKey_A; k <= ImGuiKey_Z; ++k) {
+    if (ImGui::IsKeyPressed(static_cast<ImGuiKey>(k), false)) typed += static_cast<char>('a' + (k - ImGuiKey_A));
+  }
+  for (int k = ImGuiKey_0; k <= ImGuiKey_9; ++k) {
+    if (ImGui::IsKeyPressed(static_cast<ImGuiKey>(k), false)) typed += static_cast<char>('0' + (k - ImGuiKey_0));
+  }
+  if (typed.empty()) return;
+  addTyped(state.libraryFind, typed, now);
+  const int found = findByTitle(state.library.games, order, state.libraryFilter, state.libraryFind.text);
+  if (found < 0 || found == state.selectedIndex) return;
+  state.selectedIndex = found;
+  // The found tile takes the keyboard focus next frame, with its ring shown.
+  makeFocusRequest(state.focus, ImGui::GetFrameCount(), true);
 }
 
 struct TileSize {
@@ -96,7 +145,8 @@ struct TileSize {
   float height = 0.0f;
 };
 
-void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& job, float percent) {
+void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& job, float percent,
+              const PlayClock& now) {
   const float s = state.uiScale;
   GameEntry& game = state.library.games[static_cast<size_t>(j)];
   const Palette accent = accentPalette(*state.paletteBase, game.id);
@@ -150,8 +200,9 @@ void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& jo
 
   const auto label = playabilityLabel(game.playability, pal, *state.paletteBase);
   ImFont* captionFont = state.fonts[FontRegular];
-  const std::string compatibility = ellipsizeLeft(
-      "Compatibility: " + (label ? label->text : std::string("Not recorded")), textWidth, captionFont, 13.0f * s);
+  std::string caption = tileLastPlayed(game, now);
+  if (caption.empty()) caption = "Compatibility: " + (label ? label->text : std::string("Not recorded"));
+  const std::string compatibility = ellipsizeLeft(caption, textWidth, captionFont, 13.0f * s);
   dl->AddText(captionFont, 13.0f * s, ImFloor(ImVec2(p.x + 18.0f * s, q.y - 30.0f * s)),
               paletteColour(pal[PalMutedText]), compatibility.c_str());
   if (isBuildingNow(game, job)) {
@@ -177,11 +228,14 @@ void drawGrid(LauncherState& state, float w) {
   }
   tile.height = titleHeight + 160.0f * s;
 
-  state.selectedIndex = selectionForFilter(games, state.selectedIndex, state.libraryFilter);
+  const std::vector<size_t> order = libraryOrder(games, librarySortFrom(state.library.librarySortPreference));
+  state.selectedIndex = selectionForFilter(games, order, state.selectedIndex, state.libraryFilter);
+  findByTyping(state, order);
   const BuildJobView job = buildJobView(state);
   const float percent = jobProgress(state).percent;
+  const PlayClock now = playClockNow();
   int k = 0;
-  for (size_t j = 0; j < games.size(); ++j) {
+  for (size_t j : order) {
     if (!passesFilter(games[j], state.libraryFilter)) continue;
     if (k % c != 0) {
       ImGui::SameLine(0.0f, kGap * s);
@@ -190,7 +244,7 @@ void drawGrid(LauncherState& state, float w) {
       if (k > 0) ImGui::SetCursorPosY(ImGui::GetCursorPosY() + kGap * s - ImGui::GetStyle().ItemSpacing.y);
       ImGui::SetCursorPosX(kMargin * s);
     }
-    drawTile(state, static_cast<int>(j), tile, job, percent);
+    drawTile(state, static_cast<int>(j), tile, job, percent, now);
     ++k;
   }
   if (k == 0) {

@@ -1,11 +1,13 @@
+import json
 import os
 import select
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
-from tests.cli.launcher_run import LAUNCHER
+from tests.cli.launcher_run import LAUNCHER, SOURCE
 from tests.engine_cli.engine_fakes import scripted
 
 NO_RESULT = "launcher: the setup engine ended without a game result (exit code %d).\n"
@@ -15,9 +17,9 @@ def result(kind, code, game="ember", end="\\n"):
     return "out:GAME_RESULT game=%s kind=%s code=%s%s" % (game, kind, code, end)
 
 
-def play(engine, *extra, game="ember"):
+def play(engine, *extra, game="ember", env=None):
     """Exit code, standard output and standard error (bytes) of launcher --play."""
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy")
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", **(env or {}))
     env.pop("KV_LAUNCHER_ENGINE", None)
     p = subprocess.run([LAUNCHER, "--play", game, "--engine", engine] + list(extra), env=env,
                        capture_output=True, timeout=60, stdin=subprocess.DEVNULL)
@@ -94,6 +96,24 @@ class PlayOnlyErrorStream(unittest.TestCase):
         self.assertEqual(rest, b"ended\n")
         self.assertEqual(stdout, b"")
         self.assertEqual(p.returncode, 3)
+
+
+class PlayOnlyHistory(unittest.TestCase):
+    def test_each_run_adds_to_the_games_play_record(self):
+        world = os.path.join(tempfile.mkdtemp(), "demo")
+        made = subprocess.run([sys.executable, os.path.join(SOURCE, "scripts", "make_demo_world.py"), world,
+                               "--library"], capture_output=True, text=True)
+        self.assertEqual(made.returncode, 0, made.stdout + made.stderr)
+        library = os.path.join(world, "library.json")
+        engine = '"%s" "%s"' % (sys.executable, os.path.join(SOURCE, "tools", "release", "catalog.py"))
+        for _ in range(2):
+            code, stdout, _ = play(engine, "--library", library, game="garnet", env={"KV_GAME_SECONDS": "1.1"})
+            self.assertEqual((code, stdout), (0, b""))
+        with open(library, encoding="utf-8") as f:
+            garnet = next(g for g in json.load(f)["games"] if g["id"] == "garnet")
+        self.assertEqual(garnet["play"]["runs"], 2)
+        self.assertGreaterEqual(garnet["play"]["total_seconds"], 2)
+        self.assertRegex(garnet["play"]["last_started"], r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$")
 
 
 if __name__ == "__main__":

@@ -34,7 +34,8 @@ class LauncherArgumentsTest(EngineCase):
             ["set-online", "--method", "community"],
             ["set-pref", "--library", L, "theme", "dark"], ["set-pref", "--library", L, "interface_size", "large"],
             ["set-pref", "--library", L, "unofficial", "on"], ["set-pref", "--library", L, "debug_info", "off"],
-            ["set-pref", "--library", L, "update_check", "on"],
+            ["set-pref", "--library", L, "update_check", "on"], ["set-pref", "--library", L, "library_sort", "recent"],
+            ["identify", "--path", games / "Ember"],
             ["set-location", "--library", L, "library_folders", games, "--add"],
             ["set-location", "--library", L, "excluded", games / "Ember", "--add"],
             ["set-location", "--library", L, "excluded", games / "Ember", "--remove"],
@@ -55,7 +56,7 @@ class LauncherArgumentsTest(EngineCase):
         for argv in vectors:
             with self.subTest(" ".join(str(a) for a in argv[:2] + argv[3:4])):
                 done = self.ok(self.catalog(*argv))
-                if argv[0].startswith(("get-", "set-setting", "set-online")):
+                if argv[0].startswith(("get-", "set-setting", "set-online", "identify")):
                     json.loads(done.stdout[done.stdout.index("{"):])
         self.assertEqual(self.game("ember")["state"], "built")
 

@@ -6,7 +6,7 @@ from tests.release.support import EngineCase, world
 class PrefsTest(EngineCase):
     def test_every_value_is_stored(self):
         values = {"theme": "light", "interface_size": "small", "debug_info": "on", "update_check": "on",
-                  "unofficial": "on"}
+                  "unofficial": "on", "library_sort": "title"}
         for name, value in values.items():
             with self.subTest(name=name):
                 self.ok(self.catalog("set-pref", "--library", self.library, name, value))
@@ -18,6 +18,7 @@ class PrefsTest(EngineCase):
         cases = [("capital letter", "theme", "Dark", "system, light or dark"),
                  ("unknown size", "interface_size", "huge", "small, normal or large"),
                  ("switch word", "unofficial", "true", "on or off"),
+                 ("sort shown, not stored", "library_sort", "Title", "series, recent, title or year"),
                  ("unknown preference", "colour", "red", "colour")]
         for name, pref, value, words in cases:
             with self.subTest(name):

@@ -12,6 +12,8 @@
 #include "ui/add_game.h"
 #include "ui/details_page.h"
 #include "ui/details_texts.h"
+#include "ui/identify_status.h"
+#include "library/play_history.h"
 #include "ui/page_support.h"
 
 namespace {
@@ -76,6 +78,12 @@ TEST(StandInFlow, FromAChangedDiscPathToAGameRun) {
   EXPECT_EQ(state.failedRequestMessage, "");
   EXPECT_EQ(selected(state).discFile, copy);
   EXPECT_EQ(selected(state).sources.at("disc"), "override");
+  // Meanwhile the engine has said what the chosen folder holds.
+  ASSERT_TRUE(framesUntil(ui, frame, [&] { return identifyAnswer(state.identify, copy) != nullptr; }));
+  const PathStatus line = identifiedStatus({}, copy, false, identifyAnswer(state.identify, copy), PathField::GameFiles,
+                                           selected(state));
+  EXPECT_TRUE(line.ok);
+  EXPECT_EQ(line.text, "Found: Brakkus: Ember Tide, disc version 01.00");
   runFrame(ui, frame);
   ASSERT_NE(findItem(state, "Build"), nullptr);
   ASSERT_FALSE(findItem(state, "Build")->disabled);
@@ -114,6 +122,13 @@ TEST(StandInFlow, FromAChangedDiscPathToAGameRun) {
   EXPECT_EQ(run.title, "Last game run");
   EXPECT_TRUE(std::regex_search(run.value, std::regex("^Closed with exit code 0 after [0-9]+ s\\.")))
       << run.value;
+  // The run is in the game's play history, and the page says so.
+  EXPECT_EQ(selected(state).playRuns, 1);
+  EXPECT_EQ(selected(state).playSeconds, selected(state).lastPlaySeconds);
+  EXPECT_EQ(selected(state).playSeconds, lastJob(state).gameSeconds);
+  EXPECT_TRUE(std::regex_match(playedLine(selected(state), playClockNow()),
+                               std::regex("^Played (under a minute|[0-9]+ min) \xC2\xB7 last played today$")))
+      << playedLine(selected(state), playClockNow());
   SDL_unsetenv_unsafe("KV_ENGINE_PACE");
   SDL_unsetenv_unsafe("KV_GAME_SECONDS");
 }

@@ -24,11 +24,22 @@ std::string focusedLabel(const LauncherState& state) {
   return it == state.itemLabels.end() ? "(none)" : it->second;
 }
 
-// Vertices of a colour inside a horizontal band of the window.
+// Vertices of a colour inside a horizontal band of the window, of the shapes
+// that show there: the body's text below its clip (under the status bar) does not.
 Bounds colourInBand(uint32_t rgba, float top, float bottom) {
+  const ImU32 colour = paletteColour(rgba);
   std::vector<ImDrawVert> inside;
-  for (const ImDrawVert& v : frameVerticesOfColour(paletteColour(rgba))) {
-    if (v.pos.y >= top && v.pos.y <= bottom) inside.push_back(v);
+  for (const ImDrawList* list : ImGui::GetDrawData()->CmdLists) {
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+      const ImVec4& clip = cmd.ClipRect;
+      for (unsigned int i = 0; i < cmd.ElemCount; ++i) {
+        const ImDrawIdx index = list->IdxBuffer[static_cast<int>(cmd.IdxOffset + i)];
+        const ImDrawVert& v = list->VtxBuffer[static_cast<int>(cmd.VtxOffset + index)];
+        if (v.col == colour && v.pos.y >= top && v.pos.y <= bottom && v.pos.y >= clip.y && v.pos.y <= clip.w) {
+          inside.push_back(v);
+        }
+      }
+    }
   }
   return boundsOf(inside);
 }

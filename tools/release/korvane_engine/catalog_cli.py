@@ -107,6 +107,13 @@ def _clear_override(a):
     return 0
 
 
+def _identify(a):
+    import json
+    from .identify import identify
+    out.write(json.dumps(identify(a.path), ensure_ascii=False, separators=(",", ":")))
+    return 0
+
+
 def build_parser(usage_code=2):
     Parser.usage_code = usage_code
     parser = Parser(prog="catalog.py", description="Stand-in setup engine: catalog of the user's games.",
@@ -180,6 +187,9 @@ def build_parser(usage_code=2):
     p.add_argument("--game", required=True)
     p.add_argument("--slot", required=True)
     p.add_argument("path")
+
+    p = command("identify", _identify, "say what a path holds and which game it is", library=False)
+    p.add_argument("--path", required=True)
 
     p = command("clear-override", _clear_override, "go back to the file the engine found")
     p.add_argument("--game", required=True)

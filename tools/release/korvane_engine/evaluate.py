@@ -190,6 +190,9 @@ def evaluate(catalog, game, old, found, ctx, order, parent=None, inherited=None)
     else:
         rec["state"] = "ready_to_build"
 
+    play = old.get("play") if isinstance(old, dict) else None
+    if isinstance(play, dict):
+        rec["play"] = play
     # A build is forgotten only when a new build replaces it. Its program may be on a drive
     # that is away for now and comes back as it was; play says so when it is missing.
     build = old.get("build") if isinstance(old, dict) else None

@@ -6,7 +6,7 @@ import sys
 import time
 from pathlib import Path
 
-from . import catalog_data, library_file, places
+from . import catalog_data, library_file, places, play_history
 from .build import sha256_file
 from .library_file import find_record
 from .output import Lines, Refusal, os_reason
@@ -76,6 +76,7 @@ def play(library_path, game_id, stop_file, exit_with_game):
         # The game's own output must never reach the protocol stream.
         sink = sys.stderr if exit_with_game else play_log
         start = time.monotonic()
+        started = time.time()
         try:
             proc = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=sink, stderr=sink)
         except OSError as e:
@@ -104,6 +105,10 @@ def play(library_path, game_id, stop_file, exit_with_game):
     if stopped:
         lines.write("STOPPED game=%s" % game_id)
     lines.write("EXITED game=%s code=%d seconds=%d" % (game_id, code, seconds))
+    if catalog_data.load().find(game_id)[0] is not None:  # another project's game keeps no record
+        problem = play_history.record_run(library_path, game_id, started, seconds)
+        if problem:
+            lines.write("WARN " + problem)
     if exit_with_game:
         text, exit_code = result_line(game_id, code)
         sys.stdout.write(text + "\n")

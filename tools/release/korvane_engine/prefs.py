@@ -13,6 +13,7 @@ PREFS = {
     "debug_info": ("on", "off"),
     "update_check": ("on", "off"),
     "unofficial": ("on", "off"),
+    "library_sort": ("series", "recent", "title", "year"),
 }
 
 

@@ -1,0 +1,126 @@
+#include "engine/identify.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/launcher_state.h"
+#include "engine/engine_runs.h"
+#include "library/json.h"
+
+namespace {
+
+// The library is never this many paths; a long typing session is.
+constexpr size_t kKeptAnswers = 64;
+
+bool known(const IdentifyBook& book, const std::string& path) {
+  return book.answers.count(path) != 0 || book.running == path ||
+         std::find(book.waiting.begin(), book.waiting.end(), path) != book.waiting.end();
+}
+
+void startNext(LauncherState& state) {
+  IdentifyBook& book = state.identify;
+  RunSlot& slot = *state.identifySlot;
+  // Only paths a field still shows are worth an engine run.
+  book.waiting.erase(std::remove_if(book.waiting.begin(), book.waiting.end(),
+                                    [&](const std::string& p) { return p != book.seen[0] && p != book.seen[1]; }),
+                     book.waiting.end());
+  if (book.waiting.empty() || book.unsupported || slot.busy.load()) return;
+  std::string path = book.waiting.front();
+  book.waiting.erase(book.waiting.begin());
+  slot.busy.exchange(1);
+  slot.done.exchange(0);
+  {
+    std::lock_guard<std::mutex> hold(slot.lock);
+    slot.key = "id|" + path;
+  }
+  book.running = path;
+  std::vector<std::string> argv = state.engineCommand;
+  argv.insert(argv.end(), {"identify", "--path", path});
+  startCollectWorker(state.identifySlot, state.processGate, std::move(argv));
+}
+
+void ask(LauncherState& state, const std::string& path) {
+  IdentifyBook& book = state.identify;
+  // Capture modes run no engine from the frame; their answers are fetched before it.
+  if (path.empty() || book.unsupported || state.captureMode || known(book, path)) return;
+  if (book.answers.size() >= kKeptAnswers) book.answers.clear();
+  book.waiting.push_back(path);
+  startNext(state);
+}
+
+}  // namespace
+
+IdentifyAnswer readIdentifyAnswer(const std::string& output) {
+  IdentifyAnswer answer;
+  const size_t brace = output.find('{');
+  if (brace == std::string::npos) return answer;
+  JsonValue doc;
+  std::string error;
+  if (!parseJson(std::string_view(output).substr(brace), doc, error) || doc.kind != JsonValue::Object) return answer;
+  answer.read = true;
+  answer.kind = doc.find("kind").asString();
+  answer.titleId = doc.find("title_id").asString();
+  answer.title = doc.find("title").asString();
+  answer.version = doc.find("version").asString();
+  answer.game = doc.find("game").asString();
+  answer.gameTitle = doc.find("game_title").asString();
+  answer.problem = doc.find("problem").asString();
+  return answer;
+}
+
+void resetIdentify(LauncherState& state) {
+  IdentifyBook& book = state.identify;
+  book.answers.clear();
+  book.waiting.clear();
+  book.seen = {};
+  // A run still going stays marked, so its path is not asked for twice.
+}
+
+void noteIdentifyField(LauncherState& state, size_t field, const std::string& text, double now) {
+  IdentifyBook& book = state.identify;
+  if (field >= book.seen.size()) return;
+  if (text != book.seen[field]) {
+    book.seen[field] = text;
+    book.seenAt[field] = now;
+    return;
+  }
+  if (now - book.seenAt[field] >= kIdentifyPause) ask(state, text);
+}
+
+void identifyNow(LauncherState& state, size_t field, const std::string& path) {
+  IdentifyBook& book = state.identify;
+  if (field >= book.seen.size()) return;
+  book.seen[field] = path;
+  ask(state, path);
+}
+
+bool identifyPending(const IdentifyBook& book, const std::string& path) {
+  return !path.empty() && book.answers.count(path) == 0 &&
+         (book.running == path || std::find(book.waiting.begin(), book.waiting.end(), path) != book.waiting.end());
+}
+
+const IdentifyAnswer* identifyAnswer(const IdentifyBook& book, const std::string& path) {
+  auto it = book.answers.find(path);
+  return it == book.answers.end() ? nullptr : &it->second;
+}
+
+void foldIdentifyOutcome(LauncherState& state) {
+  RunSlot& slot = *state.identifySlot;
+  IdentifyBook& book = state.identify;
+  if (slot.done.exchange(0)) {
+    std::string output;
+    int32_t status = 0;
+    {
+      std::lock_guard<std::mutex> hold(slot.lock);
+      output = std::move(slot.output);
+      status = slot.exitStatus;
+    }
+    slot.busy.exchange(0);
+    // A usage error: this engine has no identify, and the drawer says what it can without it.
+    if (status == 2) book.unsupported = true;
+    IdentifyAnswer answer = status == 0 ? readIdentifyAnswer(output) : IdentifyAnswer{};
+    if (!book.running.empty()) book.answers[book.running] = std::move(answer);
+    book.running.clear();
+  }
+  startNext(state);
+}

@@ -1,0 +1,50 @@
+// What the engine says a chosen path holds ("identify"), asked for the
+// add-game drawer's fields in a slot of its own, so a slow answer (a large
+// image) never holds up the requests the user makes meanwhile.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+struct LauncherState;
+
+struct IdentifyAnswer {
+  bool read = false;  // false: the engine gave no readable document
+  std::string kind;   // "disc_folder", "iso", "update", "program" or "unknown"
+  std::string titleId;
+  std::string title;
+  std::string version;
+  std::string game;  // the catalog game's id, or empty
+  std::string gameTitle;
+  std::string problem;
+};
+IdentifyAnswer readIdentifyAnswer(const std::string& output);
+
+// Main thread only. Answers live while the drawer is open.
+struct IdentifyBook {
+  std::map<std::string, IdentifyAnswer> answers;
+  std::string running;               // the path being identified, or empty
+  std::vector<std::string> waiting;  // paths to ask for next
+  bool unsupported = false;          // the engine has no identify command
+  // A typed path is asked for once it has stood still for half a second.
+  std::array<std::string, 2> seen;
+  std::array<double, 2> seenAt{};
+};
+inline constexpr double kIdentifyPause = 0.5;
+
+// Forgets every answer (the files may have changed since).
+void resetIdentify(LauncherState& state);
+// A field's text as it stands at `now` (seconds of the GUI clock).
+void noteIdentifyField(LauncherState& state, size_t field, const std::string& text, double now);
+// A path a chooser answered with: asked for at once.
+void identifyNow(LauncherState& state, size_t field, const std::string& path);
+// Asked for and not answered yet.
+bool identifyPending(const IdentifyBook& book, const std::string& path);
+// The engine's answer for the path, or null.
+const IdentifyAnswer* identifyAnswer(const IdentifyBook& book, const std::string& path);
+
+// Once per frame: takes a finished identify out of its slot and starts the next one.
+void foldIdentifyOutcome(LauncherState& state);

@@ -1,0 +1,110 @@
+// The drawer asks the engine what a chosen or typed path holds, in a slot of
+// its own: a slow answer shows "Checking..." and holds up no request.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/engine_fold.h"
+#include "engine/engine_runs.h"
+#include "engine/engine_support.h"
+#include "engine/request_keys.h"
+#include "ui/add_game.h"
+#include "ui/identify_status.h"
+#include "ui/page_support.h"
+
+namespace {
+
+void frame(LauncherState& state) {
+  foldEngineResults(state);
+  drawAddGame(state);
+}
+
+struct IdentifyDrawer {
+  UiHarness ui;
+  std::string folder = makeTempFolder();
+  std::string gate = folder + "/gate";
+  IdentifyDrawer() {
+    LauncherState& st = ui.state;
+    st.kit.state = "ready";
+    st.libraryPath = folder + "/library.json";
+    writeFile(st.libraryPath, R"({"games": [{"id": "jade", "title": "Brakkus: Jade Verge", "order": 1}]})");
+    st.library = readLibrary(st.libraryPath);
+    st.engineCommand = {KV_PYTHON, fakePath("slow_identify.py"), gate, "--"};
+    openAddGame(st, st.library.games[0]);
+    runFrame(ui, frame);
+  }
+  ~IdentifyDrawer() { writeFile(gate, ""); }  // a worker still waiting ends
+  void choose(const std::string& path) {
+    {
+      std::lock_guard<std::mutex> hold(ui.state.dialogMailbox->lock);
+      ui.state.dialogMailbox->pending = true;
+      ui.state.dialogMailbox->slot = 0;
+      ui.state.dialogMailbox->key = "";
+      ui.state.dialogMailbox->path = path;
+    }
+    runFrame(ui, frame);
+  }
+  PathStatus line(const std::string& path) {
+    const IdentifyBook& book = ui.state.identify;
+    return identifiedStatus({true, "Found: a folder"}, path, identifyPending(book, path), identifyAnswer(book, path),
+                            PathField::GameFiles, ui.state.library.games[0]);
+  }
+};
+
+TEST(IdentifyDrawer, AChosenPathIsCheckedAtOnceWhileRequestsGoOn) {
+  IdentifyDrawer d;
+  LauncherState& st = d.ui.state;
+  d.choose("/");
+  EXPECT_EQ(st.identify.running, "/");
+  EXPECT_EQ(d.line("/").text, "Checking...");
+  EXPECT_TRUE(d.line("/").pending);
+
+  // A preference saved meanwhile runs and ends while identify still waits.
+  ASSERT_TRUE(startRequest(st, preferenceRequest(st, "theme", "dark")));
+  ASSERT_TRUE(waitFor(st.requestSlot->done));
+  runFrame(d.ui, frame);
+  EXPECT_FALSE(requestBusy(st));
+  EXPECT_EQ(st.failedRequestKey, "");
+  EXPECT_TRUE(st.identifySlot->busy.load());
+  EXPECT_EQ(d.line("/").text, "Checking...");
+
+  writeFile(d.gate, "");
+  ASSERT_TRUE(framesUntil(d.ui, frame, [&] { return identifyAnswer(st.identify, "/") != nullptr; }));
+  EXPECT_TRUE(d.line("/").ok);
+  EXPECT_EQ(d.line("/").text, "Found: Brakkus: Jade Verge, disc version 01.01");
+  EXPECT_FALSE(st.identifySlot->busy.load());
+}
+
+TEST(IdentifyDrawer, ATypedPathWaitsForHalfASecondsPause) {
+  IdentifyDrawer d;
+  LauncherState& st = d.ui.state;
+  setTextField(st.addGame.pathFields[0], "/");
+  // The harness's frames are a sixtieth of a second apart.
+  for (int i = 0; i < 24; ++i) runFrame(d.ui, frame);
+  EXPECT_EQ(st.identify.running, "") << "still typing";
+  setTextField(st.addGame.pathFields[0], "/tmp");
+  for (int i = 0; i < 24; ++i) runFrame(d.ui, frame);
+  EXPECT_EQ(st.identify.running, "") << "a changed text waits again";
+  for (int i = 0; i < 12; ++i) runFrame(d.ui, frame);
+  EXPECT_EQ(st.identify.running, "/tmp");
+  EXPECT_EQ(d.line("/tmp").text, "Checking...");
+  EXPECT_EQ(identifyAnswer(st.identify, "/"), nullptr) << "the path typed on the way is never asked for";
+}
+
+TEST(IdentifyDrawer, AnEngineWithoutIdentifyLeavesThePathLineAsItWas) {
+  IdentifyDrawer d;
+  LauncherState& st = d.ui.state;
+  st.engineCommand = scripted({"out:usage: catalog.py [-h] {scan,build,play} ...\\n", "exit:2"});
+  d.choose("/");
+  ASSERT_TRUE(framesUntil(d.ui, frame, [&] { return !st.identifySlot->busy.load(); }));
+  runFrame(d.ui, frame);
+  EXPECT_TRUE(st.identify.unsupported);
+  EXPECT_EQ(d.line("/").text, "Found: a folder");
+  EXPECT_FALSE(d.line("/").pending);
+  d.choose("/tmp");
+  EXPECT_EQ(st.identify.running, "") << "not asked again";
+  EXPECT_FALSE(st.identifySlot->busy.load());
+  EXPECT_EQ(d.line("/tmp").text, "Found: a folder");
+}
+
+}  // namespace

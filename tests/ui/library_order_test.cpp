@@ -1,0 +1,134 @@
+#include "ui/library_order.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/library_grid.h"
+
+namespace {
+
+GameEntry game(const std::string& id, const std::string& title, int year, const std::string& lastStarted = "",
+               GameState state = GameState::Built) {
+  GameEntry g;
+  g.id = id;
+  g.title = title;
+  g.year = year;
+  g.state = state;
+  if (!lastStarted.empty()) {
+    g.hasPlay = true;
+    g.playRuns = 1;
+    g.lastStarted = lastStarted;
+  }
+  return g;
+}
+
+std::vector<std::string> ids(const std::vector<GameEntry>& games, const std::vector<size_t>& order) {
+  std::vector<std::string> out;
+  for (size_t i : order) out.push_back(games[i].id);
+  return out;
+}
+
+using Ids = std::vector<std::string>;
+
+TEST(LibraryOrder, EachSortWithTiesAndMissingRecords) {
+  // In series order, as the library reads them.
+  std::vector<GameEntry> games = {
+      game("ember", "Brakkus: Ember Tide", 2007, "2026-12-01T10:00:00Z"),
+      game("flint", "brakkus: Flint Ledger", 2008),
+      game("garnet", "Brakkus: Garnet Crown", 2008, "2026-12-29T08:00:00Z"),
+      game("jade", "Brakkus: Jade Verge", 0, "2026-12-01T10:00:00Z"),
+      game("onyx", "Brakkus: Onyx Harbour", 2006, "not a time"),
+      game("opal", "Brakkus: Ember Tide", 2012),
+  };
+  // A record that counts no run is never played, whatever its time.
+  games[5].hasPlay = true;
+  games[5].lastStarted = "2026-12-30T09:00:00Z";
+  struct Case {
+    LibrarySort sort;
+    Ids expected;
+  };
+  const Case cases[] = {
+      {LibrarySort::Series, {"ember", "flint", "garnet", "jade", "onyx", "opal"}},
+      // Played first, newest first; equal times keep the series order; never
+      // played and unreadable times after, in series order.
+      {LibrarySort::Recent, {"garnet", "ember", "jade", "flint", "onyx", "opal"}},
+      // Letters in any case; equal titles keep the series order.
+      {LibrarySort::Title, {"ember", "opal", "flint", "garnet", "jade", "onyx"}},
+      // Oldest first, equal years in series order, no year last.
+      {LibrarySort::Year, {"onyx", "ember", "flint", "garnet", "opal", "jade"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ids(games, libraryOrder(games, c.sort)), c.expected) << librarySortValue(c.sort);
+  }
+}
+
+TEST(LibraryOrder, TheStoredPreference) {
+  const std::pair<const char*, LibrarySort> cases[] = {{"recent", LibrarySort::Recent},
+                                                       {"title", LibrarySort::Title},
+                                                       {"year", LibrarySort::Year},
+                                                       {"series", LibrarySort::Series},
+                                                       {"", LibrarySort::Series},
+                                                       {"Title", LibrarySort::Series}};
+  for (const auto& [text, sort] : cases) {
+    EXPECT_EQ(librarySortFrom(text), sort) << text;
+    if (*text && std::string(text) != "Title") {
+      EXPECT_EQ(librarySortValue(sort), std::string(text));
+    }
+  }
+}
+
+TEST(LibraryOrder, TheFilterSelectsTheFirstShownGame) {
+  std::vector<GameEntry> games = {game("ember", "Brakkus: Ember Tide", 2007, "", GameState::Other),
+                                  game("flint", "Brakkus: Flint Ledger", 2008, "", GameState::Other),
+                                  game("garnet", "Brakkus: Garnet Crown", 2009)};
+  const std::vector<size_t> byYearDown = {2, 1, 0};
+  EXPECT_EQ(selectionForFilter(games, byYearDown, 2, FilterNeedsSetup), 1);
+  EXPECT_EQ(selectionForFilter(games, byYearDown, 0, FilterAll), 0) << "a shown game stays selected";
+}
+
+TEST(TypeToFind, TypedLettersCollectUntilAPause) {
+  TypeToFind find;
+  addTyped(find, "e", 10.0);
+  addTyped(find, "m", 10.4);
+  EXPECT_EQ(typedText(find, 10.5), "em");
+  EXPECT_EQ(typedText(find, 10.4 + kTypeToFindPause), "") << "a second after the last key it is gone";
+  addTyped(find, "f", 12.0);
+  EXPECT_EQ(typedText(find, 12.0), "f");
+  addTyped(find, "", 12.5);
+  EXPECT_EQ(find.lastKeyTime, 12.0) << "no key, no change";
+}
+
+TEST(TypeToFind, TheFirstShownTitleThatStartsWithTheText) {
+  std::vector<GameEntry> games = {game("ember", "Brakkus: Ember Tide", 2007),
+                                  game("flint", "Brakkus: Flint Ledger", 2008, "", GameState::Other),
+                                  game("garnet", "Brakkus: Garnet Crown", 2009),
+                                  game("coll", "Brakkus Collection", 2013),
+                                  game("emberfall", "Emberfall", 2014)};
+  const std::vector<size_t> series = {0, 1, 2, 3, 4};
+  const std::vector<size_t> reversed = {4, 3, 2, 1, 0};
+  struct Case {
+    const std::vector<size_t>* order;
+    int filter;
+    const char* text;
+    int found;
+  };
+  const Case cases[] = {
+      {&series, FilterAll, "g", 2},            // the name after the series
+      {&series, FilterAll, "GAR", 2},          // letters in any case
+      {&series, FilterAll, "brakkus", 0},      // the whole title
+      {&series, FilterAll, "brakkusc", -1},    // the space is part of the title
+      {&series, FilterAll, "collection", 3},   // split after "Brakkus "
+      {&series, FilterAll, "ember", 0},        // the first in the order shown...
+      {&reversed, FilterAll, "ember", 4},      // ...whichever that is
+      {&series, FilterFilesReady, "f", -1},    // a hidden game is not found
+      {&series, FilterAll, "z", -1},
+      {&series, FilterAll, "", -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(findByTitle(games, *c.order, c.filter, c.text), c.found) << c.text;
+  }
+}
+
+}  // namespace
