@@ -27,8 +27,10 @@ bool gameRunning(LauncherState& state) {
 bool layoutUnsettled(const LauncherState& state) {
   const ImGuiContext& g = *ImGui::GetCurrentContext();
   for (const ImGuiWindow* w : g.Windows) {
-    if (w->Active && (w->HiddenFramesCanSkipItems > 0 || w->HiddenFramesCannotSkipItems > 0 ||
-                      w->HiddenFramesForRenderOnly > 0 || w->AutoFitFramesX > 0 || w->AutoFitFramesY > 0)) {
+    // (Windows hidden while they may skip their items are out of sight, like a
+    // child scrolled away, and stay so without frames.)
+    if (w->Active && (w->HiddenFramesCannotSkipItems > 0 || w->HiddenFramesForRenderOnly > 0 ||
+                      w->AutoFitFramesX > 0 || w->AutoFitFramesY > 0)) {
       return true;
     }
   }
