@@ -174,7 +174,9 @@ class RealWindow(unittest.TestCase):
 
 
     def test_a_build_shows_its_end_with_no_input_and_then_the_window_rests(self):
-        w = Window(tempfile.mkdtemp(), pace="3")
+        # The build takes longer than the build kit's message stays, whose last frames could
+        # otherwise take in the build's end.
+        w = Window(tempfile.mkdtemp(), pace="8")
         try:
             library = w.shot("library")
             w.key("Left", "Left", "Return")
