@@ -296,7 +296,6 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     // (the bubble's four seconds stay four seconds).
     io.DeltaTime = capture || rest.drawEveryFrame ? frameTime : elapsed;
     ImGui::NewFrame();
-    state.frameAskIn = kNoFrameNeeded;
     frameStep(state, frameTime);
     ImGui::Render();
     uint32_t bg = (*state.paletteCurrent)[PalBackground];
