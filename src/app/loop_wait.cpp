@@ -4,17 +4,17 @@
 #include <climits>
 #include <cmath>
 
+#include "ui/frame_rules.h"
+
 namespace {
 
-// The bubble fades out over its last moments (drawMessageBubble).
-constexpr double kBubbleFade = 0.3;
 constexpr double kBlinkOn = 0.8;
 constexpr double kBlinkCycle = 1.2;
 
 // Seconds after the last frame that the bubble needs its next one.
 double bubbleIn(const LoopView& v) {
   if (!(v.bubbleExpiry > v.guiTime)) return kNoFrameNeeded;
-  return std::max(v.bubbleExpiry - kBubbleFade - v.guiTime, 0.0);
+  return std::max(v.bubbleExpiry - kBubbleFadeSeconds - v.guiTime, 0.0);
 }
 
 }  // namespace

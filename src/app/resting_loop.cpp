@@ -79,11 +79,14 @@ LoopRest loopRestFromEnvironment() {
   return rest;
 }
 
-void noteEvent(LoopRest& rest, const SDL_Event& event) {
+void noteEvent(LoopRest& rest, const SDL_Event& event, bool focused) {
   if (event.type == SDL_EVENT_USER) {
     rest.published = true;
     return;
   }
+  const bool controller = event.type >= static_cast<Uint32>(SDL_EVENT_JOYSTICK_AXIS_MOTION) &&
+                          event.type < static_cast<Uint32>(SDL_EVENT_FINGER_DOWN);
+  if (controller && !focused) return;
   rest.inputArrived = true;
   rest.settleFrames = kSettleFrames;
 }

@@ -26,8 +26,10 @@ struct LoopRest {
 
 LoopRest loopRestFromEnvironment();
 
-// What an event asks of the next frame.
-void noteEvent(LoopRest& rest, const SDL_Event& event);
+// What an event asks of the next frame. Controller events while another
+// window has the focus (a game's player at work) ask nothing: the launcher
+// ignores that input then.
+void noteEvent(LoopRest& rest, const SDL_Event& event, bool focused);
 
 // The loop's view now: the window, the runs, and the timed things the last
 // frame left behind (GUI state included).

@@ -248,8 +248,8 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       ImGui_ImplSDL3_ProcessEvent(&event);
-      noteEvent(rest, event);
       noteWindowFocus(state.controllerGate, event, SDL_GetWindowID(state.window));
+      noteEvent(rest, event, state.controllerGate.windowFocused);
       switch (event.type) {
         case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
         case SDL_EVENT_WINDOW_DISPLAY_CHANGED:

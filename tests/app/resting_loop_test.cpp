@@ -93,4 +93,31 @@ TEST(RestingLoop, AWindowThatStopsChangingWaitsAndOneThatMovesDoesNot) {
   }
 }
 
+TEST(RestingLoop, AnEventAsksForFramesUnlessItIsAControllerOfAGameInTheForeground) {
+  struct Case {
+    const char* what;
+    Uint32 type;
+    bool focused;
+    bool input, published;
+  };
+  const Case cases[] = {
+      {"a key", SDL_EVENT_KEY_DOWN, true, true, false},
+      {"a key while another window has the focus", SDL_EVENT_KEY_DOWN, false, true, false},
+      {"the window uncovered", SDL_EVENT_WINDOW_EXPOSED, false, true, false},
+      {"a controller button", SDL_EVENT_GAMEPAD_BUTTON_DOWN, true, true, false},
+      {"a controller's stick while a game has the focus", SDL_EVENT_GAMEPAD_AXIS_MOTION, false, false, false},
+      {"a joystick button while a game has the focus", SDL_EVENT_JOYSTICK_BUTTON_DOWN, false, false, false},
+      {"a worker's wake", SDL_EVENT_USER, false, false, true},
+  };
+  for (const Case& c : cases) {
+    LoopRest rest;
+    SDL_Event event{};
+    event.type = c.type;
+    noteEvent(rest, event, c.focused);
+    EXPECT_EQ(rest.inputArrived, c.input) << c.what;
+    EXPECT_EQ(rest.settleFrames, c.input ? kSettleFrames : 0) << c.what;
+    EXPECT_EQ(rest.published, c.published) << c.what;
+  }
+}
+
 }  // namespace

@@ -173,7 +173,7 @@ class RealWindow(unittest.TestCase):
         self.assertEqual(code, 0, err)
 
 
-    def test_a_build_shows_its_end_with_no_input_and_then_the_window_rests(self):
+    def test_a_build_shows_its_end_with_no_input_hidden_draws_nothing_and_then_the_window_rests(self):
         # The build takes longer than the build kit's message stays, whose last frames could
         # otherwise take in the build's end.
         w = Window(tempfile.mkdtemp(), pace="8")
@@ -187,6 +187,15 @@ class RealWindow(unittest.TestCase):
             w.key("Return")
             wait_for("the build kit dialog", lambda: w.shot("dialog")[2][10][10] != before[2][10][10])
             w.key("Return")
+            # Hidden, the window draws nothing while the build goes on; shown again, it has gone on.
+            wait_for("the build to extract the disc", lambda: "extract:" in w.log("ember-build.log"))
+            hidden = w.shot("hidden")
+            subprocess.run(["xdotool", "windowunmap", "--sync", w.window], env=w.env, check=True)
+            drawn = w.frames()
+            time.sleep(1)
+            self.assertEqual(w.frames(), drawn, "frames drawn in a second hidden")
+            subprocess.run(["xdotool", "windowmap", "--sync", w.window], env=w.env, check=True)
+            wait_for("the progress to show again", lambda: filled(w.shot("shown")) > filled(hidden))
             wait_for("the build to end", lambda: w.game_state("ember") == "built")
             wait_for("the build's message", lambda: pixels(w.shot("built"), BUBBLE) > 1000)
             wait_for("the build's message to go", lambda: pixels(w.shot("after"), BUBBLE) == 0)

@@ -90,6 +90,8 @@ TEST(MainLoopWake, EachWorkerWakesTheLoopOnceItsOutcomeIsPublished) {
     s.engineCommand = scripted({"sleep:0.2", "out:RESULT ok=1\\n"});
     c.start(s);
     EXPECT_TRUE(wokenAfter([&] { return c.published(s); }));
+    // As the window does before SDL goes: a worker still finishing leaves the queue alone.
+    closeProcessGate(*s.processGate);
   }
 }
 
@@ -110,6 +112,7 @@ TEST(MainLoopWake, AJobWakesTheLoopForItsLinesWhileItRunsAndAtItsEnd) {
   EventQueue::take(*s.processGate);
   writeFile(folder + "/end", "");
   EXPECT_TRUE(wokenAfter([&] { return s.jobSlot->done.load() == 1; }));
+  closeProcessGate(*s.processGate);
 }
 
 TEST(MainLoopWake, OneWakeWaitsUntilTheLoopTakesItAndNoneAfterTheGateCloses) {
