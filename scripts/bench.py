@@ -4,8 +4,10 @@ in the same run.
   python3 scripts/bench.py BUILD_DIR [IDLE_SECONDS]
 
 Start-up, peak memory and idle CPU are measured on a real X window under a
-private Xvfb, against the floor program (tests/bench/floor.cpp); the library
-file against nlohmann-json; frameStep against an empty GUI frame.
+private Xvfb, against the floor program (tests/bench/floor.cpp); idle CPU, a
+build's frames and CPU and the time from a key to its frame also against the
+launcher drawing every frame (KV_DRAW_EVERY_FRAME); the library file against
+nlohmann-json; frameStep against an empty GUI frame.
 """
 import json
 import os
@@ -41,9 +43,10 @@ def demo_world(folder):
     return args + ["--engine", '%s "%s"' % (sys.executable, os.path.join(HERE, "tools", "release", "catalog.py"))]
 
 
-def probe(build, env, title, settle_ms, idle_ms, command):
-    out = subprocess.run([os.path.join(build, "tests", "bench", "first_frame_probe"), title, str(settle_ms),
-                          str(idle_ms)] + command, env=env, capture_output=True, text=True, timeout=idle_ms / 1000 + 120)
+def probe(build, env, title, settle_ms, idle_ms, command, options=()):
+    out = subprocess.run([os.path.join(build, "tests", "bench", "first_frame_probe")] + list(options) +
+                         [title, str(settle_ms), str(idle_ms)] + command, env=env, capture_output=True, text=True,
+                         timeout=idle_ms / 1000 + 120)
     if out.returncode != 0:
         sys.exit("bench: %s did not show a frame (%s)" % (title, out.stderr.strip()))
     return {k: float(v) for k, v in re.findall(r"(\w+)=([-\d.]+)", out.stdout)}
@@ -79,14 +82,40 @@ def main():
         lines.append("peak resident memory, demo library open: %.2f x the floor (launcher %.1f MB, floor %.1f MB)"
                      % (rss["launcher"] / rss["floor"], rss["launcher"] / 1024, rss["floor"] / 1024))
         idle_floor = probe(build, env, "Korvane floor", 2000, idle_seconds * 1000, floor)
-        idle = probe(build, env, "Korvane", 2000, idle_seconds * 1000, ours)
-        idle_ours = idle["idle_cpu_percent"]
-        lines.append("idle CPU over %d s under Xvfb: %.2f x the floor (launcher %.1f %% of one core, %.1f %% of it in "
+        # The same launcher, resting and drawing every frame, each counting its frames.
+        counter = os.path.join(world, "frames")
+        modes = {"resting": dict(env, KV_FRAME_COUNTER=counter),
+                 "every frame": dict(env, KV_FRAME_COUNTER=counter, KV_DRAW_EVERY_FRAME="1")}
+        idle = {m: probe(build, e, "Korvane", 2000, idle_seconds * 1000, ours) for m, e in modes.items()}
+        idle_ours = idle["resting"]["idle_cpu_percent"]
+        lines.append("idle CPU over %d s under Xvfb: %.2f x the floor (launcher %.2f %% of one core, %.2f %% of it in "
                      "the software rasterizer's threads; floor %.1f %%; the floor, paced as the launcher is, drew "
                      "%.1f frames a second)"
                      % (idle_seconds, idle_ours / idle_floor["idle_cpu_percent"], idle_ours,
-                        idle["raster_cpu_percent"], idle_floor["idle_cpu_percent"],
+                        idle["resting"]["raster_cpu_percent"], idle_floor["idle_cpu_percent"],
                         idle_floor["frames"] / idle_floor["seconds"]))
+        lines.append("idle CPU, resting against drawing every frame: %.2f %% against %.1f %% of one core (%.2f "
+                     "against %.1f frames a second)"
+                     % (idle_ours, idle["every frame"]["idle_cpu_percent"],
+                        idle["resting"]["counted_frames"] / idle_seconds,
+                        idle["every frame"]["counted_frames"] / idle_seconds))
+        # A build whose engine prints 20 progress lines a second, started from the keyboard:
+        # Ember's tile, two to the left of the first built game, then its Build button.
+        build_seconds = 10
+        busy = [launcher, "--theme", "light"] + demo_world(os.path.join(world, "demo"))[:-1] + [
+            '%s "%s" 20 %d' % (sys.executable, os.path.join(HERE, "tests", "bench", "progress_engine.py"),
+                               build_seconds + 8)]
+        during = {m: probe(build, e, "Korvane", 2000, build_seconds * 1000, busy,
+                           ["--press", "Left,Left,Return,Return"]) for m, e in modes.items()}
+        lines.append("during a build printing 20 progress lines a second (%d s): %.1f frames a second and %.1f %% of "
+                     "one core resting, against %.1f frames a second and %.1f %% drawing every frame"
+                     % (build_seconds, during["resting"]["counted_frames"] / build_seconds,
+                        during["resting"]["idle_cpu_percent"], during["every frame"]["counted_frames"] / build_seconds,
+                        during["every frame"]["idle_cpu_percent"]))
+        keys = {m: probe(build, e, "Korvane", 2000, 0, ours, ["--latency", "11"]) for m, e in modes.items()}
+        lines.append("a key press to the frame that shows it: %.1f ms resting, against %.1f ms drawing every frame "
+                     "(medians of 11, Right and Left on the Library page)"
+                     % (keys["resting"]["key_frame_ms"], keys["every frame"]["key_frame_ms"]))
     finally:
         xvfb.terminate()
         xvfb.wait()

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -107,6 +108,8 @@ struct LauncherState {
   TypeToFind libraryFind;
   // Frames drawn since start, and whether a popup was open when the last one ended.
   int framesDrawn = 0;
+  // Seconds after this frame that something drawn (a spinner) needs the next one.
+  double frameAskIn = std::numeric_limits<double>::infinity();
   bool popupWasOpen = false;
   // GUI ids of this frame's navigation page entries.
   std::vector<ImGuiID> sidebarEntryIds;

@@ -15,9 +15,12 @@
 #include "app/controller_gate.h"
 #include "app/frame_pacing.h"
 #include "app/launcher_state.h"
+#include "app/resting_loop.h"
 #include "app/startup_failure.h"
+#include "engine/engine_fold.h"
 #include "engine/engine_runs.h"
 #include "engine/launcher_checks.h"
+#include "engine/main_wake.h"
 #include "engine/request_keys.h"
 #include "library/game_status.h"
 #include "library/output_folders.h"
@@ -230,16 +233,23 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     run.framesNeeded = framesNeeded(keys.size());
   }
 
+  LoopRest rest = loopRestFromEnvironment();
   uint64_t lastFrame = SDL_GetTicks();
   uint64_t lastPresent = 0;
   int frame = 0;
   int exitCode = 0;
   for (;;) {
     bool keepRunning = true;
+    // The interactive loop rests until something needs a frame; captures draw every one.
+    if (!capture) {
+      const int wait = loopWaitMs(loopView(state, rest, SDL_GetTicksNS()));
+      if (wait != 0) SDL_WaitEventTimeout(nullptr, wait);
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       ImGui_ImplSDL3_ProcessEvent(&event);
       noteWindowFocus(state.controllerGate, event, SDL_GetWindowID(state.window));
+      noteEvent(rest, event, state.controllerGate.windowFocused);
       switch (event.type) {
         case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
         case SDL_EVENT_WINDOW_DISPLAY_CHANGED:
@@ -259,18 +269,32 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
           break;
       }
     }
+    if (!capture && keepRunning) {
+      const LoopView view = loopView(state, rest, SDL_GetTicksNS());
+      if (loopWaitMs(view) != 0) {
+        // A hidden window draws nothing, but what the workers published is taken in.
+        if (!view.visible && rest.published) {
+          takeMainLoopWake(*state.processGate);
+          foldEngineResults(state);
+          rest.published = false;
+        }
+        continue;
+      }
+    }
+    takeMainLoopWake(*state.processGate);
     handOverControllers(state);
     ImGui_ImplSDLRenderer3_NewFrame();
     ImGui_ImplSDL3_NewFrame();
     gateControllerInput(state.controllerGate);
     if (capture) injectCaptureKeys(run, frame);
     uint64_t now = SDL_GetTicks();
-    float frameTime = capture ? kCaptureFrameTime
-                              : std::min(static_cast<float>(now - lastFrame) / 1000.0f, kMaxFrameTime);
-    if (!(frameTime > 0.0f)) frameTime = 1.0f / 1000.0f;
+    const float elapsed = std::max(static_cast<float>(now - lastFrame) / 1000.0f, 1.0f / 1000.0f);
+    const float frameTime = capture ? kCaptureFrameTime : std::min(elapsed, kMaxFrameTime);
     // Set before the new frame, which adds it to the GUI's clock: animations
     // read that clock, so a capture then draws the same pixels on every run.
-    io.DeltaTime = frameTime;
+    // A rest between frames is real time, so there the clock takes all of it
+    // (the bubble's four seconds stay four seconds).
+    io.DeltaTime = capture || rest.drawEveryFrame ? frameTime : elapsed;
     ImGui::NewFrame();
     frameStep(state, frameTime);
     ImGui::Render();
@@ -293,6 +317,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
       const uint64_t wait = paceDelay(lastPresent, presented, frameInterval(state.window));
       if (wait > 0) SDL_DelayPrecise(wait);
       lastPresent = presented + wait;
+      noteFramePresented(rest, lastPresent);
     }
     ++frame;
     lastFrame = now;

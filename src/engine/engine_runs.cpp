@@ -9,6 +9,7 @@
 #include "app/launcher_state.h"
 #include "engine/job_view.h"
 #include "engine/launcher_checks.h"
+#include "engine/main_wake.h"
 #include "engine/process_runner.h"
 #include "kit/build_kit.h"
 
@@ -35,6 +36,7 @@ void startCollectWorker(const std::shared_ptr<RunSlot>& slot, const std::shared_
       slot->exitStatus = status;
     }
     slot->done.exchange(1);
+    wakeMainLoop(*gate);
     releaseWorkerThread();
   }).detach();
 }
@@ -197,17 +199,20 @@ std::string runningCheckKey(LauncherState& state) {
 }
 
 void* newDialogRequest(LauncherState& state, int32_t slot, const std::string& key) {
-  return new DialogRequest{slot, key, state.dialogMailbox};
+  return new DialogRequest{slot, key, state.dialogMailbox, state.processGate};
 }
 
 void SDLCALL dialogCallback(void* userdata, const char* const* filelist, int filter) {
   (void)filter;
   std::unique_ptr<DialogRequest> request(static_cast<DialogRequest*>(userdata));
   if (!request || !filelist || !filelist[0]) return;
-  DialogMailbox& mailbox = *request->mailbox;
-  std::lock_guard<std::mutex> hold(mailbox.lock);
-  mailbox.slot = request->slot;
-  mailbox.key = request->key;
-  mailbox.path = filelist[0];
-  mailbox.pending = true;
+  {
+    DialogMailbox& mailbox = *request->mailbox;
+    std::lock_guard<std::mutex> hold(mailbox.lock);
+    mailbox.slot = request->slot;
+    mailbox.key = request->key;
+    mailbox.path = filelist[0];
+    mailbox.pending = true;
+  }
+  wakeMainLoop(*request->gate);
 }

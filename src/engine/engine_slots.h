@@ -38,11 +38,15 @@ struct DialogMailbox {
   std::string path;
 };
 
+struct ProcessGate;
+
 // The user data of one open dialog; the callback frees it.
 struct DialogRequest {
   int32_t slot = 0;
   std::string key;
   std::shared_ptr<DialogMailbox> mailbox;
+  // Wakes the window loop once the answer is in the mailbox.
+  std::shared_ptr<ProcessGate> gate;
 };
 
 // The one message line; `expiry` is in seconds of the GUI clock.

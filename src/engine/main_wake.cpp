@@ -2,8 +2,17 @@
 
 #include <SDL3/SDL.h>
 
-void wakeMainLoop() {
+#include <mutex>
+
+#include "engine/process_runner.h"
+
+void wakeMainLoop(ProcessGate& gate) {
+  if (gate.wakePending.exchange(1)) return;
+  std::lock_guard<std::mutex> hold(gate.lock);
+  if (gate.closed) return;
   SDL_Event event{};
   event.type = SDL_EVENT_USER;
-  SDL_PushEvent(&event);
+  if (!SDL_PushEvent(&event)) gate.wakePending.exchange(0);
 }
+
+void takeMainLoopWake(ProcessGate& gate) { gate.wakePending.exchange(0); }

@@ -1,5 +1,13 @@
 // Lets a worker ask the window loop for a frame once it has published something.
 #pragma once
 
-// Safe from any thread.
-void wakeMainLoop();
+struct ProcessGate;
+
+// Safe from any thread, also once the window has shut SDL down: the gate is
+// closed then and the call does nothing. A wake the loop has not taken yet is
+// not pushed again.
+void wakeMainLoop(ProcessGate& gate);
+
+// The loop, before it folds what the workers published: the next publish
+// pushes a wake again.
+void takeMainLoopWake(ProcessGate& gate);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/job_slot.h"
+#include "engine/main_wake.h"
 
 namespace {
 
@@ -101,13 +102,20 @@ void runEngineStreaming(JobSlot& slot, const std::vector<std::string>& args, Pro
     parseEngineLine(slot, "REASON The launcher could not start its setup engine (" + startError + ").");
   } else {
     SDL_IOStream* output = SDL_GetProcessOutput(process);
-    auto sink = [&slot](std::string_view line) { parseEngineLine(slot, line); };
+    bool lines = false;
+    auto sink = [&slot, &lines](std::string_view line) {
+      parseEngineLine(slot, line);
+      lines = true;
+    };
     LineSplitter splitter;
     char buffer[kReadSize];
     while (output) {
       size_t got = SDL_ReadIO(output, buffer, sizeof buffer);
       if (got > 0) {
         splitter.feed(buffer, got, sink);
+        // Progress and log lines show while the engine runs, not at the next input.
+        if (lines) wakeMainLoop(gate);
+        lines = false;
       } else if (SDL_GetIOStatus(output) == SDL_IO_STATUS_NOT_READY) {
         SDL_Delay(kIdlePauseMs);
       } else {
@@ -124,6 +132,7 @@ void runEngineStreaming(JobSlot& slot, const std::vector<std::string>& args, Pro
     settleOutcome(slot, status);
   }
   slot.done.exchange(1);
+  wakeMainLoop(gate);
 }
 
 int collectedResult(void* data, size_t size, int exitCode, std::string_view error, std::string& output) {

@@ -4,7 +4,9 @@
 
 #include <SDL3/SDL.h>
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -14,11 +16,14 @@
 struct JobSlot;
 
 // SDL_Quit frees every SDL property set, the ones of a running engine process
-// included. Workers create and release processes only while the gate is open;
-// the window closes it under its lock just before SDL_Quit.
+// included, and the event queue. Workers create and release processes, and
+// wake the window loop, only while the gate is open; the window closes it
+// under its lock just before SDL_Quit.
 struct ProcessGate {
   std::mutex lock;
   bool closed = false;
+  // A wake event is on its way to the loop (set by wakeMainLoop, cleared as the loop takes it).
+  std::atomic<uint8_t> wakePending{0};
 };
 void closeProcessGate(ProcessGate& gate);
 

@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <limits>
+
 #include "app/launcher_state.h"
 #include "engine/engine_fold.h"
 #include "ui/kit_sheet.h"
@@ -33,6 +35,7 @@ void drawKitSheetWindow(LauncherState& state) {
 }  // namespace
 
 void frameStep(LauncherState& state, float frameTime) {
+  state.frameAskIn = std::numeric_limits<double>::infinity();
   foldEngineResults(state);
   refreshScale(state);
   if (state.kitSheet) {

@@ -63,5 +63,5 @@ StatusBarLayout statusBarLayout(float width, float s, float leftWidth, float que
 }
 
 float bubbleAlpha(double expiry, double now) {
-  return static_cast<float>(std::min((expiry - now) / 0.3, 1.0));
+  return static_cast<float>(std::min((expiry - now) / kBubbleFadeSeconds, 1.0));
 }

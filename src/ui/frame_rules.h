@@ -56,5 +56,7 @@ struct StatusBarLayout {
 };
 StatusBarLayout statusBarLayout(float width, float scale, float leftWidth, float queueWidth, float hintWidth);
 
-// 1 until the last 0.3 s before `expiry`, then down to 0.
+// The message bubble fades out over its last moments.
+inline constexpr double kBubbleFadeSeconds = 0.3;
+// 1 until the last kBubbleFadeSeconds before `expiry`, then down to 0.
 float bubbleAlpha(double expiry, double now);

@@ -16,7 +16,7 @@ namespace {
 // Positions are logical pixels from the window's top-left; the capture
 // checks read the same places.
 struct Sheet {
-  const LauncherState& state;
+  LauncherState& state;
   ImVec2 origin;
 
   ImVec2 at(float x, float y) const { return ImVec2(origin.x + x * state.uiScale, origin.y + y * state.uiScale); }

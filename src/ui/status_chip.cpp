@@ -11,6 +11,8 @@
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
+// The building spinner turns smoothly at this pace.
+constexpr double kSpinnerFrame = 1.0 / 30.0;
 
 struct Chip {
   ImDrawList* list;
@@ -85,7 +87,7 @@ void drawStatusIcon(const Chip& k, GameState state, const Palette& current, floa
 
 }  // namespace
 
-void drawStatus(const LauncherState& state, ImDrawList* drawList, ImVec2 topLeft, const GameEntry& game,
+void drawStatus(LauncherState& state, ImDrawList* drawList, ImVec2 topLeft, const GameEntry& game,
                 float size) {
   const Palette& current = *state.paletteCurrent;
   ImFont* font = state.fonts[FontBold];
@@ -96,6 +98,7 @@ void drawStatus(const LauncherState& state, ImDrawList* drawList, ImVec2 topLeft
   Chip chip{drawList, ImVec2(topLeft.x + d, topLeft.y + labelSize.y / 2.0f), h, std::max(0.17f * h, 1.5f),
             paletteColour(iconColour(game.state, *state.paletteBase))};
   drawStatusIcon(chip, game.state, current, static_cast<float>(ImGui::GetTime()));
+  if (game.state == GameState::Building) state.frameAskIn = std::min(state.frameAskIn, kSpinnerFrame);
   drawList->AddText(font, size, ImVec2(topLeft.x + 1.4f * size, topLeft.y), paletteColour(current[PalText]),
                     label.data(), label.data() + label.size());
 }

@@ -12,8 +12,9 @@
 
 struct LauncherState;
 
-// `size` is in pixels (the caller scales it).
-void drawStatus(const LauncherState& state, ImDrawList* drawList, ImVec2 topLeft, const GameEntry& game,
+// `size` is in pixels (the caller scales it). A game being built spins, so it
+// asks for the next frame.
+void drawStatus(LauncherState& state, ImDrawList* drawList, ImVec2 topLeft, const GameEntry& game,
                 float size);
 
 struct PlayabilityLabel {

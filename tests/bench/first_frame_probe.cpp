@@ -2,10 +2,16 @@
 // time from the start to the first frame on screen (the window's centre no
 // longer black), then its CPU use while it is left alone, then its peak
 // resident memory once it has been asked to quit.
-//   first_frame_probe TITLE SETTLE_MS IDLE_MS COMMAND...
+//   first_frame_probe [--press KEYS] [--latency N] TITLE SETTLE_MS IDLE_MS COMMAND...
 // prints: first_frame_ms=F idle_cpu_percent=C raster_cpu_percent=P peak_rss_kb=R
 // where P is the part of C spent in a software rasterizer's own threads
 // (Mesa's llvmpipe on a virtual display).
+// --press sends the comma-separated X key names to the window after the
+// settle time, before the measuring. --latency then presses Right and Left in
+// turn N times, each after half a second of rest, and adds key_frame_ms=L:
+// the median time from a key press to the first change on screen. With
+// KV_FRAME_COUNTER naming the file in which the program counts its frames, it
+// adds counted_frames=N, the frames drawn while it was measured.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -14,14 +20,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -85,9 +94,75 @@ double rasterSeconds(pid_t pid) {
   return total;
 }
 
+long frameCount() {
+  const char* file = std::getenv("KV_FRAME_COUNTER");
+  if (!file) return 0;
+  std::ifstream in(file);
+  long frames = 0;
+  in >> frames;
+  return frames;
+}
+
+// Down and up, as a person's short press.
+void pressKey(Display* display, Window window, const std::string& name) {
+  XKeyEvent key{};
+  key.display = display;
+  key.window = window;
+  key.root = DefaultRootWindow(display);
+  key.time = CurrentTime;
+  key.same_screen = True;
+  key.keycode = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
+  for (int type : {KeyPress, KeyRelease}) {
+    key.type = type;
+    XEvent event{};
+    event.xkey = key;
+    XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+  }
+  XFlush(display);
+}
+
+std::vector<char> windowPixels(Display* display, Window window) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(display, window, &a)) return {};
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+                            AllPlanes, ZPixmap);
+  if (!image) return {};
+  std::vector<char> pixels(image->data, image->data + image->bytes_per_line * image->height);
+  XDestroyImage(image);
+  return pixels;
+}
+
+// Median milliseconds from a key press to the first changed picture.
+double keyToFrameMs(Display* display, Window window, int presses) {
+  std::vector<double> times;
+  for (int i = 0; i < presses; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::vector<char> before = windowPixels(display, window);
+    const Clock::time_point pressed = Clock::now();
+    pressKey(display, window, i % 2 == 0 ? "Right" : "Left");
+    while (Clock::now() - pressed < std::chrono::seconds(5)) {
+      if (windowPixels(display, window) != before) {
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - pressed).count());
+        break;
+      }
+    }
+  }
+  if (times.empty()) return -1;
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string press;
+  int presses = 0;
+  while (argc > 2 && std::strncmp(argv[1], "--", 2) == 0) {
+    if (std::strcmp(argv[1], "--press") == 0) press = argv[2];
+    if (std::strcmp(argv[1], "--latency") == 0) presses = std::atoi(argv[2]);
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 5) {
     std::fputs("usage: first_frame_probe TITLE SETTLE_MS IDLE_MS COMMAND...\n", stderr);
     return 2;
@@ -104,9 +179,10 @@ int main(int argc, char** argv) {
   pid_t pid;
   if (posix_spawnp(&pid, argv[4], nullptr, nullptr, argv + 4, environ) != 0) return 1;
   double firstFrameMs = -1;
+  Window window = 0;
   while (Clock::now() - start < std::chrono::seconds(60)) {
     // Looked up anew each time: SDL may replace its window for the renderer's sake.
-    Window window = findWindow(display, DefaultRootWindow(display), title);
+    window = findWindow(display, DefaultRootWindow(display), title);
     if (window && showsAFrame(display, window)) {
       firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       break;
@@ -115,18 +191,27 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+  std::stringstream keys(press);
+  for (std::string name; std::getline(keys, name, ',');) {
+    pressKey(display, window, name);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
   double before = cpuSeconds(pid), rasterBefore = rasterSeconds(pid);
+  const long framesBefore = frameCount();
   Clock::time_point idleStart = Clock::now();
   std::this_thread::sleep_for(std::chrono::milliseconds(idleMs));
   double used = cpuSeconds(pid) - before, raster = rasterSeconds(pid) - rasterBefore;
+  const long frames = frameCount() - framesBefore;
   double idleSeconds = std::chrono::duration<double>(Clock::now() - idleStart).count();
+  const double keyMs = presses > 0 ? keyToFrameMs(display, window, presses) : 0.0;
   kill(pid, SIGTERM);
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
   XCloseDisplay(display);
-  std::printf("first_frame_ms=%.1f idle_cpu_percent=%.2f raster_cpu_percent=%.2f peak_rss_kb=%ld\n", firstFrameMs,
-              idleMs > 0 ? 100.0 * used / idleSeconds : 0.0, idleMs > 0 ? 100.0 * raster / idleSeconds : 0.0,
-              usage.ru_maxrss);
+  std::printf("first_frame_ms=%.1f idle_cpu_percent=%.2f raster_cpu_percent=%.2f peak_rss_kb=%ld counted_frames=%ld "
+              "key_frame_ms=%.1f\n",
+              firstFrameMs, idleMs > 0 ? 100.0 * used / idleSeconds : 0.0,
+              idleMs > 0 ? 100.0 * raster / idleSeconds : 0.0, usage.ru_maxrss, frames, keyMs);
   return firstFrameMs < 0 ? 1 : 0;
 }

@@ -41,8 +41,9 @@ def read_text(path):
 class Window:
     """Xvfb, the launcher on the demo world, and its X window."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, pace="20"):
         self.folder = folder
+        self.frames_file = os.path.join(folder, "frames")
         out = subprocess.run([sys.executable, os.path.join(SOURCE, "scripts", "make_demo_world.py"),
                               os.path.join(folder, "demo"), "--library"],
                              capture_output=True, text=True, check=True).stdout
@@ -56,8 +57,8 @@ class Window:
         os.close(write)
         with os.fdopen(read) as f:
             self.display = ":" + f.readline().strip()
-        self.env = dict(os.environ, DISPLAY=self.display, SDL_VIDEODRIVER="x11",
-                        KV_ENGINE_PACE="20", KV_GAME_SECONDS="2", KV_GAME_EXIT_CODE="3")
+        self.env = dict(os.environ, DISPLAY=self.display, SDL_VIDEODRIVER="x11", KV_FRAME_COUNTER=self.frames_file,
+                        KV_ENGINE_PACE=pace, KV_GAME_SECONDS="2", KV_GAME_EXIT_CODE="3")
         self.env.pop("KV_LAUNCHER_ENGINE", None)
         # The GL driver leaks inside libraries it unloads before the exit, where the
         # AddressSanitizer build's leak check can name no suppression.
@@ -87,6 +88,11 @@ class Window:
             return 0, 0, [[(0, 0, 0, 255)] * 1280] * 720
         return read_png(path)
 
+    def frames(self):
+        """How many frames the launcher has presented."""
+        text = read_text(self.frames_file).strip()
+        return int(text) if text else 0
+
     def game_state(self, game_id):
         doc = json.loads(read_text(self.library))
         return next(g["state"] for g in doc["games"] if g["id"] == game_id)
@@ -111,6 +117,10 @@ def pixels(picture, colour):
 
 def filled(picture):
     return pixels(picture, PROGRESS_FILL)
+
+
+def status_bar(picture):
+    return picture[2][684:]
 
 
 class RealWindow(unittest.TestCase):
@@ -158,6 +168,46 @@ class RealWindow(unittest.TestCase):
             wait_for("the game to end", lambda: "ended with 3" in w.log("ember-play.log"))
             # The message bubble says how the game ended ("... closed (exit code 3)").
             wait_for("the game's exit to show", lambda: pixels(w.shot("played"), BUBBLE) > 1000)
+        finally:
+            code, out, err = w.close()
+        self.assertEqual(code, 0, err)
+
+
+    def test_a_build_shows_its_end_with_no_input_hidden_draws_nothing_and_then_the_window_rests(self):
+        # The build takes longer than the build kit's message stays, whose last frames could
+        # otherwise take in the build's end.
+        w = Window(tempfile.mkdtemp(), pace="8")
+        try:
+            library = w.shot("library")
+            w.key("Left", "Left", "Return")
+            wait_for("Enter on the tile to open its Details page", lambda: w.shot("details")[2] != library[2])
+            before = w.shot("details")
+            # Build, then Download in the build kit dialog: the last input. The kit download,
+            # the build that waits for it and their outcomes must reach the window by themselves.
+            w.key("Return")
+            wait_for("the build kit dialog", lambda: w.shot("dialog")[2][10][10] != before[2][10][10])
+            w.key("Return")
+            # Hidden, the window draws nothing while the build goes on; shown again, it has gone on.
+            wait_for("the build to extract the disc", lambda: "extract:" in w.log("ember-build.log"))
+            hidden = w.shot("hidden")
+            subprocess.run(["xdotool", "windowunmap", "--sync", w.window], env=w.env, check=True)
+            drawn = w.frames()
+            time.sleep(1)
+            self.assertEqual(w.frames(), drawn, "frames drawn in a second hidden")
+            subprocess.run(["xdotool", "windowmap", "--sync", w.window], env=w.env, check=True)
+            wait_for("the progress to show again", lambda: filled(w.shot("shown")) > filled(hidden))
+            wait_for("the build to end", lambda: w.game_state("ember") == "built")
+            wait_for("the build's message", lambda: pixels(w.shot("built"), BUBBLE) > 1000)
+            wait_for("the build's message to go", lambda: pixels(w.shot("after"), BUBBLE) == 0)
+            after = w.shot("after")
+            # One more built game in the status bar, and the page behind it changed with it.
+            self.assertNotEqual(status_bar(after), status_bar(before))
+            self.assertNotEqual(after[2][64:684], before[2][64:684])
+            # Nothing on screen changes any more, so nothing is drawn.
+            drawn = w.frames()
+            time.sleep(1)
+            self.assertEqual(w.frames(), drawn, "frames drawn in a second of rest")
+            self.assertGreater(drawn, 0)
         finally:
             code, out, err = w.close()
         self.assertEqual(code, 0, err)
