@@ -82,9 +82,14 @@ void noteIdentifyField(LauncherState& state, size_t field, const std::string& te
   if (text != book.seen[field]) {
     book.seen[field] = text;
     book.seenAt[field] = now;
-    return;
   }
-  if (now - book.seenAt[field] >= kIdentifyPause) ask(state, text);
+  const double waited = now - book.seenAt[field];
+  if (waited >= kIdentifyPause) {
+    ask(state, text);
+  } else if (!text.empty() && !known(book, text)) {
+    // A resting loop draws no frame of its own when typing pauses.
+    state.frameAskIn = std::min(state.frameAskIn, kIdentifyPause - waited);
+  }
 }
 
 void identifyNow(LauncherState& state, size_t field, const std::string& path) {

@@ -2,10 +2,12 @@
 // its own: a slow answer shows "Checking..." and holds up no request.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/engine_fold.h"
 #include "engine/engine_runs.h"
+#include "engine/identify.h"
 #include "engine/engine_support.h"
 #include "engine/request_keys.h"
 #include "ui/add_game.h"
@@ -85,7 +87,12 @@ TEST(IdentifyDrawer, ATypedPathWaitsForHalfASecondsPause) {
   setTextField(st.addGame.pathFields[0], "/tmp");
   for (int i = 0; i < 24; ++i) runFrame(d.ui, frame);
   EXPECT_EQ(st.identify.running, "") << "a changed text waits again";
-  for (int i = 0; i < 12; ++i) runFrame(d.ui, frame);
+  // With no input the window loop rests, so the pause itself must ask for the frame that sends it.
+  st.frameAskIn = std::numeric_limits<double>::infinity();
+  runFrame(d.ui, frame);
+  EXPECT_LE(st.frameAskIn, kIdentifyPause - 24.0 / 60.0);
+  EXPECT_GT(st.frameAskIn, 0.0);
+  for (int i = 0; i < 11; ++i) runFrame(d.ui, frame);
   EXPECT_EQ(st.identify.running, "/tmp");
   EXPECT_EQ(d.line("/tmp").text, "Checking...");
   EXPECT_EQ(identifyAnswer(st.identify, "/"), nullptr) << "the path typed on the way is never asked for";
