@@ -9,10 +9,12 @@
 
 namespace {
 
-// Reads the document that starts at the output's first "{".
+// Reads the document that starts at the output's first line beginning with
+// "{": a warning line before it may hold a "{" of its own.
 bool readDocument(const std::string& output, JsonValue& document) {
-  size_t start = output.find('{');
+  size_t start = output.rfind('{', 0) == 0 ? 0 : output.find("\n{");
   if (start == std::string::npos) return false;
+  if (output[start] == '\n') ++start;
   std::string error;
   // The string's own terminating zero follows the view, as the reader needs.
   return parseJson(std::string_view(output).substr(start), document, error);

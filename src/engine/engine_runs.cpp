@@ -27,11 +27,13 @@ void startCollectWorker(const std::shared_ptr<RunSlot>& slot, const std::shared_
                         std::vector<std::string> argv) {
   std::thread([slot, gate, argv = std::move(argv)] {
     std::string output;
-    int status = runEngineCollect(argv, output, *gate);
+    int status = runEngineCollect(argv, output, *gate, &slot->running);
+    const bool stopped = collectRunStopped(slot->running, *gate);
     {
       std::lock_guard<std::mutex> hold(slot->lock);
       slot->output = std::move(output);
       slot->exitStatus = status;
+      slot->stopped = stopped;
     }
     slot->done.exchange(1);
     releaseWorkerThread();
@@ -113,9 +115,11 @@ bool startRequest(LauncherState& state, const std::string& key, const std::vecto
   }
   slot.done.exchange(0);
   state.currentRequestKey = key;
+  state.requestStartedMs = SDL_GetTicks();
   {
     std::lock_guard<std::mutex> hold(slot.lock);
     slot.key = key;
+    slot.stopped = false;
   }
   if (state.failedRequestKey == key) {
     state.failedRequestKey.clear();
@@ -136,9 +140,11 @@ bool startCheck(LauncherState& state, const std::string& key, const std::vector<
     return false;
   }
   slot.done.exchange(0);
+  state.checkStartedMs = SDL_GetTicks();
   {
     std::lock_guard<std::mutex> hold(slot.lock);
     slot.key = key;
+    slot.stopped = false;
   }
   state.checkResults.erase(key);
   if (state.captureMode) {
@@ -148,6 +154,22 @@ bool startCheck(LauncherState& state, const std::string& key, const std::vector<
   startCollectWorker(state.checkSlot, state.processGate, joined(kitScriptCommand(state.engineCommand), args));
   return true;
 }
+
+bool runLooksStuck(bool busy, uint64_t startedMs, uint64_t nowMs, uint64_t afterMs) {
+  return busy && nowMs >= startedMs && nowMs - startedMs >= afterMs;
+}
+
+bool requestStuck(const LauncherState& state) {
+  return runLooksStuck(requestBusy(state), state.requestStartedMs, SDL_GetTicks(), state.stuckRunMs);
+}
+
+bool checkStuck(const LauncherState& state) {
+  return runLooksStuck(checkBusy(state), state.checkStartedMs, SDL_GetTicks(), state.stuckRunMs);
+}
+
+void stopRequest(LauncherState& state) { stopCollectRun(state.requestSlot->running, *state.processGate); }
+
+void stopCheck(LauncherState& state) { stopCollectRun(state.checkSlot->running, *state.processGate); }
 
 std::vector<std::string> kitScriptCommand(const std::vector<std::string>& engineCommand) {
   std::vector<std::string> command = engineCommand;

@@ -26,7 +26,8 @@ const SDL_DialogFileFilter kDiscFilters[] = {{"Disc image", "iso"}, {"All files"
 const SDL_DialogFileFilter kProgramFilters[] = {{"Decrypted EBOOT", "elf"}, {"All files", "*"}};
 
 RequestStatus currentRequests(const LauncherState& state) {
-  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage};
+  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage,
+          requestStuck(state)};
 }
 
 // The chip after a row title; returns its width.

@@ -133,7 +133,8 @@ void drawScopeControls(LauncherState& state, const std::string& scope, const Set
 }
 
 RequestStatus currentRequests(const LauncherState& state) {
-  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage};
+  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage,
+          requestStuck(state)};
 }
 
 void drawSettingRow(LauncherState& state, Card& card, const std::string& scope, const SettingDescriptor& d) {
