@@ -25,6 +25,7 @@ std::vector<std::string> joined(const std::vector<std::string>& command, const s
 // Runs the collect run on its own thread and publishes into the slot.
 void startCollectWorker(const std::shared_ptr<RunSlot>& slot, const std::shared_ptr<ProcessGate>& gate,
                         std::vector<std::string> argv) {
+  resetCollectRun(slot->running, *gate);
   std::thread([slot, gate, argv = std::move(argv)] {
     std::string output;
     int status = runEngineCollect(argv, output, *gate, &slot->running);

@@ -10,15 +10,20 @@ namespace {
 constexpr size_t kReadSize = 4096;
 constexpr Uint32 kIdlePauseMs = 20;
 constexpr const char* kClosing = "the launcher is closing";
+constexpr const char* kStoppedRun = "it was stopped";
 
 // Under the gate: the process, or null with the reason in `error`. A short
 // run's process is made reachable for its Stop in the same step.
 SDL_Process* startUnderGate(const std::vector<std::string>& args, ProcessGate& gate, std::string& error,
                             RunProcess* running = nullptr) {
   std::lock_guard<std::mutex> hold(gate.lock);
-  if (running) *running = RunProcess{};
   if (gate.closed) {
     error = kClosing;
+    return nullptr;
+  }
+  // Stopped before its process was there: it never starts.
+  if (running && running->stopped) {
+    error = kStoppedRun;
     return nullptr;
   }
   SDL_Process* process = createEngineProcess(args, false);
@@ -189,10 +194,15 @@ int runEngineCollect(const std::vector<std::string>& args, std::string& output, 
   return collectedResult(end, exitCode, readError, output);
 }
 
+void resetCollectRun(RunProcess& running, ProcessGate& gate) {
+  std::lock_guard<std::mutex> hold(gate.lock);
+  running = RunProcess{};
+}
+
 bool stopCollectRun(RunProcess& running, ProcessGate& gate) {
   std::lock_guard<std::mutex> hold(gate.lock);
-  if (gate.closed || !running.process) return false;
   running.stopped = true;
+  if (gate.closed || !running.process) return false;
   return SDL_KillProcess(running.process, true);
 }
 

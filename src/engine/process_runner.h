@@ -66,7 +66,10 @@ int runEngineCollect(const std::vector<std::string>& args, std::string& output, 
 // How a collect run's reading ended, and what the run then returns and holds.
 enum class CollectEnd { Read, Failed, TooLarge };
 int collectedResult(CollectEnd end, int exitCode, std::string_view error, std::string& output);
-// Ends a collect run's process, if one runs; true when it was asked to end.
+// Before a collect run starts: nothing stopped, no process.
+void resetCollectRun(RunProcess& running, ProcessGate& gate);
+// Marks the run stopped and ends its process, if one runs yet (a run stopped
+// before that never starts); true when a process was asked to end.
 bool stopCollectRun(RunProcess& running, ProcessGate& gate);
 // Whether the run was stopped; its process is gone by then.
 bool collectRunStopped(RunProcess& running, ProcessGate& gate);

@@ -298,6 +298,7 @@ TEST(CollectRun, AnAnswerPastTheLimitIsDroppedAndItsEngineEnded) {
 TEST(CollectRun, StopEndsAnEngineThatNeverEnds) {
   auto gate = std::make_shared<ProcessGate>();
   auto running = std::make_shared<RunProcess>();
+  resetCollectRun(*running, *gate);
   auto done = std::make_shared<std::atomic<uint8_t>>(0);
   auto status = std::make_shared<int>(0);
   std::thread([gate, running, done, status] {
@@ -313,6 +314,15 @@ TEST(CollectRun, StopEndsAnEngineThatNeverEnds) {
   EXPECT_NE(*status, 0);
   // Nothing is left to stop once the run has ended.
   EXPECT_FALSE(stopCollectRun(*running, *gate));
+
+  // A run stopped before its process was made never starts one.
+  std::string folder = makeTempFolder();
+  std::string output;
+  resetCollectRun(*running, *gate);
+  stopCollectRun(*running, *gate);
+  EXPECT_EQ(runEngineCollect(scripted({"pidfile:" + folder + "/started"}), output, *gate, running.get()), -1);
+  EXPECT_TRUE(collectRunStopped(*running, *gate));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST(ProcessGate, AClosedGateStartsNothing) {
