@@ -36,7 +36,6 @@ void resetJobSlot(JobSlot& slot, const std::string& kind, const std::string& id,
   slot.gameLogPath.clear();
   slot.lines.clear();
   slot.lineBytes = 0;
-  ++slot.generation;
   slot.reasons.clear();
   slot.result = -1;
   slot.gameExited = false;
@@ -51,7 +50,6 @@ void resetJobSlot(JobSlot& slot, const std::string& kind, const std::string& id,
 void parseEngineLine(JobSlot& slot, std::string_view line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
   std::lock_guard<std::mutex> hold(slot.lock);
-  ++slot.generation;
   if (startsWith(line, "PROGRESS ")) {
     slot.progressName = lineField(line, "name");
     slot.progressPercent = boundedPercent(std::strtof(lineField(line, "pct").c_str(), nullptr));

@@ -30,11 +30,9 @@ struct JobSlot {
   std::string gameLogPath;
   std::deque<std::string> lines;
   size_t lineBytes = 0;
-  // Both only grow, resets included: lines ever added (the newest line is
-  // number lineSerial - 1), and changes of any field, so that a reader copies
-  // only what is new.
+  // The lines' generation: how many were ever added, resets included (the
+  // newest is number lineSerial - 1), so that a reader copies only new ones.
   uint64_t lineSerial = 0;
-  uint64_t generation = 0;
   std::vector<std::string> reasons;
   int32_t result = -1;
   bool gameExited = false;

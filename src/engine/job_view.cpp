@@ -16,9 +16,6 @@ JobView jobView(LauncherState& state, size_t lastLines) { return jobView(*state.
 void refreshJobView(JobSlot& slot, JobView& view, size_t lastLines) {
   view.busy = slot.busy.load() != 0;
   std::lock_guard<std::mutex> hold(slot.lock);
-  // A fresh view and an untouched slot agree: both start at generation 0.
-  if (view.generation == slot.generation) return;
-  view.generation = slot.generation;
   view.kind = slot.kind;
   view.id = slot.id;
   view.label = slot.label;
@@ -37,15 +34,14 @@ void refreshJobView(JobSlot& slot, JobView& view, size_t lastLines) {
 
   view.lineCount = slot.lines.size();
   const uint64_t held = slot.lines.size();
-  const uint64_t slotFirst = slot.lineSerial - held;
-  const uint64_t from = std::max(view.lineSerial, slot.lineSerial - std::min<uint64_t>(lastLines, held));
+  const uint64_t serial = std::max<uint64_t>(slot.lineSerial, held);
+  const uint64_t slotFirst = serial - held;
+  const uint64_t from = std::max(view.lineSerial, serial - std::min<uint64_t>(lastLines, held));
   // What the view holds must be the run of lines just before `from`, and still in the slot.
   if (from > view.lineSerial) view.lines.clear();
   while (!view.lines.empty() && view.lineSerial - view.lines.size() < slotFirst) view.lines.pop_front();
-  for (uint64_t serial = from; serial < slot.lineSerial; ++serial) {
-    view.lines.push_back(shownLine(slot.lines[static_cast<size_t>(serial - slotFirst)]));
-  }
-  view.lineSerial = slot.lineSerial;
+  for (uint64_t n = from; n < serial; ++n) view.lines.push_back(shownLine(slot.lines[static_cast<size_t>(n - slotFirst)]));
+  view.lineSerial = serial;
   while (view.lines.size() > lastLines) view.lines.pop_front();
 }
 

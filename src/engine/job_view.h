@@ -37,16 +37,14 @@ struct JobView {
   int32_t gameSeconds = 0;
   bool stopped = false;
   bool stopRequested = false;
-  // What of the slot this copy has seen (JobSlot's counters of the same names).
-  uint64_t generation = 0;
+  // The slot's line generation this copy has seen.
   uint64_t lineSerial = 0;
 };
 
 // Copies at most `lastLines` of the output lines.
 JobView jobView(JobSlot& slot, size_t lastLines);
 JobView jobView(LauncherState& state, size_t lastLines);
-// Brings a kept copy up to date: nothing is copied when the slot did not
-// change, and of the lines only those added since.
+// Brings a kept copy up to date; of the lines only those added since are copied.
 void refreshJobView(JobSlot& slot, JobView& view, size_t lastLines);
 
 // A log line as the log card shows it.
