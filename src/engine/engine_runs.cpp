@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "app/launcher_state.h"
 #include "engine/job_view.h"
 #include "engine/launcher_checks.h"
+#include "engine/main_wake.h"
 #include "engine/process_runner.h"
 #include "kit/build_kit.h"
 
@@ -20,6 +23,18 @@ std::vector<std::string> joined(const std::vector<std::string>& command, const s
   std::vector<std::string> all = command;
   all.insert(all.end(), args.begin(), args.end());
   return all;
+}
+
+Uint32 SDLCALL wakeForStuckRun(void*, SDL_TimerID, Uint32) {
+  wakeMainLoop();
+  return 0;
+}
+
+// A window loop that sleeps until an event gets one when the short run just
+// started would offer its Stop; one spare frame if the run has ended by then.
+void wakeWhenStuck(const LauncherState& state) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  SDL_AddTimer(static_cast<Uint32>(std::min<uint64_t>(state.stuckRunMs, UINT32_MAX)), wakeForStuckRun, nullptr);
 }
 
 // Runs the collect run on its own thread and publishes into the slot.
@@ -131,6 +146,7 @@ bool startRequest(LauncherState& state, const std::string& key, const std::vecto
     return true;
   }
   startCollectWorker(state.requestSlot, state.processGate, joined(state.engineCommand, args));
+  wakeWhenStuck(state);
   return true;
 }
 
@@ -153,6 +169,7 @@ bool startCheck(LauncherState& state, const std::string& key, const std::vector<
     return true;
   }
   startCollectWorker(state.checkSlot, state.processGate, joined(kitScriptCommand(state.engineCommand), args));
+  wakeWhenStuck(state);
   return true;
 }
 
