@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <string_view>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "app/launcher_state.h"
 #include "engine/engine_answers.h"
@@ -253,7 +253,7 @@ std::string requestFailureMessage(const std::string& output, int exitStatus) {
     std::string_view line = std::string_view(output).substr(start, stop - start);
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::string_view kept = utf8Prefix(line, kFailureLineBytes);
-    lines.insert(lines.begin(), std::string(kept) + (kept.size() < line.size() ? "\xE2\x80\xA6" : ""));
+    lines.insert(lines.begin(), std::string(kept) + (kept.size() < line.size() ? "..." : ""));
     if (newline == std::string::npos) break;
     stop = newline;
   }

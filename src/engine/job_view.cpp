@@ -47,7 +47,7 @@ void refreshJobView(JobSlot& slot, JobView& view, size_t lastLines) {
 
 std::string shownLine(std::string_view line) {
   std::string_view kept = utf8Prefix(line, kShownLineBytes);
-  return kept.size() == line.size() ? std::string(line) : std::string(kept) + "\xE2\x80\xA6";
+  return kept.size() == line.size() ? std::string(line) : std::string(kept) + "...";
 }
 
 BuildJobView buildJobView(const JobView& job) { return {job.busy, job.kind, job.id, job.currentGame}; }

@@ -6,9 +6,9 @@
 #include <cfloat>
 
 #include "app/launcher_state.h"
+#include "engine/engine_runs.h"
 #include "ui/font_roles.h"
 #include "ui/kit.h"
-#include "engine/engine_runs.h"
 
 namespace {
 

@@ -50,7 +50,7 @@ TEST(RequestFailureMessage, IsTheLastLineOrTheUsagesLastThree) {
       {"usage: x\r\n  y \r\n", 91, "usage: x\n  y"},
       {longUsage, 2, "usage line 298\nusage line 299\nusage line 300"},
       {"a\nb\nc\nd", 91, "b\nc\nd"},
-      {"error: " + std::string(1000, 'e'), 1, "error: " + std::string(293, 'e') + "\xE2\x80\xA6"},
+      {"error: " + std::string(1000, 'e'), 1, "error: " + std::string(293, 'e') + "..."},
       {"one line only", 5, "one line only"},
       {"\r\n \n", 1, "The engine failed without a message."},
       {"", -1, "The engine failed without a message."},

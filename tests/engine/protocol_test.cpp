@@ -161,7 +161,7 @@ TEST(JobView, ShowsLongLinesCutToWholeCharacters) {
   feed(slot, {wide, "short"});
   JobView view = jobView(slot, 10);
   ASSERT_EQ(view.lines.size(), 2u);
-  EXPECT_EQ(view.lines[0], std::string(kShownLineBytes - 1, 'w') + "\xE2\x80\xA6");
+  EXPECT_EQ(view.lines[0], std::string(kShownLineBytes - 1, 'w') + "...");
   EXPECT_EQ(view.lines[1], "short");
   // The slot keeps the whole line for the live report.
   EXPECT_EQ(slot.lines.front(), wide);
