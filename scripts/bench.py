@@ -57,6 +57,38 @@ def google_benchmark(program):
     return {b["name"].split("/")[0]: b for b in json.loads(out)["benchmarks"]}
 
 
+def peak_rss_kb(command):
+    """Peak resident memory of a program run to its end, in KiB."""
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               env=dict(os.environ, SDL_VIDEODRIVER="dummy"))
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        sys.exit("bench: %s ended with %d" % (command[0], process.returncode))
+    return usage.ru_maxrss
+
+
+def flood_memory(launcher):
+    """Peak memory of a capture whose engine floods it (a build of 3,200 lines of
+    1.1 MB, a settings answer of 1 GB), against the same capture left idle."""
+    folder = tempfile.mkdtemp(prefix="kv-bench-flood-")
+    hostile = '"%s" "%s"' % (sys.executable, os.path.join(HERE, "tests", "engine", "fakes", "hostile.py"))
+    library = ["--library", os.path.join(HERE, "demo", "library.json"), "--size", "640x400"]
+    shot = ["--screenshot", os.path.join(folder, "shot.png")]
+    runs = {
+        "build output": (["--screen", "add", "--progress", "0"], ["--live", "600", "--engine", hostile + " 3200 1100000"]),
+        "settings answer": (["--screen", "details"], ["--engine", hostile + " 1000 1000000"]),
+    }
+    idle_engine = ["--engine", '"%s" -c ""' % sys.executable]
+    found = []
+    for what, (screen, flood) in runs.items():
+        idle = peak_rss_kb([launcher] + shot + library + screen + idle_engine)
+        peak = peak_rss_kb([launcher] + shot + library + screen + flood)
+        found.append("peak resident memory, an engine flooding its %s: %.2f x the idle launcher "
+                     "(%.1f MB against %.1f MB)" % (what, peak / idle, peak / 1024, idle / 1024))
+    return found
+
+
 def main():
     build = sys.argv[1]
     idle_seconds = int(sys.argv[2]) if len(sys.argv) > 2 else 30
@@ -119,6 +151,8 @@ def main():
     finally:
         xvfb.terminate()
         xvfb.wait()
+
+    lines += flood_memory(launcher)
 
     lib = google_benchmark(os.path.join(build, "tests", "bench", "library_bench"))
     lines.append("readLibrary, 1,000 games: %.2f x nlohmann-json's parse of the same file (%.2f ms against %.2f ms)"

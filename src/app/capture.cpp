@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -80,7 +81,7 @@ void stageJob(LauncherState& state, const std::string& kind, const GameEntry& ga
   {
     std::lock_guard<std::mutex> hold(job.lock);
     job.holdOutcome = true;
-    job.progressPercent = percent;
+    job.progressPercent = boundedPercent(percent);
     job.progressName = progressName;
   }
   job.busy.exchange(1);
@@ -123,7 +124,7 @@ void captureSetUp(LauncherState& state, const LaunchOptions& options) {
   }
   if (selected && screen == "add" && f >= 0.0f) {
     stageJob(state, "build", games[static_cast<size_t>(state.selectedIndex)], f * 100.0f,
-             kBuildStepNames[std::min(static_cast<int>(f * 5.0f), 4)]);
+             kBuildStepNames[std::min(static_cast<int>(std::min(f, 1.0f) * 5.0f), 4)]);
   }
   if (selected && screen == "kit") {
     const GameEntry& game = games[static_cast<size_t>(state.selectedIndex)];
@@ -142,6 +143,20 @@ bool liveJobRunning(const LauncherState& state) {
   return jobBusy(state) && state.jobSlot->done.load() == 0;
 }
 
+bool captureIgnoresEvent(uint32_t eventType) {
+  switch (eventType) {
+    case SDL_EVENT_MOUSE_MOTION:
+    case SDL_EVENT_MOUSE_BUTTON_DOWN:
+    case SDL_EVENT_MOUSE_BUTTON_UP:
+    case SDL_EVENT_MOUSE_WHEEL:
+    case SDL_EVENT_WINDOW_MOUSE_ENTER:
+    case SDL_EVENT_WINDOW_MOUSE_LEAVE: return true;
+    default: return false;
+  }
+}
+
+void hideRealMouse() { ImGui::GetIO().AddMousePosEvent(-FLT_MAX, -FLT_MAX); }
+
 void injectCaptureKeys(const CaptureRun& run, int frame) {
   KeyEvent e = keyEventForFrame(frame, run.keys.size());
   if (e.key >= 0) ImGui::GetIO().AddKeyEvent(run.keys[static_cast<size_t>(e.key)], e.down);
@@ -152,7 +167,9 @@ CaptureStep captureStep(LauncherState& state, const CaptureRun& run, int frame, 
   step.more = frame + 1 < run.framesNeeded;
   if (state.liveMode && !step.more) {
     if (state.liveStartTime == 0) state.liveStartTime = now;
-    if (jobBusy && now - state.liveStartTime < static_cast<uint64_t>(state.liveSeconds) * 1000u) {
+    // A negative number of seconds waits no more than zero does.
+    const uint64_t waitMs = static_cast<uint64_t>(std::max(state.liveSeconds, 0)) * 1000u;
+    if (jobBusy && now - state.liveStartTime < waitMs) {
       step.sleep = true;
       step.more = true;
     } else {

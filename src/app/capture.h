@@ -47,6 +47,13 @@ bool liveJobRunning(const LauncherState& state);
 
 void injectCaptureKeys(const CaptureRun& run, int frame);
 
+// A capture draws the same pixels with a display or without one: it renders
+// in software and never sees the real mouse, neither its events nor where it
+// rests (which the GUI's platform layer reads on each new frame).
+inline constexpr const char* kCaptureRenderer = "software";
+bool captureIgnoresEvent(uint32_t eventType);
+void hideRealMouse();
+
 // After rendering pass `frame`: whether to draw more frames, and whether to
 // sleep first (the live wait).
 struct CaptureStep {

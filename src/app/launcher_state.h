@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "engine/engine_answers.h"
+#include "engine/engine_runs.h"
 #include "engine/engine_slots.h"
 #include "engine/identify.h"
 #include "engine/job_slot.h"
+#include "engine/job_view.h"
 #include "engine/process_runner.h"
 #include "kit/build_kit.h"
 #include "library/library_file.h"
@@ -137,8 +139,15 @@ struct LauncherState {
   std::string currentRequestKey;
   std::string failedRequestKey;
   std::string failedRequestMessage;
+  // When the running request and check started (SDL ticks), and how long a
+  // short run goes on before it offers a Stop.
+  uint64_t requestStartedMs = 0;
+  uint64_t checkStartedMs = 0;
+  uint64_t stuckRunMs = kStuckRunMs;
   CheckResults checkResults;
   Toast toast;
+  // The Details page's copy of the job, brought up to date each frame.
+  JobView detailsJob;
 
   SettingsModel settings;
   OnlineModel online;

@@ -164,7 +164,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
   }
   if (!capture) fitToDisplay(state, options.windowWidth, options.windowHeight);
   state.controllerGate.windowFocused = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
-  state.renderer = SDL_CreateRenderer(state.window, nullptr);
+  state.renderer = SDL_CreateRenderer(state.window, capture ? kCaptureRenderer : nullptr);
   if (!state.renderer) {
     showStartupFailure(std::string("The graphics could not be started (") + SDL_GetError() + ").", baseFolder);
     return kExitStartupFailure;
@@ -247,6 +247,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+      if (capture && captureIgnoresEvent(event.type)) continue;
       ImGui_ImplSDL3_ProcessEvent(&event);
       noteWindowFocus(state.controllerGate, event, SDL_GetWindowID(state.window));
       noteEvent(rest, event, state.controllerGate.windowFocused);
@@ -286,7 +287,10 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     ImGui_ImplSDLRenderer3_NewFrame();
     ImGui_ImplSDL3_NewFrame();
     gateControllerInput(state.controllerGate);
-    if (capture) injectCaptureKeys(run, frame);
+    if (capture) {
+      hideRealMouse();
+      injectCaptureKeys(run, frame);
+    }
     uint64_t now = SDL_GetTicks();
     const float elapsed = std::max(static_cast<float>(now - lastFrame) / 1000.0f, 1.0f / 1000.0f);
     const float frameTime = capture ? kCaptureFrameTime : std::min(elapsed, kMaxFrameTime);

@@ -10,15 +10,6 @@
 
 namespace {
 
-// Reads the document that starts at the output's first "{".
-bool readDocument(const std::string& output, JsonValue& document) {
-  size_t start = output.find('{');
-  if (start == std::string::npos) return false;
-  std::string error;
-  // The string's own terminating zero follows the view, as the reader needs.
-  return parseJson(std::string_view(output).substr(start), document, error);
-}
-
 std::map<std::string, std::string> stringMembers(const JsonValue& object) {
   std::map<std::string, std::string> values;
   if (object.kind != JsonValue::Object) return values;
@@ -27,6 +18,16 @@ std::map<std::string, std::string> stringMembers(const JsonValue& object) {
 }
 
 }  // namespace
+
+// A warning line before the document may hold a "{" of its own.
+bool readAnswerDocument(const std::string& output, JsonValue& document) {
+  size_t start = output.rfind('{', 0) == 0 ? 0 : output.find("\n{");
+  if (start == std::string::npos) return false;
+  if (output[start] == '\n') ++start;
+  std::string error;
+  // The string's own terminating zero follows the view, as the reader needs.
+  return parseJson(std::string_view(output).substr(start), document, error);
+}
 
 void reloadLibrary(LauncherState& state) {
   Library fresh = readLibrary(state.libraryPath);
@@ -55,7 +56,7 @@ void reloadLibrary(LauncherState& state) {
 
 void readSettingsAnswer(LauncherState& state, const std::string& output) {
   JsonValue document;
-  if (!readDocument(output, document)) {
+  if (!readAnswerDocument(output, document)) {
     state.settings.loading = false;
     state.settings.error = kUnreadableAnswer;
     return;
@@ -77,7 +78,7 @@ void readSettingsAnswer(LauncherState& state, const std::string& output) {
 
 bool readOnlineAnswer(LauncherState& state, const std::string& output, bool keepTyped) {
   JsonValue document;
-  if (!readDocument(output, document)) return false;
+  if (!readAnswerDocument(output, document)) return false;
   OnlineModel& model = state.online;
   model.loaded = true;
   model.loading = false;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+struct JsonValue;
+
 struct LauncherState;
 
 struct SettingsModel {
@@ -51,6 +53,8 @@ inline constexpr const char* kUnreadableAnswer = "The engine's answer could not 
 // Reads libraryPath again; on failure the old library stays and a toast says why.
 void reloadLibrary(LauncherState& state);
 
+// Reads the document of an engine's answer: from its first line that begins with "{".
+bool readAnswerDocument(const std::string& output, JsonValue& document);
 void readSettingsAnswer(LauncherState& state, const std::string& output);
 
 // False (nothing changed) when the output holds no readable document.

@@ -1,22 +1,29 @@
 #include "engine/engine_fold.h"
 
 #include <cstdio>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/launcher_state.h"
 #include "engine/engine_answers.h"
 #include "engine/engine_runs.h"
 #include "engine/identify.h"
+#include "engine/job_slot.h"
 #include "engine/launcher_checks.h"
 #include "engine/request_keys.h"
 #include "kit/build_kit.h"
 
 namespace {
 
+// No row shows more of a failure line than this; the rest is cut away.
+constexpr size_t kFailureLineBytes = 300;
+
 struct RunOutcome {
   std::string key;
   std::string output;
   int32_t status = 0;
+  bool stopped = false;
 };
 
 // Takes a finished short run out of its slot and frees the kind for the next one.
@@ -27,6 +34,7 @@ bool takeFinishedRun(RunSlot& slot, RunOutcome& run) {
     run.key = slot.key;
     run.output = std::move(slot.output);
     run.status = slot.exitStatus;
+    run.stopped = slot.stopped;
   }
   slot.busy.exchange(0);
   return true;
@@ -98,6 +106,24 @@ void foldRequestOutcome(LauncherState& state) {
   std::string& output = run.output;
   const int32_t status = run.status;
   state.currentRequestKey.clear();
+  AddGameSetup& setup = state.addGame;
+  bool setupOverride = !setup.setupGameId.empty() && startsWith(key, "g|" + setup.setupGameId + "|");
+  if (run.stopped) {
+    // Whatever the engine did before it was ended is read back with the library.
+    if (setupOverride) restoreSetupFields(state);
+    state.failedRequestKey = key;
+    state.failedRequestMessage = kStoppedRun;
+    if (key == "s|load") {
+      state.settings.loading = false;
+      state.settings.error = kStoppedRun;
+    } else if (key == "o|load") {
+      state.online.loading = false;
+      state.online.error = kStoppedRun;
+    } else if (!startsWith(key, "s|") && !startsWith(key, "o|")) {
+      reloadLibrary(state);
+    }
+    return;
+  }
 
   if (status == 0 && startsWith(key, "s|")) {
     readSettingsAnswer(state, output);
@@ -115,8 +141,6 @@ void foldRequestOutcome(LauncherState& state) {
     }
     return;
   }
-  AddGameSetup& setup = state.addGame;
-  bool setupOverride = !setup.setupGameId.empty() && startsWith(key, "g|" + setup.setupGameId + "|");
   if (status == 0) {
     reloadLibrary(state);
     if (setupOverride && !setup.overrideQueue.empty()) {
@@ -204,6 +228,10 @@ void foldCheckOutcome(LauncherState& state) {
   const std::string& key = run.key;
   const std::string& output = run.output;
   const int32_t status = run.status;
+  if (run.stopped) {
+    state.checkResults[key] = {kStoppedRun, (*state.paletteCurrent)[PalMutedText]};
+    return;
+  }
   applyCheckOutcome(state, key, output, status);
 }
 
@@ -220,8 +248,21 @@ void foldEngineResults(LauncherState& state) {
 std::string requestFailureMessage(const std::string& output, int exitStatus) {
   size_t end = output.find_last_not_of("\n\r ");
   if (end == std::string::npos) return "The engine failed without a message.";
-  std::string text = output.substr(0, end + 1);
-  if (exitStatus == 2 || exitStatus == 91) return text;
-  size_t newline = text.rfind('\n');
-  return newline == std::string::npos ? text : text.substr(newline + 1);
+  // A usage text's last lines say what was wrong; other failures say it in their last line.
+  const int wanted = exitStatus == 2 || exitStatus == 91 ? 3 : 1;
+  std::vector<std::string> lines;
+  size_t stop = end + 1;
+  while (static_cast<int>(lines.size()) < wanted) {
+    size_t newline = stop == 0 ? std::string::npos : output.rfind('\n', stop - 1);
+    size_t start = newline == std::string::npos ? 0 : newline + 1;
+    std::string_view line = std::string_view(output).substr(start, stop - start);
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view kept = utf8Prefix(line, kFailureLineBytes);
+    lines.insert(lines.begin(), std::string(kept) + (kept.size() < line.size() ? "..." : ""));
+    if (newline == std::string::npos) break;
+    stop = newline;
+  }
+  std::string message;
+  for (const std::string& line : lines) message += (message.empty() ? "" : "\n") + line;
+  return message;
 }

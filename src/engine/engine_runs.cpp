@@ -2,6 +2,9 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <limits>
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -27,13 +30,16 @@ std::vector<std::string> joined(const std::vector<std::string>& command, const s
 
 void startCollectWorker(const std::shared_ptr<RunSlot>& slot, const std::shared_ptr<ProcessGate>& gate,
                         std::vector<std::string> argv) {
+  resetCollectRun(slot->running, *gate);
   std::thread([slot, gate, argv = std::move(argv)] {
     std::string output;
-    int status = runEngineCollect(argv, output, *gate);
+    int status = runEngineCollect(argv, output, *gate, &slot->running);
+    const bool stopped = collectRunStopped(slot->running, *gate);
     {
       std::lock_guard<std::mutex> hold(slot->lock);
       slot->output = std::move(output);
       slot->exitStatus = status;
+      slot->stopped = stopped;
     }
     slot->done.exchange(1);
     wakeMainLoop(*gate);
@@ -114,9 +120,11 @@ bool startRequest(LauncherState& state, const std::string& key, const std::vecto
   }
   slot.done.exchange(0);
   state.currentRequestKey = key;
+  state.requestStartedMs = SDL_GetTicks();
   {
     std::lock_guard<std::mutex> hold(slot.lock);
     slot.key = key;
+    slot.stopped = false;
   }
   if (state.failedRequestKey == key) {
     state.failedRequestKey.clear();
@@ -137,9 +145,11 @@ bool startCheck(LauncherState& state, const std::string& key, const std::vector<
     return false;
   }
   slot.done.exchange(0);
+  state.checkStartedMs = SDL_GetTicks();
   {
     std::lock_guard<std::mutex> hold(slot.lock);
     slot.key = key;
+    slot.stopped = false;
   }
   state.checkResults.erase(key);
   if (state.captureMode) {
@@ -149,6 +159,34 @@ bool startCheck(LauncherState& state, const std::string& key, const std::vector<
   startCollectWorker(state.checkSlot, state.processGate, joined(kitScriptCommand(state.engineCommand), args));
   return true;
 }
+
+bool runLooksStuck(bool busy, uint64_t startedMs, uint64_t nowMs, uint64_t afterMs) {
+  return busy && nowMs >= startedMs && nowMs - startedMs >= afterMs;
+}
+
+uint64_t msUntilStuck(bool busy, uint64_t startedMs, uint64_t nowMs, uint64_t afterMs) {
+  if (!busy || nowMs < startedMs || nowMs - startedMs >= afterMs) return UINT64_MAX;
+  return afterMs - (nowMs - startedMs);
+}
+
+double secondsUntilAStuckRun(const LauncherState& state) {
+  const uint64_t now = SDL_GetTicks();
+  const uint64_t ms = std::min(msUntilStuck(requestBusy(state), state.requestStartedMs, now, state.stuckRunMs),
+                               msUntilStuck(checkBusy(state), state.checkStartedMs, now, state.stuckRunMs));
+  return ms == UINT64_MAX ? std::numeric_limits<double>::infinity() : static_cast<double>(ms) / 1000.0;
+}
+
+bool requestStuck(const LauncherState& state) {
+  return runLooksStuck(requestBusy(state), state.requestStartedMs, SDL_GetTicks(), state.stuckRunMs);
+}
+
+bool checkStuck(const LauncherState& state) {
+  return runLooksStuck(checkBusy(state), state.checkStartedMs, SDL_GetTicks(), state.stuckRunMs);
+}
+
+void stopRequest(LauncherState& state) { stopCollectRun(state.requestSlot->running, *state.processGate); }
+
+void stopCheck(LauncherState& state) { stopCollectRun(state.checkSlot->running, *state.processGate); }
 
 std::vector<std::string> kitScriptCommand(const std::vector<std::string>& engineCommand) {
   std::vector<std::string> command = engineCommand;

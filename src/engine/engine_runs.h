@@ -31,6 +31,23 @@ bool startCheck(LauncherState& state, const std::string& key, const std::vector<
 void startCollectWorker(const std::shared_ptr<RunSlot>& slot, const std::shared_ptr<ProcessGate>& gate,
                         std::vector<std::string> argv);
 
+// A request or check that has run this long may never end: it offers a Stop.
+inline constexpr uint64_t kStuckRunMs = 30000;
+inline constexpr const char* kStillWorking = "The setup engine is still working.";
+inline constexpr const char* kStoppedRun = "Stopped.";
+bool runLooksStuck(bool busy, uint64_t startedMs, uint64_t nowMs, uint64_t afterMs);
+// The same for the running request or check, by the launcher's clock.
+bool requestStuck(const LauncherState& state);
+bool checkStuck(const LauncherState& state);
+// How long until a run started at `startedMs` looks stuck; UINT64_MAX when it never will or already does.
+uint64_t msUntilStuck(bool busy, uint64_t startedMs, uint64_t nowMs, uint64_t afterMs);
+// The resting window loop needs a frame when a short run's Stop should appear.
+double secondsUntilAStuckRun(const LauncherState& state);
+// Ends the engine of the running request or check; the kind is free again
+// once its worker has handed the run back, which then reads "Stopped.".
+void stopRequest(LauncherState& state);
+void stopCheck(LauncherState& state);
+
 std::vector<std::string> kitScriptCommand(const std::vector<std::string>& engineCommand);
 void appendDataFolder(const LauncherState& state, std::vector<std::string>& args);
 void appendSharedFolder(const LauncherState& state, std::vector<std::string>& args);

@@ -8,13 +8,25 @@
 #include <mutex>
 #include <string>
 
-// A request's or a check's run. `key`, `output` and `exitStatus` are used
-// under `lock`; `busy` and `done` without it.
+struct SDL_Process;
+
+// A short run's engine process while it runs, so that Stop can end it. Used
+// only under the process gate's lock.
+struct RunProcess {
+  SDL_Process* process = nullptr;
+  bool stopped = false;
+};
+
+// A request's or a check's run. `key`, `output`, `exitStatus` and `stopped`
+// are used under `lock`; `busy` and `done` without it.
 struct RunSlot {
   std::mutex lock;
   std::string key;
   std::string output;
   int32_t exitStatus = 0;
+  // The user stopped the run; its output is no answer.
+  bool stopped = false;
+  RunProcess running;
 
   std::atomic<uint8_t> busy{0};
   std::atomic<uint8_t> done{0};

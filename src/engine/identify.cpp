@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/launcher_state.h"
+#include "engine/engine_answers.h"
 #include "engine/engine_runs.h"
 #include "library/json.h"
 
@@ -52,11 +53,8 @@ void ask(LauncherState& state, const std::string& path) {
 
 IdentifyAnswer readIdentifyAnswer(const std::string& output) {
   IdentifyAnswer answer;
-  const size_t brace = output.find('{');
-  if (brace == std::string::npos) return answer;
   JsonValue doc;
-  std::string error;
-  if (!parseJson(std::string_view(output).substr(brace), doc, error) || doc.kind != JsonValue::Object) return answer;
+  if (!readAnswerDocument(output, doc) || doc.kind != JsonValue::Object) return answer;
   answer.read = true;
   answer.kind = doc.find("kind").asString();
   answer.titleId = doc.find("title_id").asString();

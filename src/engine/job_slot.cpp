@@ -1,9 +1,14 @@
 #include "engine/job_slot.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
+
+// A reason is a sentence; the log holds the rest of a longer one.
+constexpr size_t kJobReasonBytes = 4096;
 
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
@@ -30,6 +35,7 @@ void resetJobSlot(JobSlot& slot, const std::string& kind, const std::string& id,
   slot.logPath.clear();
   slot.gameLogPath.clear();
   slot.lines.clear();
+  slot.lineBytes = 0;
   slot.reasons.clear();
   slot.result = -1;
   slot.gameExited = false;
@@ -46,7 +52,7 @@ void parseEngineLine(JobSlot& slot, std::string_view line) {
   std::lock_guard<std::mutex> hold(slot.lock);
   if (startsWith(line, "PROGRESS ")) {
     slot.progressName = lineField(line, "name");
-    slot.progressPercent = std::strtof(lineField(line, "pct").c_str(), nullptr);
+    slot.progressPercent = boundedPercent(std::strtof(lineField(line, "pct").c_str(), nullptr));
     return;
   }
   if (startsWith(line, "LOG path=")) {
@@ -54,7 +60,7 @@ void parseEngineLine(JobSlot& slot, std::string_view line) {
   } else if (startsWith(line, "GAMELOG path=")) {
     slot.gameLogPath.assign(line.substr(13));
   } else if (startsWith(line, "REASON ")) {
-    slot.reasons.emplace_back(line.substr(7));
+    if (slot.reasons.size() < kJobReasonLimit) slot.reasons.emplace_back(utf8Prefix(line.substr(7), kJobReasonBytes));
   } else if (startsWith(line, "RESULT ")) {
     slot.result = lineField(line, "ok") == "1" ? 1 : 0;
     slot.stopped = lineField(line, "step") == "cancelled";
@@ -70,8 +76,25 @@ void parseEngineLine(JobSlot& slot, std::string_view line) {
     slot.gameSeconds = leadingInteger(lineField(line, "seconds"));
   }
   slot.lines.emplace_back(line);
-  if (slot.lines.size() > kJobLineLimit) slot.lines.pop_front();
+  slot.lineBytes += line.size();
+  ++slot.lineSerial;
+  while (slot.lines.size() > kJobLineLimit || slot.lineBytes > kJobLineBytes) {
+    slot.lineBytes -= slot.lines.front().size();
+    slot.lines.pop_front();
+  }
 }
+
+std::string_view utf8Prefix(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  auto continues = [&](size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+  // Back over continuation bytes to the start of the cut character; bytes that
+  // are no UTF-8 at all are cut where the limit falls.
+  size_t end = maxBytes;
+  while (end > 0 && maxBytes - end < 3 && continues(end)) --end;
+  return text.substr(0, continues(end) ? maxBytes : end);
+}
+
+float boundedPercent(float percent) { return std::isfinite(percent) ? std::clamp(percent, 0.0f, 100.0f) : 0.0f; }
 
 std::string lineField(std::string_view line, std::string_view key) {
   std::string needle = " ";

@@ -11,6 +11,10 @@
 #include <vector>
 
 inline constexpr size_t kJobLineLimit = 3000;
+// The kept lines together stay within this many bytes, the oldest going first.
+inline constexpr size_t kJobLineBytes = size_t{4} << 20;
+// Reasons after the first ones repeat what the log already says.
+inline constexpr size_t kJobReasonLimit = 32;
 
 // The running job as its output describes it. Every field is read and written
 // under `lock`; `busy` and `done` are used without it.
@@ -25,6 +29,10 @@ struct JobSlot {
   std::string logPath;
   std::string gameLogPath;
   std::deque<std::string> lines;
+  size_t lineBytes = 0;
+  // The lines' generation: how many were ever added, resets included (the
+  // newest is number lineSerial - 1), so that a reader copies only new ones.
+  uint64_t lineSerial = 0;
   std::vector<std::string> reasons;
   int32_t result = -1;
   bool gameExited = false;
@@ -44,6 +52,12 @@ void resetJobSlot(JobSlot& slot, const std::string& kind, const std::string& id,
 
 // Folds one output line (line end included or not) into the slot, under its lock.
 void parseEngineLine(JobSlot& slot, std::string_view line);
+
+// A percentage as drawn: 0 to 100, and 0 for what is not a finite number.
+float boundedPercent(float percent);
+
+// The longest start of `text` within `maxBytes` that ends on a whole UTF-8 character.
+std::string_view utf8Prefix(std::string_view text, size_t maxBytes);
 
 // The value of `key=` in a line: after a space first, else at the line's start.
 std::string lineField(std::string_view line, std::string_view key);

@@ -1,11 +1,19 @@
 #include "engine/job_view.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "app/launcher_state.h"
 
 JobView jobView(JobSlot& slot, size_t lastLines) {
   JobView view;
+  refreshJobView(slot, view, lastLines);
+  return view;
+}
+
+JobView jobView(LauncherState& state, size_t lastLines) { return jobView(*state.jobSlot, lastLines); }
+
+void refreshJobView(JobSlot& slot, JobView& view, size_t lastLines) {
   view.busy = slot.busy.load() != 0;
   std::lock_guard<std::mutex> hold(slot.lock);
   view.kind = slot.kind;
@@ -16,9 +24,6 @@ JobView jobView(JobSlot& slot, size_t lastLines) {
   view.currentGame = slot.currentGame;
   view.logPath = slot.logPath;
   view.gameLogPath = slot.gameLogPath;
-  view.lineCount = slot.lines.size();
-  size_t first = slot.lines.size() > lastLines ? slot.lines.size() - lastLines : 0;
-  view.lines.assign(slot.lines.begin() + static_cast<std::ptrdiff_t>(first), slot.lines.end());
   view.reasons = slot.reasons;
   view.result = slot.result;
   view.gameExited = slot.gameExited;
@@ -26,9 +31,23 @@ JobView jobView(JobSlot& slot, size_t lastLines) {
   view.gameSeconds = slot.gameSeconds;
   view.stopped = slot.stopped;
   view.stopRequested = slot.stopRequested;
-  return view;
+
+  view.lineCount = slot.lines.size();
+  const uint64_t held = slot.lines.size();
+  const uint64_t serial = std::max<uint64_t>(slot.lineSerial, held);
+  const uint64_t slotFirst = serial - held;
+  const uint64_t from = std::max(view.lineSerial, serial - std::min<uint64_t>(lastLines, held));
+  // What the view holds must be the run of lines just before `from`, and still in the slot.
+  if (from > view.lineSerial) view.lines.clear();
+  while (!view.lines.empty() && view.lineSerial - view.lines.size() < slotFirst) view.lines.pop_front();
+  for (uint64_t n = from; n < serial; ++n) view.lines.push_back(shownLine(slot.lines[static_cast<size_t>(n - slotFirst)]));
+  view.lineSerial = serial;
+  while (view.lines.size() > lastLines) view.lines.pop_front();
 }
 
-JobView jobView(LauncherState& state, size_t lastLines) { return jobView(*state.jobSlot, lastLines); }
+std::string shownLine(std::string_view line) {
+  std::string_view kept = utf8Prefix(line, kShownLineBytes);
+  return kept.size() == line.size() ? std::string(line) : std::string(kept) + "...";
+}
 
 BuildJobView buildJobView(const JobView& job) { return {job.busy, job.kind, job.id, job.currentGame}; }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/engine_slots.h"
 #include "engine/job_slot.h"
 #include "engine/main_wake.h"
 
@@ -10,23 +11,61 @@ namespace {
 constexpr size_t kReadSize = 4096;
 constexpr Uint32 kIdlePauseMs = 20;
 constexpr const char* kClosing = "the launcher is closing";
+constexpr const char* kStoppedRun = "it was stopped";
 
-// Under the gate: the process, or null with the reason in `error`.
-SDL_Process* startUnderGate(const std::vector<std::string>& args, ProcessGate& gate, std::string& error) {
+// Under the gate: the process, or null with the reason in `error`. A short
+// run's process is made reachable for its Stop in the same step.
+SDL_Process* startUnderGate(const std::vector<std::string>& args, ProcessGate& gate, std::string& error,
+                            RunProcess* running = nullptr) {
   std::lock_guard<std::mutex> hold(gate.lock);
   if (gate.closed) {
     error = kClosing;
     return nullptr;
   }
+  // Stopped before its process was there: it never starts.
+  if (running && running->stopped) {
+    error = kStoppedRun;
+    return nullptr;
+  }
   SDL_Process* process = createEngineProcess(args, false);
   if (!process) error = SDL_GetError();
+  if (running) running->process = process;
   return process;
 }
 
-void releaseUnderGate(SDL_Process* process, ProcessGate& gate) {
+void releaseUnderGate(SDL_Process* process, ProcessGate& gate, RunProcess* running = nullptr) {
   std::lock_guard<std::mutex> hold(gate.lock);
+  if (running) running->process = nullptr;
   // After SDL_Quit the process's property sets are gone; the process ends with ours.
   if (!gate.closed) SDL_DestroyProcess(process);
+}
+
+void killUnderGate(SDL_Process* process, ProcessGate& gate) {
+  std::lock_guard<std::mutex> hold(gate.lock);
+  if (!gate.closed) SDL_KillProcess(process, true);
+}
+
+// Reads the process's output until it closes, pausing while the engine is
+// silent; `take` gets each piece and returns false to read no further. False
+// when the stream failed rather than ended.
+template <typename Take>
+bool readOutput(SDL_Process* process, Take&& take) {
+  SDL_IOStream* output = SDL_GetProcessOutput(process);
+  char buffer[kReadSize];
+  while (output) {
+    size_t got = SDL_ReadIO(output, buffer, sizeof buffer);
+    if (got > 0) {
+      if (!take(buffer, got)) return true;
+      continue;
+    }
+    SDL_IOStatus status = SDL_GetIOStatus(output);
+    if (status == SDL_IO_STATUS_NOT_READY) {
+      SDL_Delay(kIdlePauseMs);
+    } else {
+      return status != SDL_IO_STATUS_ERROR;
+    }
+  }
+  return false;
 }
 
 // Adds the sentence a run without a verdict needs; called under the job lock.
@@ -101,27 +140,19 @@ void runEngineStreaming(JobSlot& slot, const std::vector<std::string>& args, Pro
   if (!process) {
     parseEngineLine(slot, "REASON The launcher could not start its setup engine (" + startError + ").");
   } else {
-    SDL_IOStream* output = SDL_GetProcessOutput(process);
     bool lines = false;
     auto sink = [&slot, &lines](std::string_view line) {
       parseEngineLine(slot, line);
       lines = true;
     };
     LineSplitter splitter;
-    char buffer[kReadSize];
-    while (output) {
-      size_t got = SDL_ReadIO(output, buffer, sizeof buffer);
-      if (got > 0) {
-        splitter.feed(buffer, got, sink);
-        // Progress and log lines show while the engine runs, not at the next input.
-        if (lines) wakeMainLoop(gate);
-        lines = false;
-      } else if (SDL_GetIOStatus(output) == SDL_IO_STATUS_NOT_READY) {
-        SDL_Delay(kIdlePauseMs);
-      } else {
-        output = nullptr;
-      }
-    }
+    readOutput(process, [&](const char* data, size_t size) {
+      splitter.feed(data, size, sink);
+      // Progress and log lines show while the engine runs, not at the next input.
+      if (lines) wakeMainLoop(gate);
+      lines = false;
+      return true;
+    });
     splitter.finish(sink);
     int exitCode = 0;
     if (SDL_WaitProcess(process, true, &exitCode)) status = exitCode;
@@ -135,29 +166,56 @@ void runEngineStreaming(JobSlot& slot, const std::vector<std::string>& args, Pro
   wakeMainLoop(gate);
 }
 
-int collectedResult(void* data, size_t size, int exitCode, std::string_view error, std::string& output) {
-  if (!data) {
-    output = "Could not read the engine's output (" + std::string(error) + ").";
-    return -1;
+int collectedResult(CollectEnd end, int exitCode, std::string_view error, std::string& output) {
+  switch (end) {
+    case CollectEnd::Read: return exitCode;
+    case CollectEnd::Failed: output = "Could not read the engine's output (" + std::string(error) + ")."; break;
+    case CollectEnd::TooLarge: output = kAnswerTooLarge; break;
   }
-  output.assign(static_cast<const char*>(data), size);
-  SDL_free(data);
-  return exitCode;
+  return -1;
 }
 
-int runEngineCollect(const std::vector<std::string>& args, std::string& output, ProcessGate& gate) {
+int runEngineCollect(const std::vector<std::string>& args, std::string& output, ProcessGate& gate,
+                     RunProcess* running) {
   output.clear();
   std::string startError;
-  SDL_Process* process = startUnderGate(args, gate, startError);
+  SDL_Process* process = startUnderGate(args, gate, startError, running);
   if (!process) {
     output = "Could not start the engine (" + (args.empty() ? std::string() : args[0]) + "): " + startError;
     return -1;
   }
-  size_t size = 0;
+  bool tooLarge = false;
+  bool read = readOutput(process, [&](const char* data, size_t size) {
+    tooLarge = output.size() + size > kCollectLimit;
+    if (!tooLarge) output.append(data, size);
+    return !tooLarge;
+  });
+  std::string readError = read ? std::string() : std::string(SDL_GetError());
+  if (tooLarge) {
+    // Nothing it says from here on could be used: end it and free the memory.
+    std::string().swap(output);
+    killUnderGate(process, gate);
+  }
   int exitCode = -1;
-  void* data = SDL_ReadProcess(process, &size, &exitCode);
-  std::string readError = data ? std::string() : std::string(SDL_GetError());
-  int result = collectedResult(data, size, exitCode, readError, output);
-  releaseUnderGate(process, gate);
-  return result;
+  SDL_WaitProcess(process, true, &exitCode);
+  releaseUnderGate(process, gate, running);
+  const CollectEnd end = tooLarge ? CollectEnd::TooLarge : read ? CollectEnd::Read : CollectEnd::Failed;
+  return collectedResult(end, exitCode, readError, output);
+}
+
+void resetCollectRun(RunProcess& running, ProcessGate& gate) {
+  std::lock_guard<std::mutex> hold(gate.lock);
+  running = RunProcess{};
+}
+
+bool stopCollectRun(RunProcess& running, ProcessGate& gate) {
+  std::lock_guard<std::mutex> hold(gate.lock);
+  running.stopped = true;
+  if (gate.closed || !running.process) return false;
+  return SDL_KillProcess(running.process, true);
+}
+
+bool collectRunStopped(RunProcess& running, ProcessGate& gate) {
+  std::lock_guard<std::mutex> hold(gate.lock);
+  return running.stopped;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 struct JobSlot;
+struct RunProcess;
 
 // SDL_Quit frees every SDL property set, the ones of a running engine process
 // included, and the event queue. Workers create and release processes, and
@@ -58,12 +59,26 @@ class LineSplitter {
 // outcome and sets `done` last.
 void runEngineStreaming(JobSlot& slot, const std::vector<std::string>& args, ProcessGate& gate);
 
-// Runs the engine to its end; `output` gets every byte it wrote. Returns the
-// exit code, or -1 when it could not be started or read.
-int runEngineCollect(const std::vector<std::string>& args, std::string& output, ProcessGate& gate);
+// A collected answer larger than this is no answer: the run fails with kAnswerTooLarge.
+inline constexpr size_t kCollectLimit = size_t{16} << 20;
+inline constexpr const char* kAnswerTooLarge = "The engine's answer was larger than 16 MiB and was dropped.";
 
-// The collect run's reading of SDL_ReadProcess's answer (`data` null: the read failed).
-int collectedResult(void* data, size_t size, int exitCode, std::string_view error, std::string& output);
+// Runs the engine to its end; `output` gets every byte it wrote. Returns the
+// exit code, or -1 when it could not be started or read. With `running`, the
+// process can be ended meanwhile by stopCollectRun.
+int runEngineCollect(const std::vector<std::string>& args, std::string& output, ProcessGate& gate,
+                     RunProcess* running = nullptr);
+// How a collect run's reading ended, and what the run then returns and holds.
+enum class CollectEnd { Read, Failed, TooLarge };
+int collectedResult(CollectEnd end, int exitCode, std::string_view error, std::string& output);
+// Before a collect run starts: nothing stopped, no process.
+void resetCollectRun(RunProcess& running, ProcessGate& gate);
+// Marks the run stopped and ends its process, if one runs yet (a run stopped
+// before that never starts); true when a process was asked to end.
+bool stopCollectRun(RunProcess& running, ProcessGate& gate);
+// Whether the run was stopped; its process is gone by then.
+bool collectRunStopped(RunProcess& running, ProcessGate& gate);
+
 
 template <typename Sink>
 void LineSplitter::feed(const char* data, size_t size, Sink&& sink) {

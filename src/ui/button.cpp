@@ -165,3 +165,11 @@ bool segmentedControl(LauncherState& state, const std::string& id, const std::ve
   ImGui::PopStyleVar();
   return changed;
 }
+
+bool drawStopRunButton(LauncherState& state, const char* id) {
+  // Not greyed out with the controls the busy run disables around it.
+  ImGui::BeginDisabled(false);
+  bool pressed = drawButton(state, std::string("Stop") + id, ButtonSecondary, ImVec2(0.0f, 28.0f * state.uiScale));
+  ImGui::EndDisabled();
+  return pressed;
+}

@@ -224,10 +224,16 @@ void drawLogCard(LauncherState& state, const JobView& job, float c) {
   pushFont(state, kLogViewFont);
   // Log lines sit close together, as in a terminal.
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 2.0f * s));
-  for (const std::string& line : job.lines) {
-    ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(pal[logLineEntry(line)]));
-    ImGui::TextUnformatted(line.c_str(), line.c_str() + line.size());
-    ImGui::PopStyleColor();
+  // Only the lines in view are laid out; each is one text line high.
+  ImGuiListClipper clipper;
+  clipper.Begin(static_cast<int>(job.lines.size()));
+  while (clipper.Step()) {
+    for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+      const std::string& line = job.lines[static_cast<size_t>(i)];
+      ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(pal[logLineEntry(line)]));
+      ImGui::TextUnformatted(line.c_str(), line.c_str() + line.size());
+      ImGui::PopStyleColor();
+    }
   }
   if (job.busy || state.captureMode) ImGui::SetScrollHereY(1.0f);
   ImGui::PopStyleVar();

@@ -5,6 +5,7 @@
 
 #include "app/launcher_state.h"
 #include "engine/engine_runs.h"
+#include "engine/job_view.h"
 #include "ui/add_game.h"
 #include "ui/details_parts.h"
 #include "ui/kit.h"
@@ -49,7 +50,8 @@ void drawDetailsPage(LauncherState& state) {
     return;
   }
   GameEntry& game = games[static_cast<size_t>(state.selectedIndex)];
-  const JobView job = jobView(state, kLogLines);
+  refreshJobView(*state.jobSlot, state.detailsJob, kLogLines);
+  const JobView& job = state.detailsJob;
   const float s = state.uiScale;
   const float avail = ImGui::GetContentRegionAvail().x;
   const float c = std::min(avail - 48.0f * s, 1100.0f * s);

@@ -26,7 +26,8 @@ const SDL_DialogFileFilter kDiscFilters[] = {{"Disc image", "iso"}, {"All files"
 const SDL_DialogFileFilter kProgramFilters[] = {{"Decrypted EBOOT", "elf"}, {"All files", "*"}};
 
 RequestStatus currentRequests(const LauncherState& state) {
-  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage};
+  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage,
+          requestStuck(state)};
 }
 
 // The chip after a row title; returns its width.
@@ -92,6 +93,7 @@ bool drawKindRow(LauncherState& state, Card& card, const GameEntry& game, size_t
   const FontSlot face = line.mono ? FontMono : FontRegular;
   const float size = line.mono ? 14.0f : 15.0f;
   if (line.mono) line.text = ellipsizeLeft(line.text, tw, state.fonts[FontMono], 14.0f * s);
+  if (line.status) line.text = ellipsizeLines(line.text, tw, state.fonts[FontRegular], 15.0f * s);
   const ImVec2 titleSize = measureText(state, FontRegular, 17.0f, title);
   const float lineH = measureText(state, face, size, line.text, line.mono ? 0.0f : tw).y;
   const float text = titleSize.y + 2.0f * s + lineH;

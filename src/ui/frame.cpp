@@ -2,10 +2,12 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "app/launcher_state.h"
 #include "engine/engine_fold.h"
+#include "engine/engine_runs.h"
 #include "ui/kit_sheet.h"
 #include "ui/navigation.h"
 #include "ui/theme.h"
@@ -37,6 +39,8 @@ void drawKitSheetWindow(LauncherState& state) {
 void frameStep(LauncherState& state, float frameTime) {
   state.frameAskIn = std::numeric_limits<double>::infinity();
   foldEngineResults(state);
+  // A short run that goes on offers its Stop after a while, with no input to draw it.
+  state.frameAskIn = std::min(state.frameAskIn, secondsUntilAStuckRun(state));
   refreshScale(state);
   if (state.kitSheet) {
     drawKitSheetWindow(state);

@@ -29,6 +29,8 @@ bool segmentedControl(LauncherState& state, const std::string& id, const std::ve
 
 // The text, shortened from the left with "..." until it fits.
 std::string ellipsizeLeft(const std::string& text, float maxWidth, ImFont* font, float size);
+// Each line of the text, shortened at its end with "..." until it fits.
+std::string ellipsizeLines(const std::string& text, float maxWidth, ImFont* font, float size);
 void mutedLine(const LauncherState& state, const std::string& text, float size);
 void colouredText(const LauncherState& state, const std::string& text, uint32_t colour, float size);
 void sectionHeader(const LauncherState& state, const std::string& title, const std::string& help, float wrapWidth);
@@ -57,6 +59,8 @@ struct RequestStatus {
   std::string runningKey;
   std::string failedKey;
   std::string failedMessage;
+  // The running one has gone on long enough to offer a Stop.
+  bool stuck = false;
 };
 struct StatusText {
   std::string text;
@@ -64,7 +68,11 @@ struct StatusText {
 };
 // Empty text when the key has nothing to say.
 StatusText requestStatusText(const std::string& key, const RequestStatus& status);
-void requestStatusLine(const LauncherState& state, const std::string& key, const RequestStatus& status);
+// The status line; a stuck run's line has the Stop after it.
+void requestStatusLine(LauncherState& state, const std::string& key, const RequestStatus& status);
+
+// The Stop a stuck short run offers, at the cursor; true when pressed.
+bool drawStopRunButton(LauncherState& state, const char* id);
 
 // A 1-pixel line filling exactly the pixel row that `y` falls in; a stroked
 // line at a fractional height would cover two rows at half strength.

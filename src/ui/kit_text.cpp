@@ -2,9 +2,11 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cfloat>
 
 #include "app/launcher_state.h"
+#include "engine/engine_runs.h"
 #include "ui/font_roles.h"
 #include "ui/kit.h"
 
@@ -40,6 +42,35 @@ std::string ellipsizeLeft(const std::string& text, float maxWidth, ImFont* font,
     else lo = mid + 1;
   }
   return lo < starts.size() ? "..." + text.substr(starts[lo]) : std::string("...");
+}
+
+std::string ellipsizeLines(const std::string& text, float maxWidth, ImFont* font, float size) {
+  std::string lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = std::min(text.find('\n', start), text.size());
+    // Past this no row is wide enough; it keeps the search below small.
+    std::string line(utf8Prefix(std::string_view(text).substr(start, end - start), 2048));
+    if (textSize(font, size, line).x > maxWidth) {
+      std::vector<size_t> ends;
+      for (size_t i = 1; i < line.size(); ++i) {
+        if (!isContinuationByte(line[i])) ends.push_back(i);
+      }
+      auto fits = [&](size_t cut) { return textSize(font, size, line.substr(0, cut) + "...").x <= maxWidth; };
+      // Keeping more never makes the line narrower, so the longest fit is found by halving.
+      size_t lo = 0, hi = ends.size();
+      while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        if (fits(ends[mid])) lo = mid + 1;
+        else hi = mid;
+      }
+      line = (lo > 0 ? line.substr(0, ends[lo - 1]) : std::string()) + "...";
+    }
+    if (start > 0) lines += '\n';
+    lines += line;
+    start = end + 1;
+  }
+  return lines;
 }
 
 void mutedLine(const LauncherState& state, const std::string& text, float size) {
@@ -80,13 +111,20 @@ void sectionHeader(const LauncherState& state, const std::string& title, const s
 }
 
 StatusText requestStatusText(const std::string& key, const RequestStatus& status) {
-  if (status.running && status.runningKey == key) return {"Checking...", PalAccentText};
-  if (status.failedKey == key) return {status.failedMessage, PalErrorText};
+  if (status.running && status.runningKey == key) {
+    return {status.stuck ? kStillWorking : "Checking...", status.stuck ? PalWarningText : PalAccentText};
+  }
+  if (status.failedKey == key) {
+    return {status.failedMessage, status.failedMessage == kStoppedRun ? PalMutedText : PalErrorText};
+  }
   return {};
 }
 
-void requestStatusLine(const LauncherState& state, const std::string& key, const RequestStatus& status) {
+void requestStatusLine(LauncherState& state, const std::string& key, const RequestStatus& status) {
   StatusText line = requestStatusText(key, status);
   if (line.text.empty()) return;
   colouredText(state, line.text, (*state.paletteCurrent)[line.entry], kCaptionFont.size);
+  if (status.running && status.stuck && status.runningKey == key && drawStopRunButton(state, "##stopline")) {
+    stopRequest(state);
+  }
 }

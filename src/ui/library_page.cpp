@@ -28,7 +28,8 @@ constexpr float kMargin = 24.0f;
 constexpr float kGap = 16.0f;
 
 RequestStatus requestStatus(const LauncherState& state) {
-  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage};
+  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage,
+          requestStuck(state)};
 }
 
 void wrappedText(const LauncherState& state, ImFont* font, float size, int entry, const std::string& text,

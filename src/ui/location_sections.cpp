@@ -81,7 +81,7 @@ void drawFolderList(LauncherState& state, Card& card, const FolderList& list, co
   }
   // The add row shows only the list's request status, nothing of its own.
   StatusText status = requestStatusText(std::string("l|") + list.name, rs);
-  RowText add{list.addTitle, "", status.text, pal[status.entry], false};
+  RowText add{list.addTitle, "", status.text, pal[status.entry], false, true};
   RowPlaces places = beginSettingRow(state, card, add, {buttonSize(state, list.addButton, true)});
   ImGui::SetCursorScreenPos(places.controls[0]);
   ImGui::BeginDisabled(rs.running);
@@ -137,7 +137,7 @@ void drawOutputFolders(LauncherState& state, float columnWidth) {
     const std::string defaultPath = defaultOutputFolder(state.libraryPath, folder.subfolder);
     StatusText status = requestStatusText(std::string("l|") + folder.name, rs);
     RowText text = !status.text.empty()
-                       ? RowText{folder.title, "", status.text, pal[status.entry], false}
+                       ? RowText{folder.title, "", status.text, pal[status.entry], false, true}
                        : RowText{folder.title, "", outputFolderLine(stored, defaultPath), pal[PalMutedText], true};
     RowPlaces places = beginSettingRow(state, card, text,
                                        {buttonSize(state, "Browse##b", true), buttonSize(state, "Open##o", true),

@@ -6,7 +6,7 @@
 SettingLine settingLine(const SettingsModel& model, const std::string& scope, const SettingDescriptor& descriptor,
                         const RequestStatus& requests) {
   StatusText status = requestStatusText(settingKey(scope, descriptor.key), requests);
-  if (!status.text.empty()) return {status.text, status.entry, false};
+  if (!status.text.empty()) return {status.text, status.entry, false, true};
   const bool gameScope = scope != kSharedScope;
   const SettingValue value = settingValue(model, scope, descriptor.key);
   const std::string shared = settingValue(model, kSharedScope, descriptor.key).value;

@@ -13,6 +13,7 @@ struct SettingLine {
   std::string text;
   int entry = 0;  // palette entry
   bool mono = false;
+  bool status = false;  // a request status: each of its lines is cut to the row
 };
 SettingLine settingLine(const SettingsModel& model, const std::string& scope, const SettingDescriptor& descriptor,
                         const RequestStatus& requests);

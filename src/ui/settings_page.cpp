@@ -197,7 +197,7 @@ void drawController(LauncherState& state, float c) {
 }  // namespace
 
 CheckStatus checkStatus(LauncherState& state, const std::string& key) {
-  return checkStatusFor(key, runningCheckKey(state), state.checkResults, *state.paletteCurrent);
+  return checkStatusFor(key, runningCheckKey(state), state.checkResults, *state.paletteCurrent, checkStuck(state));
 }
 
 void drawSettingsPage(LauncherState& state) {

@@ -17,13 +17,15 @@ constexpr FontRole kChipFont{FontSemiBold, 13.0f};
 }  // namespace
 
 RequestStatus requestStatusOf(const LauncherState& state) {
-  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage};
+  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage,
+          requestStuck(state)};
 }
 
 RowText rowWithLine(const LauncherState& state, const std::string& title, const StatusText& status,
                     const std::string& ownText, bool ownMono) {
   const Palette& pal = *state.paletteCurrent;
-  if (!status.text.empty()) return {title, "", status.text, pal[status.entry], false};
+  // An engine's failure text can be anything; each of its lines stays on the row.
+  if (!status.text.empty()) return {title, "", status.text, pal[status.entry], false, true};
   return {title, "", ownText, pal[PalMutedText], ownMono};
 }
 
@@ -62,8 +64,11 @@ RowPlaces beginSettingRow(const LauncherState& state, Card& card, const RowText&
   const FontRole lineRole = text.lineMono ? kRowValueMonoFont : kRowValueFont;
   ImFont* lineFont = roleFont(state, lineRole);
   const float lineSize = roleSize(state, lineRole);
-  const std::string line = text.lineMono ? ellipsizeLeft(text.line, textWidth, lineFont, lineSize) : text.line;
-  const float lineHeight = textSize(lineFont, lineSize, line, text.lineMono ? 0.0f : textWidth).y;
+  const std::string line = text.lineMono  ? ellipsizeLeft(text.line, textWidth, lineFont, lineSize)
+                           : text.lineCut ? ellipsizeLines(text.line, textWidth, lineFont, lineSize)
+                                          : text.line;
+  const float lineWrap = text.lineMono || text.lineCut ? 0.0f : textWidth;
+  const float lineHeight = textSize(lineFont, lineSize, line, lineWrap).y;
   const float titleHeight = std::max(titleBlock.y, text.chip.empty() ? 0.0f : chipText.y + 4.0f * s);
   const float content = titleHeight + (line.empty() ? 0.0f : 2.0f * s + lineHeight);
 
@@ -98,8 +103,7 @@ RowPlaces beginSettingRow(const LauncherState& state, Card& card, const RowText&
   }
   if (!line.empty()) {
     dl->AddText(lineFont, lineSize, ImFloor(ImVec2(left, textTop + titleHeight + 2.0f * s)),
-                paletteColour(text.lineColour), line.data(), line.data() + line.size(),
-                text.lineMono ? 0.0f : textWidth);
+                paletteColour(text.lineColour), line.data(), line.data() + line.size(), lineWrap);
   }
 
   float x = places.controlsUnder ? left : card.topLeft.x + card.width - 14.0f * s - controlsWidth;

@@ -18,6 +18,7 @@ struct RowText {
   std::string line;
   uint32_t lineColour = 0;  // 0xRRGGBBAA
   bool lineMono = false;    // one line in the mono face, shortened from the left
+  bool lineCut = false;     // each of its lines shortened to the row, not wrapped
 };
 
 // The request bookkeeping the status lines read.

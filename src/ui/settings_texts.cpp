@@ -1,5 +1,7 @@
 #include "ui/settings_texts.h"
 
+#include "engine/engine_runs.h"
+
 namespace {
 
 const Choice kStyleChoice{{"System", "Light", "Dark"}, {"system", "light", "dark"}};
@@ -80,7 +82,10 @@ std::string outputFolderTarget(const std::string& stored, const std::string& def
 }
 
 CheckStatus checkStatusFor(const std::string& key, const std::string& runningKey, const CheckResults& results,
-                           const Palette& palette) {
+                           const Palette& palette, bool stuck) {
+  if (!runningKey.empty() && (key.empty() || key == runningKey) && stuck) {
+    return {true, kStillWorking, palette[PalWarningText]};
+  }
   if (!runningKey.empty() && (key.empty() || key == runningKey)) {
     const char* text = key == "kit|verify"   ? "Checking every file..."
                        : key == "kit|status" ? "Checking..."

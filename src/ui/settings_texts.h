@@ -54,9 +54,10 @@ struct CheckStatus {
   std::string text;
   uint32_t colour = 0;  // 0xRRGGBBAA
 };
-// `runningKey` is the key of the check now running, empty when none runs.
+// `runningKey` is the key of the check now running, empty when none runs;
+// `stuck` says it has run long enough to offer a Stop.
 CheckStatus checkStatusFor(const std::string& key, const std::string& runningKey, const CheckResults& results,
-                           const Palette& palette);
+                           const Palette& palette, bool stuck = false);
 
 bool canCheckKitFiles(const std::string& kitState, bool checkRunning);
 

@@ -133,7 +133,8 @@ void drawScopeControls(LauncherState& state, const std::string& scope, const Set
 }
 
 RequestStatus currentRequests(const LauncherState& state) {
-  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage};
+  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage,
+          requestStuck(state)};
 }
 
 void drawSettingRow(LauncherState& state, Card& card, const std::string& scope, const SettingDescriptor& d) {
@@ -153,9 +154,10 @@ void drawSettingRow(LauncherState& state, Card& card, const std::string& scope, 
   const bool below = rowControlsBelow(rowWidth, controls, s);
   const float tw = below ? rowWidth - 28.0f * s : rowWidth - 28.0f * s - controls - 14.0f * s;
 
-  const SettingLine line = settingLine(state.settings, scope, d, requests);
+  SettingLine line = settingLine(state.settings, scope, d, requests);
   const FontSlot lineFace = line.mono ? FontMono : FontRegular;
   const float lineSize = line.mono ? 14.0f : 15.0f;
+  if (line.status) line.text = ellipsizeLines(line.text, tw, state.fonts[lineFace], lineSize * s);
   const std::string title(d.label);
   const float titleH = measureText(state, FontRegular, 17.0f, title, tw).y;
   const float lineH = measureText(state, lineFace, lineSize, line.text, tw).y;

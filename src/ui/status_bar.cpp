@@ -38,7 +38,19 @@ void drawStatusBar(LauncherState& state, float width, float height) {
     dl->AddText(countsFont, countsSize, ImFloor(ImVec2(origin.x + layout.queueX, centredY(queueSize.y))),
                 paletteColour(pal[job.busy ? PalAccentText : PalMutedText]), queue.c_str());
   }
-  if (layout.hintShown) {
+  const bool request = requestStuck(state);
+  if (request || checkStuck(state)) {
+    // In the hint's place, which it needs more: the one way out of a run that may never end.
+    const ImVec2 stuckSize = textSize(countsFont, countsSize, kStillWorking);
+    const float x = origin.x + 20.0f * s + leftSize.x + 40.0f * s;
+    dl->AddText(countsFont, countsSize, ImFloor(ImVec2(x, centredY(stuckSize.y))), paletteColour(pal[PalWarningText]),
+                kStillWorking);
+    ImGui::SetCursorScreenPos(ImVec2(x + stuckSize.x + 12.0f * s, top + 4.0f * s));
+    if (drawStopRunButton(state, "##stopbar")) {
+      if (request) stopRequest(state);
+      else stopCheck(state);
+    }
+  } else if (layout.hintShown) {
     dl->AddText(hintFont, hintSize, ImFloor(ImVec2(origin.x + layout.hintX, centredY(hintBox.y))),
                 paletteColour(pal[PalMutedText]), kKeyHint);
   }

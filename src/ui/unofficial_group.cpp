@@ -147,7 +147,7 @@ void drawUnofficialGroup(LauncherState& state, float w) {
   const float wrap = u - 36.0f * s;
   const BuildJobView job = buildJobView(state);
   const RequestStatus requests{requestBusy(state), state.currentRequestKey, state.failedRequestKey,
-                               state.failedRequestMessage};
+                               state.failedRequestMessage, requestStuck(state)};
   float height = 0.0f;
   for (const UnofficialProject& project : projects) {
     const UnofficialCardView view = unofficialCardView(project, job, requests);

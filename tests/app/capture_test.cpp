@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "app/command_line.h"
 #include "app/launcher_state.h"
 
@@ -70,6 +72,20 @@ TEST(CaptureDecision, LiveWaitsForTheJobThenDrawsThirtyMore) {
   s = captureStep(slow, run, 14, 1100, true);
   EXPECT_FALSE(s.sleep);
   EXPECT_EQ(slow.extraFramesStart, 15);
+}
+
+TEST(CaptureDecision, NoOrNegativeLiveSecondsWaitForNothing) {
+  for (int seconds : {0, -1, -30, INT32_MIN}) {
+    SCOPED_TRACE(seconds);
+    LauncherState state;
+    state.liveMode = true;
+    state.liveSeconds = seconds;
+    CaptureRun run;
+    run.framesNeeded = 14;
+    CaptureStep s = captureStep(state, run, 13, 5000, true);
+    EXPECT_FALSE(s.sleep);
+    EXPECT_EQ(state.extraFramesStart, 14);
+  }
 }
 
 TEST(CaptureNavLine, NamesScreenFocusAndSelection) {

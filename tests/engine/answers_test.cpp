@@ -29,6 +29,27 @@ TEST(SettingsAnswer, ReadsTheDocumentAfterAnyLeadingText) {
                          {"ember", {{"mouse.look", "off"}, {"mouse.invert_y", "on"}}}}));
 }
 
+TEST(Answers, ABraceInAWarningBeforeTheDocumentIsNoStart) {
+  const std::string outputs[] = {
+      "warning: {profile} not found\n{\"shared_folder\":\"/s\",\"folder\":\"/s\"}",
+      "note: a { b\r\nwarning: }\n{\"shared_folder\":\"/s\",\"folder\":\"/s\"}\n",
+      "{\"shared_folder\":\"/s\",\"folder\":\"/s\"}",
+  };
+  for (const std::string& output : outputs) {
+    SCOPED_TRACE(output);
+    LauncherState state;
+    readSettingsAnswer(state, output);
+    EXPECT_EQ(state.settings.error, "");
+    EXPECT_EQ(state.settings.sharedFolder, "/s");
+    EXPECT_TRUE(readOnlineAnswer(state, output, false));
+    EXPECT_EQ(state.online.folder, "/s");
+  }
+  // A brace inside a line is never where a document starts.
+  LauncherState state;
+  readSettingsAnswer(state, "warning: {\"shared_folder\":\"/s\"}");
+  EXPECT_EQ(state.settings.error, kUnreadableAnswer);
+}
+
 TEST(SettingsAnswer, AnAnswerReplacesEverything) {
   LauncherState state;
   state.settings.shared = {{"display.mode", "fullscreen"}};

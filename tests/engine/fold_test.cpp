@@ -36,7 +36,9 @@ struct Folding {
   }
 };
 
-TEST(RequestFailureMessage, IsTheLastLineOrTheWholeUsage) {
+TEST(RequestFailureMessage, IsTheLastLineOrTheUsagesLastThree) {
+  std::string longUsage;
+  for (int i = 1; i <= 300; ++i) longUsage += "usage line " + std::to_string(i) + "\n";
   struct Case {
     std::string output;
     int status;
@@ -45,7 +47,10 @@ TEST(RequestFailureMessage, IsTheLastLineOrTheWholeUsage) {
   const Case cases[] = {
       {"warming up\nbad value for display.mode\n", 1, "bad value for display.mode"},
       {"usage: catalog.py set-setting\n  --shared\n\n", 2, "usage: catalog.py set-setting\n  --shared"},
-      {"usage: x\r\n  y \r\n", 91, "usage: x\r\n  y"},
+      {"usage: x\r\n  y \r\n", 91, "usage: x\n  y"},
+      {longUsage, 2, "usage line 298\nusage line 299\nusage line 300"},
+      {"a\nb\nc\nd", 91, "b\nc\nd"},
+      {"error: " + std::string(1000, 'e'), 1, "error: " + std::string(293, 'e') + "..."},
       {"one line only", 5, "one line only"},
       {"\r\n \n", 1, "The engine failed without a message."},
       {"", -1, "The engine failed without a message."},

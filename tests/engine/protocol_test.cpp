@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/job_slot.h"
+#include "engine/job_view.h"
 
 namespace {
 
@@ -27,6 +28,14 @@ TEST(EngineLines, ProgressLinesSetTheStepAndAreNotKept) {
       {{"PROGRESS name=load pct=7\r\r\n"}, "load", 7.0f},
       {{"PROGRESS name=stage pct=90", "GAME id=abc"}, "", 0.0f},
       {{"PROGRESS name=stage pct=90", "GAME id=abc", "PROGRESS name=check pct=5"}, "check", 5.0f},
+      // Whatever the engine writes, the percentage is one a page can draw.
+      {{"PROGRESS name=compile pct=nan"}, "compile", 0.0f},
+      {{"PROGRESS name=compile pct=-nan"}, "compile", 0.0f},
+      {{"PROGRESS name=compile pct=inf"}, "compile", 0.0f},
+      {{"PROGRESS name=compile pct=-inf"}, "compile", 0.0f},
+      {{"PROGRESS name=compile pct=1e30"}, "compile", 100.0f},
+      {{"PROGRESS name=compile pct=100.5"}, "compile", 100.0f},
+      {{"PROGRESS name=compile pct=-5"}, "compile", 0.0f},
   };
   for (const Case& c : cases) {
     JobSlot slot;
@@ -111,6 +120,51 @@ TEST(EngineLines, KeepsOnlyTheNewestLines) {
   ASSERT_EQ(slot.lines.size(), kJobLineLimit);
   EXPECT_EQ(slot.lines.front(), "line 2");
   EXPECT_EQ(slot.lines.back(), "line 3001");
+}
+
+TEST(EngineLines, ReasonsAreBoundedInNumberAndLength) {
+  JobSlot slot;
+  std::vector<std::string> lines(kJobReasonLimit + 5, "REASON " + std::string(10000, 'r'));
+  lines[0] = "REASON " + std::string(4095, 'a') + "\xC3\xA9";
+  feed(slot, lines);
+  ASSERT_EQ(slot.reasons.size(), kJobReasonLimit);
+  // Cut before the two-byte character that would cross the limit.
+  EXPECT_EQ(slot.reasons[0], std::string(4095, 'a'));
+  EXPECT_EQ(slot.reasons[1].size(), 4096u);
+}
+
+TEST(JobView, CopiesOnlyWhatChangedSinceTheLastFrame) {
+  JobSlot slot;
+  feed(slot, {"one", "two", "three"});
+  JobView view;
+  refreshJobView(slot, view, 2);
+  ASSERT_EQ(std::vector<std::string>(view.lines.begin(), view.lines.end()), (std::vector<std::string>{"two", "three"}));
+  // A mark in the copy shows what a refresh copied again.
+  view.lines[1] = "seen";
+  refreshJobView(slot, view, 2);
+  EXPECT_EQ(view.lines[1], "seen");
+  parseEngineLine(slot, "four");
+  refreshJobView(slot, view, 2);
+  EXPECT_EQ(std::vector<std::string>(view.lines.begin(), view.lines.end()), (std::vector<std::string>{"seen", "four"}));
+  EXPECT_EQ(view.lineCount, 4u);
+  // A new job starts an empty log.
+  resetJobSlot(slot, "build", "opal", "Opal");
+  parseEngineLine(slot, "fresh");
+  refreshJobView(slot, view, 2);
+  EXPECT_EQ(std::vector<std::string>(view.lines.begin(), view.lines.end()), std::vector<std::string>{"fresh"});
+  EXPECT_EQ(view.label, "Opal");
+}
+
+TEST(JobView, ShowsLongLinesCutToWholeCharacters) {
+  JobSlot slot;
+  std::string wide = std::string(kShownLineBytes - 1, 'w') + "\xE2\x82\xAC" + "tail";
+  feed(slot, {wide, "short"});
+  JobView view = jobView(slot, 10);
+  ASSERT_EQ(view.lines.size(), 2u);
+  EXPECT_EQ(view.lines[0], std::string(kShownLineBytes - 1, 'w') + "...");
+  EXPECT_EQ(view.lines[1], "short");
+  // The slot keeps the whole line for the live report.
+  EXPECT_EQ(slot.lines.front(), wide);
 }
 
 TEST(EngineLines, ResetClearsTheLastJob) {

@@ -191,6 +191,17 @@ TEST(StreamingRun, AHundredMegabytesKeepTheNewestLinesOnly) {
   }
 }
 
+TEST(StreamingRun, LongLinesKeepTheNewestWithinTheByteBound) {
+  // 3.3 MB each before the cut to kEngineLineCap: the count bound alone would keep all twenty.
+  Streamed run = stream("build", fake("hostile.py", {"20", "3300000"}));
+  size_t bytes = 0;
+  for (const std::string& line : run.lines) bytes += line.size();
+  EXPECT_LE(bytes, kJobLineBytes);
+  ASSERT_GE(run.lines.size(), 2u);
+  EXPECT_EQ(run.lines.back().rfind("line 20 x", 0), 0u);
+  EXPECT_EQ(run.lines.front().rfind("line " + std::to_string(21 - run.lines.size()) + " x", 0), 0u);
+}
+
 TEST(StreamingRun, TheMainThreadReadsWhileTheWorkerWrites) {
   auto slot = std::make_shared<JobSlot>();
   auto gate = std::make_shared<ProcessGate>();
@@ -266,9 +277,52 @@ TEST(CollectRun, FailuresReturnMinusOneWithASentence) {
   EXPECT_EQ(output.compare(0, start.size(), start), 0) << output;
   EXPECT_GT(output.size(), start.size());
 
-  // A read that fails is no success.
-  EXPECT_EQ(collectedResult(nullptr, 0, 0, "Out of memory", output), -1);
+  // A read that fails is no success, and neither is an answer past the limit.
+  EXPECT_EQ(collectedResult(CollectEnd::Failed, 0, "Out of memory", output), -1);
   EXPECT_EQ(output, "Could not read the engine's output (Out of memory).");
+  EXPECT_EQ(collectedResult(CollectEnd::TooLarge, 0, "", output), -1);
+  EXPECT_EQ(output, kAnswerTooLarge);
+}
+
+TEST(CollectRun, AnAnswerPastTheLimitIsDroppedAndItsEngineEnded) {
+  ProcessGate gate;
+  std::string output;
+  // 24 MiB, and an engine that would go on for a long while after them.
+  EXPECT_EQ(runEngineCollect(fake("hostile.py", {"100000", "1048576"}), output, gate), -1);
+  EXPECT_EQ(output, kAnswerTooLarge);
+  // Just within it, the answer is whole.
+  EXPECT_EQ(runEngineCollect(fake("hostile.py", {"16", "1048576"}), output, gate), 0);
+  EXPECT_EQ(output.size(), kCollectLimit);
+}
+
+TEST(CollectRun, StopEndsAnEngineThatNeverEnds) {
+  auto gate = std::make_shared<ProcessGate>();
+  auto running = std::make_shared<RunProcess>();
+  resetCollectRun(*running, *gate);
+  auto done = std::make_shared<std::atomic<uint8_t>>(0);
+  auto status = std::make_shared<int>(0);
+  std::thread([gate, running, done, status] {
+    std::string output;
+    *status = runEngineCollect(scripted({"out:working\\n", "sleep:600"}), output, *gate, running.get());
+    done->exchange(1);
+    releaseWorkerThread();
+  }).detach();
+  // Until the process exists there is nothing to stop.
+  for (int i = 0; i < 24000 && !stopCollectRun(*running, *gate); ++i) SDL_Delay(5);
+  ASSERT_TRUE(waitFor(*done));
+  EXPECT_TRUE(collectRunStopped(*running, *gate));
+  EXPECT_NE(*status, 0);
+  // Nothing is left to stop once the run has ended.
+  EXPECT_FALSE(stopCollectRun(*running, *gate));
+
+  // A run stopped before its process was made never starts one.
+  std::string folder = makeTempFolder();
+  std::string output;
+  resetCollectRun(*running, *gate);
+  stopCollectRun(*running, *gate);
+  EXPECT_EQ(runEngineCollect(scripted({"pidfile:" + folder + "/started"}), output, *gate, running.get()), -1);
+  EXPECT_TRUE(collectRunStopped(*running, *gate));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST(ProcessGate, AClosedGateStartsNothing) {

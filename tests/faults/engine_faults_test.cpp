@@ -15,6 +15,11 @@
 #include "engine/engine_runs.h"
 #include "engine/launcher_checks.h"
 #include "engine/request_keys.h"
+#include "engine/process_runner.h"
+#include "ui/frame_rules.h"
+#include "ui/kit.h"
+#include "ui/settings_page.h"
+#include "ui/settings_row.h"
 #include "engine_support.h"
 #include "ui/ui_fixture.h"
 
@@ -86,6 +91,24 @@ TEST(EngineFaults, EachEndsInItsSentenceWhileTheWindowGoesOn) {
       {"answers an online load with broken JSON", scripted({"out:{\"method\": \"repsn\", \"repsn\": {\"server\"\\n"}),
        [](LauncherState& s, const GameEntry&) { startOnlineLoad(s); }, false,
        [](const LauncherState& s) { return s.online.error; }, kUnreadableAnswer},
+      {"answers a settings load with 24 MiB", fake("hostile.py", {"24", "1048576"}),
+       [](LauncherState& s, const GameEntry&) { startSettingsLoad(s); }, false,
+       [](const LauncherState& s) { return s.settings.error; }, kAnswerTooLarge},
+      {"warns with a brace before its document",
+       scripted({"out:warning: {profile} is unset\\n{\"shared_folder\": \"/shared\", "
+                 "\"shared\": {\"display.mode\": \"borderless\"}}\\n"}),
+       [](LauncherState& s, const GameEntry&) { startSettingsLoad(s); }, false,
+       [](const LauncherState& s) { return s.settings.error + s.settings.sharedFolder; }, "/shared"},
+      {"fails a preference with a long usage text",
+       scripted({"out:" + [] {
+                   std::string usage;
+                   for (int i = 1; i <= 300; ++i) usage += "usage line " + std::to_string(i) + "\\n";
+                   return usage;
+                 }(),
+                 "exit:2"}),
+       [](LauncherState& s, const GameEntry&) { startRequest(s, preferenceRequest(s, "theme", "dark")); }, false,
+       [](const LauncherState& s) { return s.failedRequestMessage; },
+       "usage line 298\nusage line 299\nusage line 300"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -95,6 +118,7 @@ TEST(EngineFaults, EachEndsInItsSentenceWhileTheWindowGoesOn) {
     s.settings.shared = {{"display.mode", "borderless"}};
     c.start(s, w.firstGame());
     auto idle = [&s] { return !jobBusy(s) && !requestBusy(s); };
+    s.page = PageDetails;
     if (c.stopOnceWaiting) {
       ASSERT_TRUE(framesUntil(w.ui, [&s] { return !slotLines(*s.jobSlot).empty(); }));
       requestStop(s);
@@ -104,12 +128,113 @@ TEST(EngineFaults, EachEndsInItsSentenceWhileTheWindowGoesOn) {
     // What was kept of the run stays within its bounds, however much came.
     std::vector<std::string> lines = slotLines(*s.jobSlot);
     EXPECT_LE(lines.size(), kJobLineLimit);
-    for (const std::string& line : lines) EXPECT_LE(line.size(), kEngineLineCap);
+    size_t bytes = 0;
+    for (const std::string& line : lines) {
+      EXPECT_LE(line.size(), kEngineLineCap);
+      bytes += line.size();
+    }
+    EXPECT_LE(bytes, kJobLineBytes);
     EXPECT_EQ(s.settings.shared.at("display.mode"), "borderless");
     EXPECT_EQ(fileBytes(s.libraryPath), w.library);
     EXPECT_EQ(s.library.games.size(), readLibrary(s.libraryPath).games.size());
     runLauncherFrame(w.ui);
     EXPECT_TRUE(drewTheWindow());
+  }
+}
+
+// Percentages that are no number, or out of range, as the pages draw them
+// (the Details page, the status bar) while the build goes on.
+TEST(EngineFaults, AnyProgressPercentIsDrawnAsOneFromZeroToAHundred) {
+  struct Case {
+    const char* pct;
+    const char* shown;
+  };
+  const Case cases[] = {{"nan", "0%"}, {"inf", "0%"}, {"-inf", "0%"}, {"1e30", "100%"}, {"-5", "0%"}, {"42.9", "42%"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pct);
+    World w;
+    LauncherState& s = w.ui.state;
+    const std::string go = w.folder + "/go";
+    s.engineCommand = scripted({std::string("out:PROGRESS name=compile pct=") + c.pct + "\\nSHOWN\\n", "waitfile:" + go,
+                                "out:RESULT ok=1\\n"});
+    s.page = PageDetails;
+    s.selectedIndex = 0;
+    startJob(s, "build", w.firstGame());
+    ASSERT_TRUE(framesUntil(w.ui, [&s] { return !slotLines(*s.jobSlot).empty(); }));
+    runLauncherFrame(w.ui);
+    EXPECT_TRUE(drewTheWindow());
+    const std::string queue = queueText(buildJobView(s), jobProgress(s));
+    EXPECT_EQ(queue.substr(queue.size() - std::string(c.shown).size()), c.shown) << queue;
+    writeFile(go, "");
+    ASSERT_TRUE(framesUntil(w.ui, [&s] { return !jobBusy(s); }));
+  }
+}
+
+// A request or a check whose engine never ends offers a Stop where its status
+// shows and in the status bar; Stop ends the engine and frees the kind.
+TEST(EngineFaults, AShortRunThatNeverEndsCanBeStopped) {
+  struct Case {
+    const char* what;
+    std::function<void(LauncherState&)> start;
+    std::function<bool(const LauncherState&)> busy;
+    std::function<std::string(LauncherState&)> status;
+  };
+  const Case cases[] = {
+      {"a scan of the library folders", [](LauncherState& s) { startRequest(s, locationRequest(s, "library_folders", "/x", "--add")); },
+       [](const LauncherState& s) { return requestBusy(s); },
+       [](LauncherState& s) { return requestStatusText("l|library_folders", requestStatusOf(s)).text; }},
+      {"a kit status check", [](LauncherState& s) { startKitStatusCheck(s); },
+       [](const LauncherState& s) { return checkBusy(s); },
+       [](LauncherState& s) { return checkStatus(s, "kit|status").text; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    LauncherState& s = w.ui.state;
+    s.engineCommand = scripted({"out:SCANNING\\n", "sleep:120"});
+    c.start(s);
+    runLauncherFrame(w.ui);
+    EXPECT_EQ(findItem(s, "Stop"), nullptr);
+    EXPECT_NE(c.status(s), kStillWorking);
+    // As if the run had gone on for the whole wait already.
+    s.stuckRunMs = 0;
+    runLauncherFrame(w.ui);
+    EXPECT_EQ(c.status(s), kStillWorking);
+    const SubmittedItem* stop = findItem(s, "Stop");
+    ASSERT_NE(stop, nullptr);
+    EXPECT_FALSE(stop->disabled);
+    const ImVec2 at((stop->min.x + stop->max.x) / 2.0f, (stop->min.y + stop->max.y) / 2.0f);
+    setMouse(at, false);
+    runLauncherFrame(w.ui);
+    setMouse(at, true);
+    runLauncherFrame(w.ui);
+    setMouse(at, false);
+    ASSERT_TRUE(framesUntil(w.ui, [&] { return !c.busy(s); }));
+    EXPECT_EQ(c.status(s), kStoppedRun);
+    EXPECT_EQ(findItem(s, "Stop"), nullptr);
+    EXPECT_EQ(fileBytes(s.libraryPath), w.library);
+  }
+}
+
+TEST(StuckRuns, OnlyARunningOneThatHasGoneOnForTheWaitIsStuck) {
+  // `until` is how soon a resting window loop must draw to show the Stop.
+  struct Case {
+    bool busy;
+    uint64_t started, now;
+    bool stuck;
+    uint64_t until;
+  };
+  const Case cases[] = {
+      {true, 1000, 1000, false, kStuckRunMs},
+      {true, 1000, 1000 + kStuckRunMs - 1, false, 1},
+      {true, 1000, 1000 + kStuckRunMs, true, UINT64_MAX},
+      {false, 1000, 1000 + 10 * kStuckRunMs, false, UINT64_MAX},
+      {false, 1000, 1000, false, UINT64_MAX},
+      {true, 5000, 4000, false, UINT64_MAX},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(runLooksStuck(c.busy, c.started, c.now, kStuckRunMs), c.stuck) << c.started << " " << c.now;
+    EXPECT_EQ(msUntilStuck(c.busy, c.started, c.now, kStuckRunMs), c.until) << c.started << " " << c.now;
   }
 }
 

@@ -129,6 +129,8 @@ TEST(IdentifyAnswerText, ReadsTheDocumentAfterAnyLeadingLines) {
   EXPECT_EQ(a.version, "01.00");
   EXPECT_EQ(a.game, "garnet");
   EXPECT_EQ(a.gameTitle, "Brakkus: Garnet Crown");
+  // A warning that holds a brace of its own is no start of the document.
+  EXPECT_EQ(readIdentifyAnswer("WARN odd {name}\n{\"kind\":\"iso\"}\n").kind, "iso");
   const IdentifyAnswer none = readIdentifyAnswer("{\"kind\":\"unknown\",\"game\":null}");
   EXPECT_TRUE(none.read);
   EXPECT_EQ(none.game, "") << "null reads as no game";

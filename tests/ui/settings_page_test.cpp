@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/engine_runs.h"
 #include "settings_support.h"
 
@@ -114,6 +116,26 @@ TEST(SettingsAppearance, AStyleTakesEffectAtOnceEvenWhenItsRequestIsRefused) {
   ui.frame();
   EXPECT_FLOAT_EQ(ui.state.uiScale, 1.25f);
   ui.state.requestSlot->busy.exchange(0);
+}
+
+TEST(SettingsAppearance, AFailedStylesUsageTextKeepsTheRowItsHeight) {
+  SettingsFrames ui;
+  ui.frame();
+  ui.frame();
+  auto gap = [&ui] { return findItem(ui.state, "Small")->min.y - findItem(ui.state, "Dark")->min.y; };
+  const float before = gap();
+  std::string usage;
+  for (int i = 1; i <= 300; ++i) usage += "usage: set-pref " + std::string(400, 'u') + " " + std::to_string(i) + "\\n";
+  ui.state.engineCommand = scripted({"out:" + usage, "exit:2"});
+  ASSERT_TRUE(ui.click("Light"));
+  ASSERT_TRUE(waitFor(ui.state.requestSlot->done));
+  ui.frame();
+  ui.frame();
+  ASSERT_EQ(ui.state.failedRequestKey, "l|theme");
+  // Three lines of 15-pixel text at most, each kept to one line of the row;
+  // wrapped, these three alone would take over 200 pixels.
+  EXPECT_LT(gap() - before, 3.0f * 20.0f);
+  EXPECT_EQ(std::count(ui.state.failedRequestMessage.begin(), ui.state.failedRequestMessage.end(), '\n'), 2);
 }
 
 TEST(SettingsBuilding, CheckFilesNeedsAKitInPlace) {
