@@ -3,6 +3,7 @@
 #include <SDL3/SDL.h>
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,30 @@ void preloadSettings(LauncherState& state, bool settingsPage) {
   }
 }
 
+namespace {
+
+// An identify that has not answered by then is ended: a capture never waits
+// on an engine that hangs, and shows the drawer without the answer.
+constexpr Uint64 kIdentifyWaitMs = 5000;
+
+int identifyWithin(LauncherState& state, std::vector<std::string> args, std::string& output) {
+  RunSlot& slot = *state.identifySlot;
+  slot.done.exchange(0);
+  startCollectWorker(state.identifySlot, state.processGate, std::move(args));
+  const Uint64 until = SDL_GetTicks() + kIdentifyWaitMs;
+  while (!slot.done.load() && SDL_GetTicks() < until) SDL_Delay(5);
+  if (!slot.done.load()) {
+    stopCollectRun(slot.running, *state.processGate);
+    while (!slot.done.load()) SDL_Delay(5);
+  }
+  slot.done.exchange(0);
+  std::lock_guard<std::mutex> hold(slot.lock);
+  output = std::move(slot.output);
+  return slot.stopped ? -1 : slot.exitStatus;
+}
+
+}  // namespace
+
 void preloadIdentify(LauncherState& state) {
   IdentifyBook& book = state.identify;
   for (size_t field = 0; field < book.seen.size(); ++field) {
@@ -82,7 +107,7 @@ void preloadIdentify(LauncherState& state) {
     std::vector<std::string> args = state.engineCommand;
     args.insert(args.end(), {"identify", "--path", path});
     std::string output;
-    const int status = runEngineCollect(args, output, *state.processGate);
+    const int status = identifyWithin(state, std::move(args), output);
     if (status == 2) book.unsupported = true;
     book.answers[path] = status == 0 ? readIdentifyAnswer(output) : IdentifyAnswer{};
   }
