@@ -16,6 +16,7 @@
 #include "app/command_line.h"
 #include "app/launcher_state.h"
 #include "app/play_only.h"
+#include "app/storage_folder.h"
 #include "app/window_loop.h"
 
 namespace {
@@ -23,14 +24,18 @@ namespace {
 int launcherMain(int argc, char** argv) {
   const char* base = SDL_GetBasePath();
   std::string baseFolder = base ? base : "";
+  // A read-only install folder sends the library, kit and output folders to
+  // the user's own folder; the program's own files stay where they are.
+  const std::string storageFolder = findStorageFolder(baseFolder);
   LaunchOptions options;
-  options.libraryFile = baseFolder + "library.json";
+  options.libraryFile = storageFolder + "library.json";
   if (!parseCommandLine(argc, argv, options)) return kExitCommandLine;
   std::vector<std::string> engineCommand = findEngineCommand(options, baseFolder);
   if (!options.playId.empty()) return runPlayOnly(options, engineCommand);
-  applyWindowDefaults(options, baseFolder);
+  applyWindowDefaults(options, baseFolder, storageFolder);
   // Workers still finishing hold only the shared slots, never the state itself.
   auto state = std::make_unique<LauncherState>();
+  state->storageFolder = storageFolder;
   return runWindow(*state, options, baseFolder, engineCommand);
 }
 

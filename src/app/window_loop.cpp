@@ -197,7 +197,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     startRequest(state, firstScanRequest(state));
   }
 
-  state.gamesFolder = !state.library.buildFolder.empty() ? state.library.buildFolder : baseFolder + "games";
+  state.gamesFolder = !state.library.buildFolder.empty() ? state.library.buildFolder : state.storageFolder + "games";
   if (state.gamesFolder.size() > 511) state.gamesFolder.resize(511);
   for (GameEntry& g : state.library.games) g.colourFraction = initialColourFraction(g.state);
 

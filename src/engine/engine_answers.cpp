@@ -49,7 +49,7 @@ void reloadLibrary(LauncherState& state) {
   for (size_t i = 0; i < games.size(); ++i) {
     if (games[i].id == selectedId) state.selectedIndex = static_cast<int>(i);
   }
-  state.gamesFolder = !state.library.buildFolder.empty() ? state.library.buildFolder : state.baseFolder + "games";
+  state.gamesFolder = !state.library.buildFolder.empty() ? state.library.buildFolder : state.storageFolder + "games";
   if (state.gamesFolder.size() > 511) state.gamesFolder.resize(511);
 }
 

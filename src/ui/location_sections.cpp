@@ -133,7 +133,7 @@ void drawOutputFolders(LauncherState& state, float columnWidth) {
   for (const OutputFolder& folder : outputFolders()) {
     ImGui::PushID(folder.name);
     const std::string stored = storedOutputFolder(state.library, folder.name);
-    const std::string defaultPath = state.baseFolder + folder.subfolder;
+    const std::string defaultPath = state.storageFolder + folder.subfolder;
     StatusText status = requestStatusText(std::string("l|") + folder.name, rs);
     RowText text = !status.text.empty()
                        ? RowText{folder.title, "", status.text, pal[status.entry], false}

@@ -117,6 +117,7 @@ struct Reloading {
   Reloading() {
     state.libraryPath = folder + "/library.json";
     state.baseFolder = "/base/";
+    state.storageFolder = "/data/";
     write(R"({"games":[{"id":"ash","title":"Ash"},{"id":"ember","title":"Ember","state":"built"}]})");
     state.library = readLibrary(state.libraryPath);
   }
@@ -156,7 +157,7 @@ TEST(ReloadLibrary, ARemovedGameLeavesTheIndexAsItWas) {
   r.write(R"({"games":[{"id":"ash","title":"Ash"}]})");
   reloadLibrary(r.state);
   EXPECT_EQ(r.state.selectedIndex, 1);
-  EXPECT_EQ(r.state.gamesFolder, "/base/games");
+  EXPECT_EQ(r.state.gamesFolder, "/data/games");
 }
 
 TEST(ReloadLibrary, AFailureKeepsTheOldLibraryAndSaysWhy) {
