@@ -9,6 +9,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 #endif
@@ -48,10 +49,22 @@ int main(int argc, char** argv) {
   for (std::FILE* stream : {stdout, stderr}) {
     if (_fileno(stream) >= 0) _setmode(_fileno(stream), _O_BINARY);
   }
+  // In a console (the companion typed at a prompt) the text goes out as the
+  // UTF-8 it is; the console's own code page is given back at the end.
+  // The C library writes an unbuffered stream to a console byte by byte,
+  // which splits a UTF-8 character into bytes the console cannot read, so
+  // such a stream gets a buffer; every message ends in a flush or the exit.
+  const UINT consolePage = GetConsoleOutputCP();
+  if (consolePage != 0) SetConsoleOutputCP(CP_UTF8);
+  for (std::FILE* stream : {stdout, stderr}) {
+    if (_fileno(stream) >= 0 && _isatty(_fileno(stream))) std::setvbuf(stream, nullptr, _IOFBF, 4096);
+  }
   // SDL reads the wide command line itself and hands over UTF-8.
   (void)argc;
   (void)argv;
-  return SDL_RunApp(0, nullptr, launcherMain, nullptr);
+  const int code = SDL_RunApp(0, nullptr, launcherMain, nullptr);
+  if (consolePage != 0) SetConsoleOutputCP(consolePage);
+  return code;
 #else
   return SDL_RunApp(argc, argv, launcherMain, nullptr);
 #endif

@@ -68,6 +68,11 @@ class FakeEngine:
         record = self._read()
         return record[1] if record and len(record) > 1 else ""
 
+    def had_console_window(self):
+        """On Windows, whether its last run was given a console window of its own."""
+        record = self._read()
+        return record[2] if record and len(record) > 2 else None
+
 
 def read_png(path):
     """(width, height, rows of RGBA tuples) of an 8-bit RGB or RGBA PNG."""
