@@ -8,11 +8,11 @@ import subprocess
 import tempfile
 import unittest
 
-from tests.cli.launcher_run import LAUNCHER, WINE, FakeEngine, run_launcher
+from tests.cli.launcher_run import LAUNCHER, WINE, FakeEngine, as_launcher_sees_it, run_launcher
 
 
-def as_windows_sees_it(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\") if WINE else path
+def wine_output(*command):
+    return subprocess.run([WINE] + list(command), capture_output=True, text=True, check=True).stdout.strip()
 
 
 @contextlib.contextmanager
@@ -40,8 +40,9 @@ class InstallFolder(unittest.TestCase):
         shutil.copy(LAUNCHER, self.program)
         self.user = os.path.join(self.folder, "user")
         os.makedirs(self.user)
-        # Where the user's own application data lives, on each platform.
-        self.env = {"LOCALAPPDATA": as_windows_sees_it(self.user)} if WINE else {"XDG_DATA_HOME": self.user}
+        # Where the user's own application data lives: on Linux given here;
+        # wine sets its own from the prefix's profile.
+        self.env = {} if WINE else {"XDG_DATA_HOME": self.user}
 
     def tearDown(self):
         shutil.rmtree(self.folder, ignore_errors=True)
@@ -57,7 +58,7 @@ class InstallFolder(unittest.TestCase):
     def test_a_writable_folder_keeps_the_library_beside_the_program_and_nothing_else(self):
         separator = "\\" if WINE else "/"
         self.assertEqual(self.library_given_to_the_engine(),
-                         as_windows_sees_it(self.install) + separator + "library.json")
+                         as_launcher_sees_it(self.install) + separator + "library.json")
         self.assertEqual(os.listdir(self.install), [os.path.basename(self.program)])
         self.assertEqual(os.listdir(self.user), [])
 
@@ -65,11 +66,14 @@ class InstallFolder(unittest.TestCase):
         with read_only(self.install):
             library = self.library_given_to_the_engine()
         if WINE:
-            self.assertEqual(library, as_windows_sees_it(self.user) + "\\Korvane\\library.json")
+            local = wine_output("cmd.exe", "/c", "echo", "%LOCALAPPDATA%")
+            self.assertEqual(library, local + "\\Korvane\\library.json")
+            folder = wine_output("winepath.exe", "-u", local + "\\Korvane")
         else:
-            self.assertEqual(library, os.path.join(self.user, "Korvane", "library.json"))
+            folder = os.path.join(self.user, "Korvane")
+            self.assertEqual(library, os.path.join(folder, "library.json"))
         # The folder is there for the engine to write into.
-        self.assertTrue(os.path.isdir(os.path.join(self.user, "Korvane")))
+        self.assertTrue(os.path.isdir(folder), folder)
 
 
 if __name__ == "__main__":
