@@ -133,6 +133,8 @@ class RealWindow(unittest.TestCase):
             finally:
                 code, _, err = w.close()
         self.assertEqual(code, 0, err.decode("utf-8", "replace"))
+        # The pictures stay for a look when something failed; the installed copy is large.
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 if __name__ == "__main__":
