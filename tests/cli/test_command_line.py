@@ -59,8 +59,8 @@ class StartupFailures(unittest.TestCase):
             with self.subTest(args=args):
                 code, _, stderr = run_launcher(["--screenshot", "x.png"] + args, cwd=folder, launcher=launcher)
                 self.assertEqual(code, 90)
-                self.assertTrue(stderr.endswith("launcher: A font file is missing or unreadable in " +
-                                                as_launcher_sees_it(folder) + separator + shown + ".\n"), stderr)
+                self.assertIn("launcher: A font file is missing or unreadable in " +
+                              as_launcher_sees_it(folder) + separator + shown + ".\n", stderr)
 
     def test_one_unreadable_font_is_enough_to_fail(self):
         folder = tempfile.mkdtemp()

@@ -45,6 +45,17 @@ def shoot(window, path, env):
     return read_png(path)
 
 
+def settled(take):
+    """The picture `take` gives once two in a row are equal (animations ended)."""
+    pictures = [take()]
+
+    def still():
+        pictures.append(take())
+        return pictures[-1][2] == pictures[-2][2]
+    wait_for("the window to settle", still)
+    return pictures[-1]
+
+
 class WineWindow:
     """The installed Windows launcher on the demo world, in wine's X window."""
 
@@ -113,6 +124,7 @@ def linux_first_picture(folder):
     try:
         wait_for("the Linux window's first frame",
                  lambda: shoot(find_window(env), path, env)[2][360][640] != (0, 0, 0, 255))
+        settled(lambda: shoot(find_window(env), path, env))
         return path
     finally:
         launcher.terminate()
@@ -128,6 +140,7 @@ class RealWindow(unittest.TestCase):
         with display_session() as env:
             w = WineWindow(os.path.join(folder, "windows"), env)
             try:
+                settled(lambda: w.shot("first"))
                 self.assertIsNone(pixel_difference(linux, os.path.join(w.folder, "first.png")))
                 build_stop_build_again_and_play(self, w)
             finally:
