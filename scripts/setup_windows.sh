@@ -15,7 +15,8 @@ SDL_PIN="3.2.10+ds-1"
 ZLIB_PIN="1:1.3.dfsg+really1.3.1-1"
 PNG_PIN="1.6.48-1+deb13u5"
 TOOLCHAIN="$(dirname "$here")/cmake/mingw-w64-x86_64.cmake"
-SDL_PATCH="$here/patches/sdl3-windows-argument-quoting.patch"
+# Our patches to SDL3, applied in name order; their text is part of the cache key.
+SDL_PATCHES=("$here"/patches/sdl3-*.patch)
 WIN="$KV_CACHE/windows-x64"
 
 # xz-utils: the source tarballs are .tar.xz.
@@ -131,13 +132,15 @@ sdl_ver=$(fetch_source libsdl3 "$sdl_ver" 3.2 "$KV_CACHE/src-sdl3")
 # renderers are left out; the software and OpenGL renderers remain.
 SDL_OPTS=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF -DSDL_INSTALL_DOCS=OFF
   -DSDL_RENDER_D3D=OFF -DSDL_RENDER_D3D11=OFF -DSDL_RENDER_D3D12=OFF -DSDL_GPU=OFF -DSDL_RENDER_GPU=OFF)
-SDL="$WIN/sdl3-$(folder_version "$sdl_ver")-$(recipe_key "${SDL_OPTS[@]}" "$(cat "$SDL_PATCH")")"
+SDL="$WIN/sdl3-$(folder_version "$sdl_ver")-$(recipe_key "${SDL_OPTS[@]}" "$(cat "${SDL_PATCHES[@]}")")"
 if [ ! -e "$SDL/.done" ]; then
   say "building SDL3 $sdl_ver for Windows"
   work="$SDL.tmp.$$"; rm -rf "$work"
   src=$(unpack "$KV_CACHE/src-sdl3" "$sdl_ver" "$work")
-  patch -d "$src" -p1 --forward --quiet <"$SDL_PATCH" >"$work/patch.log" 2>&1 \
-    || die "could not apply $(basename "$SDL_PATCH") to SDL3 $sdl_ver (see $work/patch.log)"
+  for p in "${SDL_PATCHES[@]}"; do
+    patch -d "$src" -p1 --forward --quiet <"$p" >>"$work/patch.log" 2>&1 \
+      || die "could not apply $(basename "$p") to SDL3 $sdl_ver (see $work/patch.log)"
+  done
   cross_cmake "$work/configure.log" -S "$src" -B "$work/build" "${SDL_OPTS[@]}" \
     -DCMAKE_INSTALL_PREFIX="$work/install" || die "could not configure SDL3 (see $work/configure.log)"
   cmake --build "$work/build" >"$work/build.log" 2>&1 || die "could not build SDL3 (see $work/build.log)"

@@ -129,8 +129,8 @@ std::vector<std::string> findEngineCommand(const LaunchOptions& options, const s
   return {"python3", "tools/release/catalog.py"};
 }
 
-void applyWindowDefaults(LaunchOptions& o, const std::string& baseFolder) {
-  if (o.kitRoot.empty()) o.kitRoot = baseFolder.empty() ? "." : baseFolder;
+void applyWindowDefaults(LaunchOptions& o, const std::string& baseFolder, const std::string& storageFolder) {
+  if (o.kitRoot.empty()) o.kitRoot = storageFolder.empty() ? "." : storageFolder;
   const std::string tag = "launcher-v" KV_RELEASE;
   if (o.kitUrl.empty()) o.kitUrl = KV_RELEASE_DOWNLOAD_BASE "/" + tag + "/Korvane-" KV_RELEASE "-Windows-x64.zip";
   if (o.releaseApiUrl.empty()) o.releaseApiUrl = KV_RELEASE_API_URL;

@@ -44,8 +44,8 @@ std::vector<std::string> splitEngineCommand(const std::string& text);
 // `baseFolder` ends in the path separator, or is empty when unknown.
 std::vector<std::string> findEngineCommand(const LaunchOptions& options, const std::string& baseFolder);
 
-// The defaults applied after the play-only check: kit root, the release
-// addresses and the fonts folder.
-void applyWindowDefaults(LaunchOptions& options, const std::string& baseFolder);
+// The defaults applied after the play-only check: kit root (in the storage
+// folder), the release addresses and the fonts folder (beside the program).
+void applyWindowDefaults(LaunchOptions& options, const std::string& baseFolder, const std::string& storageFolder);
 
 bool isRegularFile(const std::string& path);

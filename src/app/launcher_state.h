@@ -78,6 +78,9 @@ struct LauncherState {
   SDL_Renderer* renderer = nullptr;
 
   std::string baseFolder;
+  // Where the library, kit and default output folders live: `baseFolder`
+  // unless that is read-only. Ends in the separator.
+  std::string storageFolder;
   std::string libraryPath;
   std::string fontsFolder;
   std::string gamesFolder;

@@ -9,6 +9,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 #endif
@@ -16,6 +17,7 @@
 #include "app/command_line.h"
 #include "app/launcher_state.h"
 #include "app/play_only.h"
+#include "app/storage_folder.h"
 #include "app/window_loop.h"
 
 namespace {
@@ -23,14 +25,18 @@ namespace {
 int launcherMain(int argc, char** argv) {
   const char* base = SDL_GetBasePath();
   std::string baseFolder = base ? base : "";
+  // A read-only install folder sends the library, kit and output folders to
+  // the user's own folder; the program's own files stay where they are.
+  const std::string storageFolder = findStorageFolder(baseFolder);
   LaunchOptions options;
-  options.libraryFile = baseFolder + "library.json";
+  options.libraryFile = storageFolder + "library.json";
   if (!parseCommandLine(argc, argv, options)) return kExitCommandLine;
   std::vector<std::string> engineCommand = findEngineCommand(options, baseFolder);
   if (!options.playId.empty()) return runPlayOnly(options, engineCommand);
-  applyWindowDefaults(options, baseFolder);
+  applyWindowDefaults(options, baseFolder, storageFolder);
   // Workers still finishing hold only the shared slots, never the state itself.
   auto state = std::make_unique<LauncherState>();
+  state->storageFolder = storageFolder;
   return runWindow(*state, options, baseFolder, engineCommand);
 }
 
@@ -43,10 +49,22 @@ int main(int argc, char** argv) {
   for (std::FILE* stream : {stdout, stderr}) {
     if (_fileno(stream) >= 0) _setmode(_fileno(stream), _O_BINARY);
   }
+  // In a console (the companion typed at a prompt) the text goes out as the
+  // UTF-8 it is; the console's own code page is given back at the end.
+  // The C library writes an unbuffered stream to a console byte by byte,
+  // which splits a UTF-8 character into bytes the console cannot read, so
+  // such a stream gets a buffer; every message ends in a flush or the exit.
+  const UINT consolePage = GetConsoleOutputCP();
+  if (consolePage != 0) SetConsoleOutputCP(CP_UTF8);
+  for (std::FILE* stream : {stdout, stderr}) {
+    if (_fileno(stream) >= 0 && _isatty(_fileno(stream))) std::setvbuf(stream, nullptr, _IOFBF, 4096);
+  }
   // SDL reads the wide command line itself and hands over UTF-8.
   (void)argc;
   (void)argv;
-  return SDL_RunApp(0, nullptr, launcherMain, nullptr);
+  const int code = SDL_RunApp(0, nullptr, launcherMain, nullptr);
+  if (consolePage != 0) SetConsoleOutputCP(consolePage);
+  return code;
 #else
   return SDL_RunApp(argc, argv, launcherMain, nullptr);
 #endif

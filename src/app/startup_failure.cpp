@@ -14,3 +14,14 @@ void showStartupFailure(const std::string& message, const std::string& baseFolde
   // Without a display there is no box to show; the line above is then all.
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvane", text.c_str(), nullptr);
 }
+
+std::string absoluteFolder(const std::string& folder) {
+  const bool rooted = !folder.empty() && (folder[0] == '/' || folder[0] == '\\');
+  const bool drive = folder.size() >= 2 && folder[1] == ':';
+  if (rooted || drive) return folder;
+  char* current = SDL_GetCurrentDirectory();
+  // SDL ends the current folder in the separator.
+  std::string full = current ? std::string(current) + folder : folder;
+  SDL_free(current);
+  return full;
+}

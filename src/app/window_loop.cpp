@@ -6,7 +6,6 @@
 #include <imgui_impl_sdlrenderer3.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +16,7 @@
 #include "app/launcher_state.h"
 #include "app/resting_loop.h"
 #include "app/startup_failure.h"
+#include "app/window_placement.h"
 #include "engine/engine_fold.h"
 #include "engine/engine_runs.h"
 #include "engine/launcher_checks.h"
@@ -41,34 +41,6 @@ float windowDisplayScale(SDL_Window* window) {
   float density = SDL_GetWindowPixelDensity(window);
   if (!(scale > 0.0f) || !(density > 0.0f)) return 1.0f;
   return std::clamp(scale / density, 0.5f, 4.0f);
-}
-
-// Interactive mode: a window on a high-density display grows with its scale.
-void fitToDisplay(LauncherState& state, int width, int height) {
-  float scale = SDL_GetWindowDisplayScale(state.window);
-  float density = SDL_GetWindowPixelDensity(state.window);
-  if (!(scale > 0.0f) || !(density > 0.0f)) {
-    state.displayScale = 1.0f;
-    return;
-  }
-  float r = scale / density;
-  if (r < 0.5f) {
-    state.displayScale = 0.5f;
-    return;
-  }
-  state.displayScale = std::min(r, 4.0f);
-  if (state.displayScale <= 1.01f) return;
-  long w = std::lroundf(state.displayScale * static_cast<float>(width));
-  long h = std::lroundf(state.displayScale * static_cast<float>(height));
-  SDL_DisplayID display = SDL_GetDisplayForWindow(state.window);
-  SDL_Rect usable;
-  if (display != 0 && SDL_GetDisplayUsableBounds(display, &usable)) {
-    w = std::min<long>(w, usable.w);
-    h = std::min<long>(h, usable.h);
-  }
-  SDL_SetWindowSize(state.window, static_cast<int>(w), static_cast<int>(h));
-  SDL_SetWindowPosition(state.window, static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
-                        static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
 }
 
 // Adds one font file; null when it cannot be read or is not a font.
@@ -181,7 +153,8 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
   ImGui_ImplSDLRenderer3_Init(state.renderer);
 
   if (!loadFonts(state)) {
-    showStartupFailure("A font file is missing or unreadable in " + state.fontsFolder + ".", baseFolder);
+    showStartupFailure("A font file is missing or unreadable in " + absoluteFolder(state.fontsFolder) + ".",
+                       baseFolder);
     return kExitStartupFailure;
   }
 

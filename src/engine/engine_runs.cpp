@@ -100,7 +100,13 @@ void requestStop(LauncherState& state) {
   JobSlot& job = *state.jobSlot;
   if (!job.busy.load()) return;
   std::string path = stopFilePath(state);
-  if (SDL_IOStream* file = SDL_IOFromFile(path.c_str(), "wb")) SDL_CloseIO(file);
+  SDL_IOStream* file = SDL_IOFromFile(path.c_str(), "wb");
+  if (!file) {
+    // The engine only stops when it sees the file: without it the run goes on.
+    showToast(state, "Could not stop: the launcher cannot write " + path + " (" + SDL_GetError() + ").");
+    return;
+  }
+  SDL_CloseIO(file);
   std::lock_guard<std::mutex> hold(job.lock);
   job.stopRequested = true;
 }

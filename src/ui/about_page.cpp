@@ -7,6 +7,7 @@
 #include "app/launcher_state.h"
 #include "kit/build_kit.h"
 #include "ui/font_roles.h"
+#include "ui/frame_rules.h"
 #include "ui/kit.h"
 #include "ui/window_frame.h"
 
@@ -71,6 +72,15 @@ void drawAboutPage(const LauncherState& state) {
   beginCard(licence, c);
   factRow(state, licence, kLicence.title, kLicence.value, false);
   endCard(state, licence);
+
+  ImGui::SetCursorPosX(x);
+  sectionHeader(state, "Your data", "", c);
+  ImGui::SetCursorPosX(x);
+  Card storage;
+  beginCard(storage, c);
+  factRow(state, storage, "The library and the default folders",
+          storageText(state.libraryPath, state.baseFolder, state.storageFolder), false);
+  endCard(state, storage);
 
   ImGui::SetCursorPosX(x);
   sectionHeader(state, "Credits", "", c);

@@ -65,3 +65,12 @@ StatusBarLayout statusBarLayout(float width, float s, float leftWidth, float que
 float bubbleAlpha(double expiry, double now) {
   return static_cast<float>(std::min((expiry - now) / kBubbleFadeSeconds, 1.0));
 }
+
+std::string storageText(const std::string& libraryPath, const std::string& baseFolder,
+                        const std::string& storageFolder) {
+  const size_t cut = libraryPath.find_last_of("/\\");
+  if (cut == std::string::npos) return "In the folder the launcher was started from.";
+  const std::string folder = libraryPath.substr(0, cut + 1);
+  if (folder != storageFolder || storageFolder == baseFolder) return "In " + folder + ".";
+  return "In " + folder + ", because the launcher's own folder " + baseFolder + " cannot be written to.";
+}

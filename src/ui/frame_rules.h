@@ -60,3 +60,9 @@ StatusBarLayout statusBarLayout(float width, float scale, float leftWidth, float
 inline constexpr double kBubbleFadeSeconds = 0.3;
 // 1 until the last kBubbleFadeSeconds before `expiry`, then down to 0.
 float bubbleAlpha(double expiry, double now);
+
+// The About page's line on where the library file, and with it the default
+// folders the engine fills, is kept; it says so when the launcher's own folder
+// could not be written and the user's own folder took its place.
+std::string storageText(const std::string& libraryPath, const std::string& baseFolder,
+                        const std::string& storageFolder);

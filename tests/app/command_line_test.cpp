@@ -147,7 +147,7 @@ TEST_F(EngineDiscovery, FindsTheBundledInterpreterInOrder) {
 
 TEST_F(EngineDiscovery, FillsTheWindowDefaults) {
   LaunchOptions o;
-  applyWindowDefaults(o, "");
+  applyWindowDefaults(o, "", "");
   EXPECT_EQ(o.kitRoot, ".");
   EXPECT_EQ(o.fontsFolder, "fonts");
   EXPECT_NE(o.kitUrl.find("/launcher-v0.4.3/Korvane-0.4.3-Windows-x64.zip"), std::string::npos);
@@ -158,8 +158,9 @@ TEST_F(EngineDiscovery, FillsTheWindowDefaults) {
   std::ofstream((base_ / "fonts" / "AdwaitaSans-Regular.ttf").string()) << "x";
   LaunchOptions p;
   p.kitUrl = "file:///kit.zip";
-  applyWindowDefaults(p, base());
-  EXPECT_EQ(p.kitRoot, base());
+  // The kit goes where the launcher may write; the fonts come with the program.
+  applyWindowDefaults(p, base(), "/home/u/.local/share/Korvane/");
+  EXPECT_EQ(p.kitRoot, "/home/u/.local/share/Korvane/");
   EXPECT_EQ(p.fontsFolder, base() + "fonts");
   EXPECT_EQ(p.kitUrl, "file:///kit.zip");
 }

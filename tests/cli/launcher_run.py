@@ -13,6 +13,13 @@ FAKE_ENGINE = os.environ.get("KV_FAKE_ENGINE", "")
 SOURCE = os.environ.get("KV_SOURCE", os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 
 
+def as_launcher_sees_it(path):
+    """An absolute path as the launcher under test names it: under wine, drive
+    Z: is the root and the separator is a backslash."""
+    path = os.path.abspath(path)
+    return "Z:" + path.replace("/", "\\") if WINE else path
+
+
 def run_launcher(args, env=None, timeout=60, cwd=None, launcher=None):
     """The launcher's exit code, standard output and standard error."""
     program = launcher or LAUNCHER
@@ -67,6 +74,11 @@ class FakeEngine:
         """On Windows, the command line it was given before splitting it."""
         record = self._read()
         return record[1] if record and len(record) > 1 else ""
+
+    def had_console_window(self):
+        """On Windows, whether its last run was given a console window of its own."""
+        record = self._read()
+        return record[2] if record and len(record) > 2 else None
 
 
 def read_png(path):

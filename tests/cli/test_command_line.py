@@ -1,8 +1,9 @@
 import os
+import shutil
 import tempfile
 import unittest
 
-from tests.cli.launcher_run import run_launcher
+from tests.cli.launcher_run import LAUNCHER, WINE, as_launcher_sees_it, run_launcher
 
 USAGE = ("usage: launcher [--play ID] [--library FILE] [--engine \"CMD\"] [--data DIR] [--shared-dir DIR] "
          "[--kit-root DIR] [--kit-url URL] [--release-api URL] [--symbols-url URL] [--kit-allow-local] "
@@ -46,6 +47,20 @@ class StartupFailures(unittest.TestCase):
                         stderr)
         self.assertIn("launcher: cannot load font " + folder + "/RussoOne-Regular.ttf\n", stderr)
         self.assertFalse(os.path.exists(out))
+
+    def test_a_relative_fonts_folder_is_named_in_full(self):
+        folder = tempfile.mkdtemp()
+        # A program without fonts beside it looks in "fonts" of the current folder.
+        alone = os.path.join(folder, "alone", os.path.basename(LAUNCHER))
+        os.makedirs(os.path.dirname(alone))
+        shutil.copy(LAUNCHER, alone)
+        separator = "\\" if WINE else "/"
+        for args, launcher, shown in [(["--fonts", "my fonts"], None, "my fonts"), ([], alone, "fonts")]:
+            with self.subTest(args=args):
+                code, _, stderr = run_launcher(["--screenshot", "x.png"] + args, cwd=folder, launcher=launcher)
+                self.assertEqual(code, 90)
+                self.assertIn("launcher: A font file is missing or unreadable in " +
+                              as_launcher_sees_it(folder) + separator + shown + ".\n", stderr)
 
     def test_one_unreadable_font_is_enough_to_fail(self):
         folder = tempfile.mkdtemp()

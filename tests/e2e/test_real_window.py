@@ -123,51 +123,56 @@ def status_bar(picture):
     return picture[2][684:]
 
 
+def build_stop_build_again_and_play(test, w):
+    """The whole path through a window `w` (a Window, or one with its methods)."""
+    library = w.shot("library")
+    # Focus starts on the first built game's tile; two to the left is Ember, ready to build.
+    w.key("Left", "Left", "Return")
+    wait_for("Enter on the tile to open its Details page", lambda: w.shot("details")[2] != library[2])
+    corner = w.shot("details")[2][10][10]
+
+    # Build: the kit is not there yet, so its dialog (which dims the page behind it) offers
+    # the download, which Enter takes.
+    w.key("Return")
+    wait_for("the build kit dialog", lambda: w.shot("dialog")[2][10][10] != corner)
+    w.key("Return")
+    kit = os.path.join(os.path.dirname(w.library), "kit-root", "kit-installed.json")
+    wait_for("the build kit to be installed", lambda: os.path.exists(kit))
+    wait_for("the build to extract the disc", lambda: "extract:" in w.log("ember-build.log"))
+    early = w.shot("early")
+    wait_for("the build to recompile", lambda: "ppu-lift:" in w.log("ember-build.log"))
+    later = w.shot("later")
+    test.assertGreater(filled(early), 0, "the progress bar shows")
+    test.assertGreater(filled(later), filled(early), "the progress bar advances")
+
+    # Stop: back to the Library and in again puts the focus on the page's first control, Cancel.
+    w.key("Escape", "Return", "Return")
+    wait_for("the build to stop", lambda: "Stopped in the" in w.log("ember-build.log"))
+    test.assertEqual(w.game_state("ember"), "ready_to_build")
+    # The window shows the stop once the engine has ended and the next frame has taken it in.
+    wait_for("the progress bar to go", lambda: filled(w.shot("stopped")) == 0)
+
+    # Build again: it continues where it stopped and ends built.
+    w.key("Escape", "Return", "Return")
+    wait_for("the build to end", lambda: w.game_state("ember") == "built", seconds=120)
+    test.assertIn("Continuing where the last build stopped", w.log("ember-build.log"))
+    # The message that it is built comes once the engine has ended; the page is compared after it went.
+    wait_for("the build's message", lambda: pixels(w.shot("built"), BUBBLE) > 1000)
+    wait_for("the build's message to go", lambda: pixels(w.shot("built"), BUBBLE) == 0)
+    built = w.shot("built")
+
+    # Play: the page's first control is now Play; the stand-in game ends with code 3.
+    w.key("Escape", "Return", "Return")
+    wait_for("the game to end", lambda: "ended with 3" in w.log("ember-play.log"))
+    # The message bubble says how the game ended ("... closed (exit code 3)").
+    wait_for("the game's exit to show", lambda: pixels(w.shot("played"), BUBBLE) > 1000)
+
+
 class RealWindow(unittest.TestCase):
     def test_build_stop_build_again_and_play_with_the_keyboard(self):
         w = Window(tempfile.mkdtemp())
         try:
-            library = w.shot("library")
-            # Focus starts on the first built game's tile; two to the left is Ember, ready to build.
-            w.key("Left", "Left", "Return")
-            wait_for("Enter on the tile to open its Details page", lambda: w.shot("details")[2] != library[2])
-            corner = w.shot("details")[2][10][10]
-
-            # Build: the kit is not there yet, so its dialog (which dims the page behind it) offers
-            # the download, which Enter takes.
-            w.key("Return")
-            wait_for("the build kit dialog", lambda: w.shot("dialog")[2][10][10] != corner)
-            w.key("Return")
-            kit = os.path.join(os.path.dirname(w.library), "kit-root", "kit-installed.json")
-            wait_for("the build kit to be installed", lambda: os.path.exists(kit))
-            wait_for("the build to extract the disc", lambda: "extract:" in w.log("ember-build.log"))
-            early = w.shot("early")
-            wait_for("the build to recompile", lambda: "ppu-lift:" in w.log("ember-build.log"))
-            later = w.shot("later")
-            self.assertGreater(filled(early), 0, "the progress bar shows")
-            self.assertGreater(filled(later), filled(early), "the progress bar advances")
-
-            # Stop: back to the Library and in again puts the focus on the page's first control, Cancel.
-            w.key("Escape", "Return", "Return")
-            wait_for("the build to stop", lambda: "Stopped in the" in w.log("ember-build.log"))
-            self.assertEqual(w.game_state("ember"), "ready_to_build")
-            # The window shows the stop once the engine has ended and the next frame has taken it in.
-            wait_for("the progress bar to go", lambda: filled(w.shot("stopped")) == 0)
-
-            # Build again: it continues where it stopped and ends built.
-            w.key("Escape", "Return", "Return")
-            wait_for("the build to end", lambda: w.game_state("ember") == "built", seconds=120)
-            self.assertIn("Continuing where the last build stopped", w.log("ember-build.log"))
-            # The message that it is built comes once the engine has ended; the page is compared after it went.
-            wait_for("the build's message", lambda: pixels(w.shot("built"), BUBBLE) > 1000)
-            wait_for("the build's message to go", lambda: pixels(w.shot("built"), BUBBLE) == 0)
-            built = w.shot("built")
-
-            # Play: the page's first control is now Play; the stand-in game ends with code 3.
-            w.key("Escape", "Return", "Return")
-            wait_for("the game to end", lambda: "ended with 3" in w.log("ember-play.log"))
-            # The message bubble says how the game ended ("... closed (exit code 3)").
-            wait_for("the game's exit to show", lambda: pixels(w.shot("played"), BUBBLE) > 1000)
+            build_stop_build_again_and_play(self, w)
         finally:
             code, out, err = w.close()
         self.assertEqual(code, 0, err)

@@ -138,6 +138,7 @@ struct Reloading {
   Reloading() {
     state.libraryPath = folder + "/library.json";
     state.baseFolder = "/base/";
+    state.storageFolder = "/data/";
     write(R"({"games":[{"id":"ash","title":"Ash"},{"id":"ember","title":"Ember","state":"built"}]})");
     state.library = readLibrary(state.libraryPath);
   }

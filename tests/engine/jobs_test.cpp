@@ -185,6 +185,19 @@ TEST(StopFile, StopCreatesItOnlyWhileAJobRunsAndAStartRemovesIt) {
   EXPECT_FALSE(fileExists(stop));
 }
 
+TEST(StopFile, AStopThatCannotWriteItsFileSaysSoAndAsksNothing) {
+  Staged s;
+  // A library in a folder the launcher cannot write to (here: one that is gone).
+  s.state.libraryPath = s.folder + "/gone/library.json";
+  markJobRunning(s.state, "build", "ember");
+  requestStop(s.state);
+  const std::string stop = s.folder + "/gone/.build.stop";
+  EXPECT_EQ(s.state.toast.text.rfind("Could not stop: the launcher cannot write " + stop + " (", 0), 0u)
+      << s.state.toast.text;
+  std::lock_guard<std::mutex> hold(s.state.jobSlot->lock);
+  EXPECT_FALSE(s.state.jobSlot->stopRequested);
+}
+
 TEST(KitScriptCommand, TurnsTheLastCatalogScriptIntoTheKitScript) {
   const std::pair<Args, Args> cases[] = {
       {{"python3", "tools/release/catalog.py"}, {"python3", "tools/release/kit.py"}},

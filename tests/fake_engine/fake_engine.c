@@ -2,7 +2,8 @@
  *
  * It records the arguments it received and answers as the environment says:
  *   KV_FAKE_ARGV_FILE  the arguments are written there as a JSON list of strings
- *                      (on Windows also the raw command line, as a second item)
+ *                      (on Windows also the raw command line, as a second item,
+ *                      and whether it was given a console window, as a third)
  *   KV_FAKE_STDOUT     a file whose bytes are copied to standard output
  *   KV_FAKE_STDERR     a file whose bytes are copied to standard error
  *   KV_FAKE_EXIT       the exit code (default 0)
@@ -66,7 +67,7 @@ int main(int argc, char **argv) {
     }
     fputs("],", f);
     write_json_string(f, utf8(GetCommandLineW()));
-    fputs("]", f);
+    fputs(GetConsoleWindow() ? ",true]" : ",false]", f);
 #else
     for (int i = 0; i < argc; ++i) {
       if (i) fputc(',', f);

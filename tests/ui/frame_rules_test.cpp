@@ -9,6 +9,26 @@
 
 namespace {
 
+TEST(AboutPage, SaysWhereTheLibraryIsKeptAndWhy) {
+  struct Case {
+    const char* library;
+    const char* base;
+    const char* storage;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"D:\\Korvane\\library.json", "D:\\Korvane\\", "D:\\Korvane\\", "In D:\\Korvane\\."},
+      {"C:\\Users\\ann\\AppData\\Local\\Korvane\\library.json", "C:\\Program Files\\Korvane\\",
+       "C:\\Users\\ann\\AppData\\Local\\Korvane\\",
+       "In C:\\Users\\ann\\AppData\\Local\\Korvane\\, because the launcher's own folder "
+       "C:\\Program Files\\Korvane\\ cannot be written to."},
+      // A library given on the command line is where it was given, for any reason.
+      {"/home/ann/lib/library.json", "/opt/korvane/", "/home/ann/.local/share/Korvane/", "In /home/ann/lib/."},
+      {"library.json", "/opt/korvane/", "/opt/korvane/", "In the folder the launcher was started from."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(storageText(c.library, c.base, c.storage), c.text) << c.library;
+}
+
 TEST(StatusBar, QueueTextForEachJobKind) {
   struct Case {
     BuildJobView job;

@@ -46,6 +46,7 @@ TEST(StandInFlow, FromAChangedDiscPathToAGameRun) {
   LauncherState& state = ui.state;
   state.libraryPath = world + "/library.json";
   state.baseFolder = world + "/";
+  state.storageFolder = state.baseFolder;
   state.engineCommand = {KV_PYTHON, KV_SOURCE_DIR "/tools/release/catalog.py"};
   state.kit.state = "ready";
   state.settings.loaded = true;

@@ -225,7 +225,7 @@ class ZipFolder(unittest.TestCase):
         p = subprocess.run(["cmake", "--install", WINDOWS_BUILD, "--prefix", dist, "--strip"], capture_output=True)
         self.assertEqual(p.returncode, 0, p.stderr.decode("utf-8", "replace"))
         found = sorted(os.path.relpath(os.path.join(d, f), dist) for d, _, files in os.walk(dist) for f in files)
-        self.assertEqual(found, sorted(["launcher.exe"] + [os.path.join("fonts", f) for f in FONTS]))
+        self.assertEqual(found, sorted(["launcher.exe", "launcher.com"] + [os.path.join("fonts", f) for f in FONTS]))
         out = os.path.join(folder, "x.png")
         code, stdout, stderr = run_launcher(["--screenshot", out, "--size", "32x24"], cwd=folder,
                                             launcher=os.path.join(dist, "launcher.exe"))
