@@ -20,6 +20,7 @@
 #include "engine/process_runner.h"
 #include "kit/build_kit.h"
 #include "library/library_file.h"
+#include "ui/cover_loader.h"
 #include "ui/focus_request.h"
 #include "ui/palette.h"
 
@@ -124,6 +125,8 @@ struct LauncherState {
   std::shared_ptr<RequestSlot> requestSlot = std::make_shared<RequestSlot>();
   std::shared_ptr<CheckSlot> checkSlot = std::make_shared<CheckSlot>();
   std::shared_ptr<DialogMailbox> dialogMailbox = std::make_shared<DialogMailbox>();
+  // The cover worker holds it too.
+  std::shared_ptr<CoverMailbox> coverMailbox = std::make_shared<CoverMailbox>();
   // Main thread only: the request now running and the last one that failed.
   std::string currentRequestKey;
   std::string failedRequestKey;

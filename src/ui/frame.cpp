@@ -4,6 +4,7 @@
 
 #include "app/launcher_state.h"
 #include "engine/engine_fold.h"
+#include "ui/cover_loader.h"
 #include "ui/kit_sheet.h"
 #include "ui/navigation.h"
 #include "ui/theme.h"
@@ -34,6 +35,7 @@ void drawKitSheetWindow(LauncherState& state) {
 
 void frameStep(LauncherState& state, float frameTime) {
   foldEngineResults(state);
+  foldCoverArt(state);
   refreshScale(state);
   if (state.kitSheet) {
     drawKitSheetWindow(state);

@@ -3,6 +3,8 @@
 #include <png.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -13,33 +15,38 @@ constexpr size_t kMaxPixels = size_t{1} << 24;
 
 }  // namespace
 
-SDL_Surface* loadPngSurface(const std::string& path) {
-  size_t size = 0;
-  void* data = SDL_LoadFile(path.c_str(), &size);
-  if (!data) return nullptr;
+bool readPngFile(const std::string& path, PngPixels& picture, std::string& error) {
+  // Paths are UTF-8, on Windows too.
+  std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
+  std::vector<char> data;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) data.insert(data.end(), chunk, chunk + in.gcount());
+  if (!in.eof() || data.empty()) {
+    error = "could not read " + path;
+    return false;
+  }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  SDL_Surface* surface = nullptr;
-  if (!png_image_begin_read_from_memory(&image, data, size)) {
-    SDL_SetError("%s is not a readable PNG file (%s)", path.c_str(), image.message);
+  bool ok = false;
+  if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) {
+    error = path + " is not a readable PNG file (" + image.message + ")";
   } else if (size_t{image.width} * image.height > kMaxPixels) {
     png_image_free(&image);
-    SDL_SetError("%s is too large a picture", path.c_str());
+    error = path + " is too large a picture";
   } else {
     image.format = PNG_FORMAT_RGBA;
-    surface = SDL_CreateSurface(static_cast<int>(image.width), static_cast<int>(image.height),
-                                SDL_PIXELFORMAT_RGBA32);
-    if (surface &&
-        !png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
-      SDL_SetError("%s is not a readable PNG file (%s)", path.c_str(), image.message);
-      SDL_DestroySurface(surface);
-      surface = nullptr;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.rgba.resize(PNG_IMAGE_SIZE(image));
+    ok = png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr);
+    if (!ok) {
+      error = path + " is not a readable PNG file (" + image.message + ")";
+      picture = {};
     }
     png_image_free(&image);
   }
-  SDL_free(data);
-  return surface;
+  return ok;
 }
 
 bool savePngSurface(SDL_Surface* surface, const std::string& path) {
