@@ -77,7 +77,12 @@ void install(LauncherState& state, CoverPicture& picture) {
   releaseCoverTextures(*game);
   game->coverTried = true;
   game->coverTexture = makeTexture(state.renderer, picture.colour, picture.size);
-  game->greyTexture = makeTexture(state.renderer, picture.grey, picture.size);
+  // The grey copy is drawn only in place of a missing colour one, so it is
+  // made only then.
+  if (!game->coverTexture) {
+    greyPixels(picture.colour.data(), picture.size.width, picture.size.height, picture.size.width * 4);
+    game->greyTexture = makeTexture(state.renderer, picture.colour, picture.size);
+  }
   game->coverWidth = picture.size.width;
   game->coverHeight = picture.size.height;
   game->coverBoxWidth = picture.request.box.width;
@@ -144,19 +149,24 @@ size_t coverBytes(const GameEntry& game) {
 CoverPicture decodeCover(const CoverRequest& request) {
   CoverPicture picture;
   picture.request = request;
+  // A picture larger than its box is averaged down row by row as it is read.
+  RgbaShrink shrink;
+  PngRows rows{[&](int width, int height) {
+                 picture.size = coverKeptSize(width, height, request.box);
+                 picture.fullSize = picture.size.width == width && picture.size.height == height;
+                 if (!picture.fullSize) shrink = startShrink({width, height}, picture.size);
+                 return !picture.fullSize;
+               },
+               [&shrink](int y, const uint8_t* rgba) { shrinkRow(shrink, y, rgba); }};
   PngPixels png;
   std::string error;
-  if (!readPngFile(request.file, png, error)) return picture;
-  picture.size = coverKeptSize(png.width, png.height, request.box);
-  picture.fullSize = picture.size.width == png.width && picture.size.height == png.height;
+  if (!readPngFile(request.file, png, error, &rows)) return picture;
   if (picture.fullSize) {
     picture.colour = std::move(png.rgba);
   } else {
     picture.colour.resize(static_cast<size_t>(picture.size.width) * static_cast<size_t>(picture.size.height) * 4);
-    shrinkRgba(png.rgba.data(), {png.width, png.height}, picture.colour.data(), picture.size);
+    finishShrink(shrink, picture.colour.data());
   }
-  picture.grey = picture.colour;
-  greyPixels(picture.grey.data(), picture.size.width, picture.size.height, picture.size.width * 4);
   return picture;
 }
 

@@ -17,7 +17,7 @@ struct GameEntry;
 struct LauncherState;
 
 // Texture pixels kept for covers; beyond it the least recently drawn go.
-inline constexpr size_t kCoverBudgetBytes = size_t{8} << 20;
+inline constexpr size_t kCoverBudgetBytes = size_t{4} << 20;
 
 struct CoverRequest {
   std::string id;
@@ -30,7 +30,7 @@ struct CoverPicture {
   CoverRequest request;
   PixelSize size;
   bool fullSize = false;
-  std::vector<uint8_t> colour, grey;
+  std::vector<uint8_t> colour;
 };
 
 // Used under `lock` only; `decoding` is true while a worker runs.

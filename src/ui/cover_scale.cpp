@@ -15,17 +15,12 @@ int ladderStep(float size) {
 }
 
 // For each target index, the source indices it covers with their shares.
-struct Span {
-  int first = 0;
-  std::vector<float> weights;
-};
-
-std::vector<Span> spans(int from, int to) {
-  std::vector<Span> out(static_cast<size_t>(to));
+std::vector<ShrinkSpan> spans(int from, int to) {
+  std::vector<ShrinkSpan> out(static_cast<size_t>(to));
   const double step = static_cast<double>(from) / static_cast<double>(to);
   for (int i = 0; i < to; ++i) {
     const double a = i * step, b = (i + 1) * step;
-    Span& s = out[static_cast<size_t>(i)];
+    ShrinkSpan& s = out[static_cast<size_t>(i)];
     s.first = static_cast<int>(std::floor(a));
     const int last = std::min(from - 1, static_cast<int>(std::ceil(b)) - 1);
     for (int j = s.first; j <= last; ++j) {
@@ -51,37 +46,50 @@ PixelSize coverKeptSize(int width, int height, PixelSize box) {
 }
 
 void shrinkRgba(const uint8_t* from, PixelSize fromSize, uint8_t* to, PixelSize toSize) {
-  const std::vector<Span> across = spans(fromSize.width, toSize.width);
-  const std::vector<Span> down = spans(fromSize.height, toSize.height);
-  // One target row at a time: alpha-weighted colour sums and the alpha sum.
-  std::vector<float> sums(static_cast<size_t>(toSize.width) * 4);
-  const size_t fromPitch = static_cast<size_t>(fromSize.width) * 4;
-  for (int y = 0; y < toSize.height; ++y) {
-    std::fill(sums.begin(), sums.end(), 0.0f);
-    const Span& rows = down[static_cast<size_t>(y)];
-    for (size_t r = 0; r < rows.weights.size(); ++r) {
-      const uint8_t* row = from + (static_cast<size_t>(rows.first) + r) * fromPitch;
-      for (int x = 0; x < toSize.width; ++x) {
-        const Span& cols = across[static_cast<size_t>(x)];
-        float* sum = &sums[static_cast<size_t>(x) * 4];
-        for (size_t c = 0; c < cols.weights.size(); ++c) {
-          const uint8_t* px = row + (static_cast<size_t>(cols.first) + c) * 4;
-          const float w = rows.weights[r] * cols.weights[c];
-          const float wa = w * px[3];
-          sum[0] += wa * px[0];
-          sum[1] += wa * px[1];
-          sum[2] += wa * px[2];
-          sum[3] += wa;
-        }
-      }
+  RgbaShrink shrink = startShrink(fromSize, toSize);
+  const size_t pitch = static_cast<size_t>(fromSize.width) * 4;
+  for (int y = 0; y < fromSize.height; ++y) shrinkRow(shrink, y, from + static_cast<size_t>(y) * pitch);
+  finishShrink(shrink, to);
+}
+
+RgbaShrink startShrink(PixelSize from, PixelSize to) {
+  RgbaShrink shrink{from, to, spans(from.width, to.width), {}, {}};
+  shrink.row.resize(static_cast<size_t>(to.width) * 4);
+  shrink.sums.resize(static_cast<size_t>(to.width) * static_cast<size_t>(to.height) * 4);
+  return shrink;
+}
+
+void shrinkRow(RgbaShrink& shrink, int y, const uint8_t* rgba) {
+  std::fill(shrink.row.begin(), shrink.row.end(), 0.0f);
+  for (int x = 0; x < shrink.to.width; ++x) {
+    const ShrinkSpan& cols = shrink.across[static_cast<size_t>(x)];
+    float* sum = &shrink.row[static_cast<size_t>(x) * 4];
+    for (size_t c = 0; c < cols.weights.size(); ++c) {
+      const uint8_t* px = rgba + (static_cast<size_t>(cols.first) + c) * 4;
+      const float wa = cols.weights[c] * px[3];
+      sum[0] += wa * px[0];
+      sum[1] += wa * px[1];
+      sum[2] += wa * px[2];
+      sum[3] += wa;
     }
-    uint8_t* out = to + static_cast<size_t>(y) * static_cast<size_t>(toSize.width) * 4;
-    for (int x = 0; x < toSize.width; ++x, out += 4) {
-      const float* sum = &sums[static_cast<size_t>(x) * 4];
-      const float alpha = sum[3];
-      for (int c = 0; c < 3; ++c) out[c] = alpha > 0.0f ? toByte(sum[c] / alpha) : 0;
-      out[3] = toByte(alpha);
-    }
+  }
+  // Source row y spans [y, y + 1); target row t spans [t * step, (t + 1) * step).
+  const double step = static_cast<double>(shrink.from.height) / shrink.to.height;
+  const int first = static_cast<int>(std::floor(y / step));
+  const int last = std::min(shrink.to.height - 1, static_cast<int>(std::ceil((y + 1) / step)) - 1);
+  for (int t = first; t <= last; ++t) {
+    const double share = std::min((t + 1) * step, y + 1.0) - std::max(t * step, static_cast<double>(y));
+    const float w = static_cast<float>(share / step);
+    float* target = &shrink.sums[static_cast<size_t>(t) * static_cast<size_t>(shrink.to.width) * 4];
+    for (size_t i = 0; i < shrink.row.size(); ++i) target[i] += w * shrink.row[i];
+  }
+}
+
+void finishShrink(const RgbaShrink& shrink, uint8_t* to) {
+  for (size_t i = 0; i < shrink.sums.size(); i += 4) {
+    const float alpha = shrink.sums[i + 3];
+    for (size_t c = 0; c < 3; ++c) to[i + c] = alpha > 0.0f ? toByte(shrink.sums[i + c] / alpha) : 0;
+    to[i + 3] = toByte(alpha);
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct PixelSize {
   int width = 0;
@@ -22,6 +23,21 @@ PixelSize coverKeptSize(int width, int height, PixelSize box);
 // pixel the area-weighted mean of the pixels it covers, colours weighted by
 // their alpha. Rows are packed.
 void shrinkRgba(const uint8_t* from, PixelSize fromSize, uint8_t* to, PixelSize toSize);
+
+// The same fed one source row at a time, so the whole picture is never held.
+struct ShrinkSpan {
+  int first = 0;
+  std::vector<float> weights;
+};
+struct RgbaShrink {
+  PixelSize from, to;
+  std::vector<ShrinkSpan> across;
+  std::vector<float> row;   // one source row averaged across
+  std::vector<float> sums;  // alpha-weighted colours and alpha of every target pixel
+};
+RgbaShrink startShrink(PixelSize from, PixelSize to);
+void shrinkRow(RgbaShrink& shrink, int y, const uint8_t* rgba);
+void finishShrink(const RgbaShrink& shrink, uint8_t* to);
 
 // The darkened grey of one pixel.
 uint8_t greyValue(uint8_t r, uint8_t g, uint8_t b);

@@ -101,7 +101,8 @@ int scroll(const std::string& library) {
     ImGui_ImplSDLRenderer3_RenderDrawData(ImGui::GetDrawData(), s.renderer);
     // The software renderer draws what it was given when the frame is presented.
     SDL_RenderPresent(s.renderer);
-    longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    // The first frames bake the fonts, with or without pictures.
+    if (frames >= 30) longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     ++frames;
     const SubmittedItem* tile = findItem(s, last);
     atEnd = atEnd || (tile && tile->max.y <= io.DisplaySize.y);

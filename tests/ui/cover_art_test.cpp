@@ -226,7 +226,8 @@ TEST(LoadCover, BackgroundFirstOnceOnly) {
     EXPECT_FALSE(game.coverPending);
     EXPECT_EQ(game.coverWidth, c.width) << c.background << " " << c.icon;
     EXPECT_EQ(game.coverTexture != nullptr, c.width > 0) << c.background;
-    EXPECT_EQ(game.greyTexture != nullptr, c.width > 0) << c.background;
+    // The grey copy stands in only for a colour texture that could not be made.
+    EXPECT_EQ(game.greyTexture, nullptr) << c.background;
     EXPECT_EQ(drewTexture(game.coverTexture), c.width > 0);
     if (c.width > 0) {
       EXPECT_EQ(game.coverHeight, c.width == 400 ? 200 : 16);
@@ -333,8 +334,8 @@ TEST(CoverBudget, TheLeastRecentlyDrawnGoFirstAndComeBackWhenDrawn) {
   LauncherState& s = h.ui.state;
   s.captureMode = true;
   const std::string folder = makeTempFolder();
-  // Two games' pictures (colour and grey) fit in the budget, a third does not.
-  const int side = static_cast<int>(std::sqrt(static_cast<double>(kCoverBudgetBytes) * 0.4 / 8.0));
+  // Two games' pictures fit in the budget, a third does not.
+  const int side = static_cast<int>(std::sqrt(static_cast<double>(kCoverBudgetBytes) * 0.4 / 4.0));
   for (const char* id : {"ash", "coral", "ember"}) {
     s.library.games.push_back(testGame(id, GameState::Built));
     s.library.games.back().background = writePicture(folder + "/" + id + ".png", side, side, 30, 160, 90);
@@ -345,7 +346,7 @@ TEST(CoverBudget, TheLeastRecentlyDrawnGoFirstAndComeBackWhenDrawn) {
   };
   drawOnly(0);
   drawOnly(1);
-  ASSERT_EQ(coverBytes(games[0]), static_cast<size_t>(side) * side * 8);
+  ASSERT_EQ(coverBytes(games[0]), static_cast<size_t>(side) * side * 4);
   drawOnly(2);
   EXPECT_GT(coverBytes(games[0]) + coverBytes(games[1]) + coverBytes(games[2]), kCoverBudgetBytes);
   // The next frame's fold lets the least recently drawn go.
@@ -369,7 +370,7 @@ TEST(CoverBudget, EverythingOneFrameDrawsStaysEvenOverTheBudget) {
   LauncherState& s = h.ui.state;
   s.captureMode = true;
   const std::string folder = makeTempFolder();
-  const int side = static_cast<int>(std::sqrt(static_cast<double>(kCoverBudgetBytes) * 0.4 / 8.0));
+  const int side = static_cast<int>(std::sqrt(static_cast<double>(kCoverBudgetBytes) * 0.4 / 4.0));
   for (const char* id : {"ash", "coral", "ember"}) {
     s.library.games.push_back(testGame(id, GameState::Built));
     s.library.games.back().background = writePicture(folder + "/" + id + ".png", side, side, 30, 160, 90);
