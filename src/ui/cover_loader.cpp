@@ -75,7 +75,6 @@ void install(LauncherState& state, CoverPicture& picture) {
     return;
   }
   releaseCoverTextures(*game);
-  game->coverTried = true;
   game->coverTexture = makeTexture(state.renderer, picture.colour, picture.size);
   // The grey copy is drawn only in place of a missing colour one, so it is
   // made only then.
@@ -120,16 +119,16 @@ void dropUnseen(LauncherState& state, int lastFrame) {
 
 void keepWithinBudget(LauncherState& state, int lastFrame) {
   size_t used = 0;
-  std::vector<GameEntry*> released;
+  std::vector<GameEntry*> candidates;
   for (GameEntry& game : state.library.games) {
     used += coverBytes(game);
     // What the last frame drew stays, budget or not.
-    if (coverBytes(game) > 0 && game.coverDrawnFrame < lastFrame && !game.coverPending) released.push_back(&game);
+    if (coverBytes(game) > 0 && game.coverDrawnFrame < lastFrame && !game.coverPending) candidates.push_back(&game);
   }
   if (used <= kCoverBudgetBytes) return;
-  std::sort(released.begin(), released.end(),
+  std::sort(candidates.begin(), candidates.end(),
             [](const GameEntry* a, const GameEntry* b) { return a->coverDrawnFrame < b->coverDrawnFrame; });
-  for (GameEntry* game : released) {
+  for (GameEntry* game : candidates) {
     if (used <= kCoverBudgetBytes) break;
     used -= coverBytes(*game);
     releaseCoverTextures(*game);

@@ -26,10 +26,7 @@ void readBytes(png_structp png, png_bytep out, size_t count) {
   reader->at += count;
 }
 
-void onError(png_structp png, png_const_charp message) {
-  *static_cast<const char**>(png_get_error_ptr(png)) = message;
-  png_longjmp(png, 1);
-}
+void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 void onWarning(png_structp, png_const_charp) {}
 
@@ -61,8 +58,7 @@ Streamed readRows(png_structp png, png_infop info, MemoryReader& reader, std::ve
 }
 
 Streamed streamRows(const std::vector<char>& data, const PngRows& rows) {
-  const char* message = nullptr;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, onError, onWarning);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
   if (!png) return Streamed::Failed;
   png_infop info = png_create_info_struct(png);
   MemoryReader reader{data.data(), data.size()};
@@ -113,7 +109,8 @@ bool readPngFile(const std::string& path, PngPixels& picture, std::string& error
     }
     png_image_free(&image);
     if (ok && wantsRows) {
-      for (int y = 0; y < picture.height; ++y) rows->row(y, picture.rgba.data() + static_cast<size_t>(y) * picture.width * 4);
+      const size_t pitch = static_cast<size_t>(picture.width) * 4;
+      for (int y = 0; y < picture.height; ++y) rows->row(y, picture.rgba.data() + static_cast<size_t>(y) * pitch);
       picture.rgba = {};
     }
   }
