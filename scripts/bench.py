@@ -7,11 +7,13 @@ Start-up, peak memory and idle CPU are measured on a real X window under a
 private Xvfb, against the floor program (tests/bench/floor.cpp); idle CPU, a
 build's frames and CPU and the time from a key to its frame also against the
 launcher drawing every frame (KV_DRAW_EVERY_FRAME); the library file against
-nlohmann-json; frameStep against an empty GUI frame.
+nlohmann-json; frameStep against an empty GUI frame; scrolling a library with
+large cover art against the same with placeholders.
 """
 import json
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -89,6 +91,40 @@ def flood_memory(launcher):
     return found
 
 
+def cover_art(build, folder):
+    """Scrolling 1,000 games with 1920x1080 art against the same with placeholders: each in a
+    process of its own, the art made first in another one."""
+    bench = os.path.join(build, "tests", "bench", "cover_bench")
+    art = os.path.join(folder, "art")
+    os.makedirs(art)
+    pictures = 12
+    subprocess.run([bench, "art", art, str(pictures)], check=True)
+    with open(os.path.join(HERE, "demo", "library.json")) as f:
+        demo = json.load(f)
+    figures = {}
+    for mode in ("placeholders", "art"):
+        games = []
+        for i in range(1000):
+            g = dict(demo["games"][i % len(demo["games"])], id="game-%d" % i, order=i)
+            g.pop("art", None)
+            if mode == "art":
+                g["art"] = {"background": os.path.join(art, "art-%d.png" % (i % pictures))}
+            games.append(g)
+        library = os.path.join(folder, "library-%s.json" % mode)
+        with open(library, "w") as f:
+            json.dump(dict(demo, games=games), f)
+        out = subprocess.run([bench, "scroll", library], capture_output=True, text=True, check=True).stdout
+        figures[mode] = {k: float(v) for k, v in re.findall(r"(\w+)=([-\d.]+)", out)}
+    art, plain = figures["art"], figures["placeholders"]
+    return [
+        "peak resident memory after scrolling through 1,000 games with 1920x1080 art: %.2f x the same library with "
+        "placeholders (%.1f MB against %.1f MB)"
+        % (art["peak_rss_kb"] / plain["peak_rss_kb"], art["peak_rss_kb"] / 1024, plain["peak_rss_kb"] / 1024),
+        "longest frame while scrolling it: %.2f x the longest with placeholders (%.1f ms against %.1f ms)"
+        % (art["longest_frame_ms"] / plain["longest_frame_ms"], art["longest_frame_ms"], plain["longest_frame_ms"]),
+    ]
+
+
 def main():
     build = sys.argv[1]
     idle_seconds = int(sys.argv[2]) if len(sys.argv) > 2 else 30
@@ -164,6 +200,12 @@ def main():
         t = frames[page]["real_time"]
         name = "Library, 1,000 games" if page == "Library1000" else page + ", demo library"
         lines.append("frameStep CPU time, %s: %.3f ms (%.0f x an empty GUI frame)" % (name, t / 1000, t / empty))
+
+    covers = tempfile.mkdtemp(prefix="kv-bench-covers-")
+    try:
+        lines += cover_art(build, covers)
+    finally:
+        shutil.rmtree(covers, ignore_errors=True)
 
     print()
     for line in lines:

@@ -24,6 +24,7 @@
 #include "engine/process_runner.h"
 #include "kit/build_kit.h"
 #include "library/library_file.h"
+#include "ui/cover_loader.h"
 #include "ui/focus_request.h"
 #include "ui/library_order.h"
 #include "ui/palette.h"
@@ -138,6 +139,8 @@ struct LauncherState {
   // The add-game drawer's "identify" runs, apart from the requests.
   std::shared_ptr<RunSlot> identifySlot = std::make_shared<RunSlot>();
   IdentifyBook identify;
+  // The cover worker holds it too.
+  std::shared_ptr<CoverMailbox> coverMailbox = std::make_shared<CoverMailbox>();
   // Main thread only: the request now running and the last one that failed.
   std::string currentRequestKey;
   std::string failedRequestKey;

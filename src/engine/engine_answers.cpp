@@ -46,6 +46,8 @@ void reloadLibrary(LauncherState& state) {
       if (previous.id == entry.id) moveCoverArt(previous, entry);
     }
   }
+  // The pictures of games that left the library.
+  for (GameEntry& previous : old) releaseCoverTextures(previous);
   state.library = std::move(fresh);
   const std::vector<GameEntry>& games = state.library.games;
   for (size_t i = 0; i < games.size(); ++i) {

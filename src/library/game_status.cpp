@@ -1,5 +1,7 @@
 #include "library/game_status.h"
 
+#include <SDL3/SDL.h>
+
 #include <utility>
 
 std::string statusLabel(const GameEntry& game) {
@@ -53,4 +55,18 @@ void moveCoverArt(GameEntry& from, GameEntry& to) {
   to.greyTexture = std::exchange(from.greyTexture, nullptr);
   to.coverWidth = std::exchange(from.coverWidth, 0);
   to.coverHeight = std::exchange(from.coverHeight, 0);
+  to.coverPending = std::exchange(from.coverPending, false);
+  to.coverBoxWidth = std::exchange(from.coverBoxWidth, 0);
+  to.coverBoxHeight = std::exchange(from.coverBoxHeight, 0);
+  to.coverFullSize = std::exchange(from.coverFullSize, false);
+  to.coverDrawnFrame = std::exchange(from.coverDrawnFrame, -1);
+}
+
+void releaseCoverTextures(GameEntry& game) {
+  if (game.coverTexture) SDL_DestroyTexture(game.coverTexture);
+  if (game.greyTexture) SDL_DestroyTexture(game.greyTexture);
+  game.coverTexture = game.greyTexture = nullptr;
+  game.coverWidth = game.coverHeight = 0;
+  game.coverBoxWidth = game.coverBoxHeight = 0;
+  game.coverFullSize = false;
 }

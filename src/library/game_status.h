@@ -14,6 +14,8 @@ float initialColourFraction(GameState state);
 // Hands the cover textures of `from` to `to` (a reloaded record of the same
 // game), so that each game's textures are made once.
 void moveCoverArt(GameEntry& from, GameEntry& to);
+// Destroys a game's cover textures; the record then holds none.
+void releaseCoverTextures(GameEntry& game);
 
 // What a job says about itself; the job runner fills it from its slot.
 struct BuildJobView {

@@ -88,6 +88,15 @@ struct GameEntry {
   SDL_Texture* greyTexture = nullptr;
   int coverWidth = 0;
   int coverHeight = 0;
+  // Asked of the cover worker and not back yet.
+  bool coverPending = false;
+  // The box, in pixels, the textures were made to fill; a full-size picture
+  // has no larger copy to ask for.
+  int coverBoxWidth = 0;
+  int coverBoxHeight = 0;
+  bool coverFullSize = false;
+  // The GUI frame that last drew the cover.
+  int coverDrawnFrame = -1;
 };
 
 struct UnofficialProject {

@@ -1,5 +1,7 @@
 #include "ui/cover_art.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -8,8 +10,8 @@
 #include "app/launcher_state.h"
 #include "library/game_status.h"
 #include "ui/accent_palette.h"
+#include "ui/cover_loader.h"
 #include "ui/kit.h"
-#include "ui/png_file.h"
 #include "ui/starfield.h"
 
 namespace {
@@ -24,6 +26,9 @@ constexpr uint32_t kTileYear = 0xAAB7CBFFu;
 constexpr uint32_t kPortraitBand = 0x171D2DFFu;
 constexpr uint32_t kPortraitTitle = 0xEDF0F7FFu;
 constexpr float kPi = std::numbers::pi_v<float>;
+// A capture shows every picture its frame draws; a file that takes longer is
+// left to the placeholder.
+constexpr std::chrono::milliseconds kCaptureCoverWait{10000};
 
 SDL_Texture* shownTexture(const GameEntry& game) {
   return game.coverTexture ? game.coverTexture : game.greyTexture;
@@ -78,22 +83,27 @@ void text(ImDrawList* dl, ImFont* font, float size, ImVec2 at, uint32_t colour, 
 
 }  // namespace
 
-void loadCover(SDL_Renderer* renderer, GameEntry& game) {
-  if (game.coverTried) return;
+void loadCover(LauncherState& state, GameEntry& game, ImVec2 drawn) {
+  game.coverDrawnFrame = ImGui::GetFrameCount();
+  if (game.coverPending) return;
+  const std::string& file = coverFile(game);
+  // Without a renderer no texture can be made.
+  if (file.empty() || !state.renderer) {
+    game.coverTried = true;
+    return;
+  }
+  const ImVec2 density = ImGui::GetIO().DisplayFramebufferScale;
+  PixelSize box = coverBox(drawn.x * density.x, drawn.y * density.y);
+  const bool loaded = game.coverTexture || game.greyTexture;
+  if (game.coverTried && !(loaded && !game.coverFullSize &&
+                           (box.width > game.coverBoxWidth || box.height > game.coverBoxHeight))) {
+    return;
+  }
+  if (loaded) box = {std::max(box.width, game.coverBoxWidth), std::max(box.height, game.coverBoxHeight)};
   game.coverTried = true;
-  const std::string& file = !game.background.empty() ? game.background : game.icon;
-  if (file.empty()) return;
-  SDL_Surface* loaded = loadPngSurface(file);
-  if (!loaded) return;
-  SDL_Surface* surface = SDL_ConvertSurface(loaded, SDL_PIXELFORMAT_ABGR8888);
-  SDL_DestroySurface(loaded);
-  if (!surface) return;
-  game.coverTexture = SDL_CreateTextureFromSurface(renderer, surface);
-  greySurface(surface);
-  game.greyTexture = SDL_CreateTextureFromSurface(renderer, surface);
-  game.coverWidth = surface->w;
-  game.coverHeight = surface->h;
-  SDL_DestroySurface(surface);
+  game.coverPending = true;
+  queueCover(state, {game.id, file, box});
+  if (state.captureMode) awaitCovers(state, kCaptureCoverWait);
 }
 
 CoverUv coverUv(float boxWidth, float boxHeight, int pictureWidth, int pictureHeight) {
@@ -101,22 +111,6 @@ CoverUv coverUv(float boxWidth, float boxHeight, int pictureWidth, int pictureHe
   float p = static_cast<float>(pictureWidth) / static_cast<float>(pictureHeight);
   if (p > a) return {ImVec2(0.5f - a / (2.0f * p), 0.0f), ImVec2(0.5f + a / (2.0f * p), 1.0f)};
   return {ImVec2(0.0f, 0.5f - p / (2.0f * a)), ImVec2(1.0f, 0.5f + p / (2.0f * a))};
-}
-
-uint8_t greyValue(uint8_t r, uint8_t g, uint8_t b) {
-  float lum = 0.3f * static_cast<float>(r) + 0.59f * static_cast<float>(g) + 0.11f * static_cast<float>(b);
-  return static_cast<uint8_t>(lum * 0.55f);
-}
-
-void greySurface(SDL_Surface* surface) {
-  // ABGR8888 holds red, green, blue and alpha in this order in memory.
-  for (int y = 0; y < surface->h; ++y) {
-    uint8_t* px = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
-    for (int x = 0; x < surface->w; ++x, px += 4) {
-      uint8_t v = greyValue(px[0], px[1], px[2]);
-      px[0] = px[1] = px[2] = v;
-    }
-  }
 }
 
 void drawTileArt(const LauncherState& state, ImDrawList* dl, ImVec2 min, ImVec2 max, const GameEntry& game,

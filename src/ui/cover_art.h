@@ -2,28 +2,22 @@
 // colours, on its Library tile and its Details portrait.
 #pragma once
 
-#include <SDL3/SDL.h>
 #include <imgui.h>
-
-#include <cstdint>
 
 #include "library/library_file.h"
 
 struct LauncherState;
 
-// Loads the game's picture into its textures, once for the record's life.
-void loadCover(SDL_Renderer* renderer, GameEntry& game);
+// Asks for the game's picture at the size it is drawn (`drawn`, in GUI units)
+// and marks it drawn in this frame. The picture is decoded off the frame and
+// shows from a later frame on; capture mode waits for it here.
+void loadCover(LauncherState& state, GameEntry& game, ImVec2 drawn);
 
 // Texture coordinates that fill the box and cut the overflow evenly.
 struct CoverUv {
   ImVec2 uv0, uv1;
 };
 CoverUv coverUv(float boxWidth, float boxHeight, int pictureWidth, int pictureHeight);
-
-// The darkened grey of one pixel.
-uint8_t greyValue(uint8_t r, uint8_t g, uint8_t b);
-// Every pixel of an ABGR8888 surface turned grey, alpha kept.
-void greySurface(SDL_Surface* surface);
 
 // `f` is the game's colour fraction: grey at 0, full colour at 1.
 void drawTileArt(const LauncherState& state, ImDrawList* drawList, ImVec2 min, ImVec2 max, const GameEntry& game,

@@ -157,10 +157,11 @@ void drawHeaderCard(LauncherState& state, GameEntry& game, const JobView& job, f
   const float bottom = std::max(groupBottom + 24.0f * s, rowBottom + 24.0f * s);
 
   if (Z >= 220.0f * s) {
-    loadCover(state.renderer, game);
     const float artX = wide ? X + 24.0f * s : X + (Z - 104.0f * s) / 2.0f;
-    drawPortraitArt(state, dl, ImVec2(artX, Y + 24.0f * s),
-                    ImVec2(artX + 104.0f * s, std::min(Y + 168.0f * s, bottom - 24.0f * s)), game);
+    const ImVec2 artMin(artX, Y + 24.0f * s);
+    const ImVec2 artMax(artX + 104.0f * s, std::min(Y + 168.0f * s, bottom - 24.0f * s));
+    loadCover(state, game, ImVec2(artMax.x - artMin.x, artMax.y - artMin.y));
+    drawPortraitArt(state, dl, artMin, artMax, game);
   }
   splitter.SetCurrentChannel(dl, 0);
   dl->AddRectFilled(origin, ImVec2(X + Z, bottom), paletteColour(pal[PalCardBg]), 6.0f * s);

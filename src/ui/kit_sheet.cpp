@@ -46,9 +46,11 @@ void drawIcons(const Sheet& sheet, ImDrawList* dl) {
   }
 }
 
-void drawArt(const Sheet& sheet, ImDrawList* dl, std::vector<GameEntry>& games) {
+void drawArt(LauncherState& state, const Sheet& sheet, ImDrawList* dl, std::vector<GameEntry>& games) {
   if (games.size() < 4) return;
-  for (size_t i = 0; i < 4; ++i) loadCover(sheet.state.renderer, games[i]);
+  const float s = state.uiScale;
+  for (size_t i = 0; i < 4; ++i) loadCover(state, games[i], ImVec2(200.0f * s, 60.0f * s));
+  for (size_t i = 0; i < 2; ++i) loadCover(state, games[i], ImVec2(104.0f * s, 144.0f * s));
   struct Tile {
     float x, y;
     size_t game;
@@ -112,6 +114,6 @@ void drawKitSheet(LauncherState& state) {
   ImDrawList* dl = ImGui::GetWindowDrawList();
   drawChips(sheet, dl);
   drawIcons(sheet, dl);
-  drawArt(sheet, dl, state.library.games);
+  drawArt(state, sheet, dl, state.library.games);
   drawControls(state, sheet);
 }

@@ -190,7 +190,7 @@ void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& jo
   dl->AddRect(a, b, paletteColour(pal[focused || ImGui::IsItemHovered() ? PalAccentText : PalBorder]), 6.0f * s,
               ImDrawFlags_None, 1.0f * s);
   dl->PushClipRect(ImVec2(p.x + 1.0f, p.y + 1.0f), ImVec2(q.x - 1.0f, q.y - 1.0f), true);
-  loadCover(state.renderer, game);
+  loadCover(state, game, ImVec2(tile.width - 36.0f * s, 60.0f * s));
   drawTileArt(state, dl, ImVec2(p.x + 18.0f * s, p.y + 12.0f * s), ImVec2(q.x - 18.0f * s, p.y + 72.0f * s), game,
               game.colourFraction);
   const float textWidth = tile.width - 36.0f * s;

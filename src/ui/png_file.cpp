@@ -3,6 +3,8 @@
 #include <png.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -11,35 +13,108 @@ namespace {
 // larger picture is refused before its pixels are allocated.
 constexpr size_t kMaxPixels = size_t{1} << 24;
 
+struct MemoryReader {
+  const char* data;
+  size_t size;
+  size_t at = 0;
+};
+
+void readBytes(png_structp png, png_bytep out, size_t count) {
+  auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+  if (reader->size - reader->at < count) png_error(png, "the file ends early");
+  std::memcpy(out, reader->data + reader->at, count);
+  reader->at += count;
+}
+
+void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+void onWarning(png_structp, png_const_charp) {}
+
+enum class Streamed { Done, Failed, Interlaced };
+
+// The rows one by one in the layout of PNG_FORMAT_RGBA: 8-bit sRGB with alpha.
+// Interlaced rows come in passes, so such a file is left to the whole read.
+// Nothing with a destructor lives between here and libpng's jump back.
+Streamed readRows(png_structp png, png_infop info, MemoryReader& reader, std::vector<uint8_t>& row,
+                  const PngRows& rows) {
+  if (setjmp(png_jmpbuf(png))) return Streamed::Failed;
+  png_set_read_fn(png, &reader, readBytes);
+  png_read_info(png, info);
+  if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) return Streamed::Interlaced;
+  png_set_expand(png);
+  png_set_scale_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+  png_read_update_info(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  row.resize(png_get_rowbytes(png, info));
+  for (png_uint_32 y = 0; y < height; ++y) {
+    png_read_row(png, row.data(), nullptr);
+    rows.row(static_cast<int>(y), row.data());
+  }
+  png_read_end(png, nullptr);
+  return Streamed::Done;
+}
+
+Streamed streamRows(const std::vector<char>& data, const PngRows& rows) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+  if (!png) return Streamed::Failed;
+  png_infop info = png_create_info_struct(png);
+  MemoryReader reader{data.data(), data.size()};
+  std::vector<uint8_t> row;
+  const Streamed streamed = info ? readRows(png, info, reader, row, rows) : Streamed::Failed;
+  png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  return streamed;
+}
+
 }  // namespace
 
-SDL_Surface* loadPngSurface(const std::string& path) {
-  size_t size = 0;
-  void* data = SDL_LoadFile(path.c_str(), &size);
-  if (!data) return nullptr;
+bool readPngFile(const std::string& path, PngPixels& picture, std::string& error, const PngRows* rows) {
+  // Paths are UTF-8, on Windows too.
+  std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
+  std::vector<char> data;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) data.insert(data.end(), chunk, chunk + in.gcount());
+  if (!in.eof() || data.empty()) {
+    error = "could not read " + path;
+    return false;
+  }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  SDL_Surface* surface = nullptr;
-  if (!png_image_begin_read_from_memory(&image, data, size)) {
-    SDL_SetError("%s is not a readable PNG file (%s)", path.c_str(), image.message);
+  bool ok = false;
+  if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) {
+    error = path + " is not a readable PNG file (" + image.message + ")";
   } else if (size_t{image.width} * image.height > kMaxPixels) {
     png_image_free(&image);
-    SDL_SetError("%s is too large a picture", path.c_str());
+    error = path + " is too large a picture";
   } else {
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    const bool wantsRows = rows && rows->wantsRows(picture.width, picture.height);
+    const Streamed streamed = wantsRows ? streamRows(data, *rows) : Streamed::Interlaced;
+    if (streamed != Streamed::Interlaced) {
+      png_image_free(&image);
+      ok = streamed == Streamed::Done;
+      if (!ok) error = path + " is not a readable PNG file";
+      return ok;
+    }
     image.format = PNG_FORMAT_RGBA;
-    surface = SDL_CreateSurface(static_cast<int>(image.width), static_cast<int>(image.height),
-                                SDL_PIXELFORMAT_RGBA32);
-    if (surface &&
-        !png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
-      SDL_SetError("%s is not a readable PNG file (%s)", path.c_str(), image.message);
-      SDL_DestroySurface(surface);
-      surface = nullptr;
+    picture.rgba.resize(PNG_IMAGE_SIZE(image));
+    ok = png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr);
+    if (!ok) {
+      error = path + " is not a readable PNG file (" + image.message + ")";
+      picture = {};
     }
     png_image_free(&image);
+    if (ok && wantsRows) {
+      const size_t pitch = static_cast<size_t>(picture.width) * 4;
+      for (int y = 0; y < picture.height; ++y) rows->row(y, picture.rgba.data() + static_cast<size_t>(y) * pitch);
+      picture.rgba = {};
+    }
   }
-  SDL_free(data);
-  return surface;
+  return ok;
 }
 
 bool savePngSurface(SDL_Surface* surface, const std::string& path) {

@@ -3,19 +3,22 @@
 // placeholder), leaves the file as it was, and the frames go on.
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/engine_answers.h"
 #include "engine_support.h"
 #include "ui/cover_art.h"
 #include "ui/palette.h"
-#include "ui/png_file.h"
-#include "ui/ui_fixture.h"
+#include "ui/cover_loader.h"
+#include "ui/cover_support.h"
 
 namespace {
 
@@ -119,11 +122,8 @@ std::string withClaimedSize(std::string png, uint32_t width, uint32_t height) {
 
 TEST(CoverFaults, ADamagedPictureGivesThePlaceholder) {
   std::string folder = makeTempFolder();
-  SDL_Surface* picture = SDL_CreateSurface(64, 48, SDL_PIXELFORMAT_RGBA32);
-  SDL_FillSurfaceRect(picture, nullptr, SDL_MapSurfaceRGBA(picture, 200, 100, 50, 255));
-  ASSERT_TRUE(savePngSurface(picture, folder + "/good.png")) << SDL_GetError();
-  SDL_DestroySurface(picture);
-  const std::string good = fileBytes(folder + "/good.png");
+  const std::string good = fileBytes(writePicture(folder + "/good.png", 64, 48, 200, 100, 50));
+  const std::string large = fileBytes(writePicture(folder + "/large.png", 1920, 1080, 200, 100, 50));
   struct Case {
     const char* what;
     std::string bytes;
@@ -133,34 +133,67 @@ TEST(CoverFaults, ADamagedPictureGivesThePlaceholder) {
       {"cut inside its header", good.substr(0, 20)},
       {"claims 4096 by 4096 pixels", withClaimedSize(good, 4096, 4096)},
       {"claims 60000 by 60000 pixels", withClaimedSize(good, 60000, 60000)},
+      {"a large picture truncated", large.substr(0, large.size() / 2)},
+      {"not a PNG file", std::string("GIF89a") + std::string(200, '\x01')},
   };
-  SDL_Surface* target = SDL_CreateSurface(8, 8, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-  ASSERT_NE(renderer, nullptr) << SDL_GetError();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string path = folder + "/cover.png";
     writeFile(path, c.bytes);
-    UiHarness ui;
-    GameEntry game;
-    game.id = "ember";
-    game.title = "Brakkus: Ember";
-    game.background = path;
-    loadCover(renderer, game);
+    CoverHarness h;
+    h.ui.state.captureMode = true;
+    h.ui.state.library.games = {testGame("ember", GameState::Built)};
+    h.ui.state.library.games[0].background = path;
+    const GameEntry& game = h.ui.state.library.games[0];
+    coverFrame(h.ui, [](LauncherState& s) {
+      ImDrawList* dl = ImGui::GetWindowDrawList();
+      GameEntry& g = s.library.games[0];
+      loadCover(s, g, ImVec2(220, 60));
+      drawTileArt(s, dl, ImVec2(0, 0), ImVec2(220, 60), g, 1.0f);
+      loadCover(s, g, ImVec2(104, 144));
+      drawPortraitArt(s, dl, ImVec2(0, 100), ImVec2(104, 244), g);
+    });
     EXPECT_TRUE(game.coverTried);
+    EXPECT_FALSE(game.coverPending);
     EXPECT_EQ(game.coverTexture, nullptr);
     EXPECT_EQ(game.greyTexture, nullptr);
-    runFrame(ui, [&game](LauncherState& s) {
-      ImDrawList* dl = ImGui::GetWindowDrawList();
-      drawTileArt(s, dl, ImVec2(0, 0), ImVec2(220, 60), game, 1.0f);
-      drawPortraitArt(s, dl, ImVec2(0, 100), ImVec2(104, 244), game);
-    });
     // The placeholder's gradient ends in its fixed dark colour.
     EXPECT_FALSE(verticesOfColour(paletteColour(0x080B13FFu)).empty());
     EXPECT_TRUE(fileBytes(path) == c.bytes);
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroySurface(target);
+}
+
+// The window closes while the worker waits on a picture (a named pipe it
+// reads from): the state goes, the worker finishes afterwards, and what it
+// hands back lands in the mailbox it shares, touching nothing freed.
+TEST(CoverFaults, QuittingWhileAPictureDecodes) {
+  std::string folder = makeTempFolder();
+  const std::string bytes = fileBytes(writePicture(folder + "/art.png", 1920, 1080, 200, 100, 50));
+  const std::string pipe = folder + "/held.png";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::shared_ptr<CoverMailbox> mailbox;
+  {
+    CoverHarness h;
+    LauncherState& s = h.ui.state;
+    s.library.games = {testGame("ember", GameState::Built)};
+    s.library.games[0].background = pipe;
+    coverFrame(h.ui, [](LauncherState& st) { loadCover(st, st.library.games[0], ImVec2(258, 60)); });
+    ASSERT_TRUE(s.library.games[0].coverPending);
+    mailbox = s.coverMailbox;
+    closeProcessGate(*s.processGate);
+  }
+  std::ofstream(pipe, std::ios::binary) << bytes;
+  bool done = false;
+  for (int i = 0; i < 120000 / 5 && !done; ++i) {
+    SDL_Delay(5);
+    std::lock_guard<std::mutex> hold(mailbox->lock);
+    done = !mailbox->decoding;
+  }
+  ASSERT_TRUE(done);
+  std::lock_guard<std::mutex> hold(mailbox->lock);
+  ASSERT_EQ(mailbox->ready.size(), 1u);
+  EXPECT_EQ(mailbox->ready[0].size.width, 305);
+  EXPECT_FALSE(mailbox->ready[0].colour.empty());
 }
 
 }  // namespace

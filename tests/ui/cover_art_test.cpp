@@ -2,10 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <vector>
 
-#include "ui/png_file.h"
+#include "engine/engine_answers.h"
+#include "engine/engine_support.h"
+#include "ui/cover_loader.h"
+#include "ui/cover_scale.h"
+#include "ui/cover_support.h"
 #include "ui/starfield.h"
 
 namespace {
@@ -38,26 +49,26 @@ TEST(GreyCover, DarkenedLuminanceAlphaKept) {
                         {173, 75, 16, 53}};
   for (const Case& c : cases) EXPECT_EQ(greyValue(c.r, c.g, c.b), c.grey) << int(c.r) << "," << int(c.g) << "," << int(c.b);
 
-  SDL_Surface* surface = SDL_CreateSurface(3, 2, SDL_PIXELFORMAT_ABGR8888);
-  ASSERT_NE(surface, nullptr);
+  // Three by two red pixels in rows of 16 bytes, the last four of each row padding.
+  uint8_t pixels[2][16] = {};
   for (int y = 0; y < 2; ++y) {
-    uint8_t* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
     for (int x = 0; x < 3; ++x) {
-      uint8_t* px = row + 4 * x;
+      uint8_t* px = &pixels[y][4 * x];
       px[0] = 255, px[1] = 0, px[2] = 0, px[3] = static_cast<uint8_t>(10 + 3 * y + x);
     }
+    pixels[y][12] = 255;
   }
-  greySurface(surface);
+  greyPixels(&pixels[0][0], 3, 2, 16);
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 3; ++x) {
-      const uint8_t* px = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + 4 * x;
+      const uint8_t* px = &pixels[y][4 * x];
       EXPECT_EQ(px[0], 42);
       EXPECT_EQ(px[1], 42);
       EXPECT_EQ(px[2], 42);
       EXPECT_EQ(px[3], 10 + 3 * y + x);
     }
+    EXPECT_EQ(pixels[y][12], 255);
   }
-  SDL_DestroySurface(surface);
 }
 
 TEST(FadeColour, FullColourAtOneGreyAtFiftyFivePercentAtZero) {
@@ -110,65 +121,306 @@ TEST(Starfield, SameInputsSameStars) {
   EXPECT_NE(other[0].centre.x, a[0].centre.x);
 }
 
-struct CoverFiles {
-  std::filesystem::path folder;
-  std::string wide, icon;
-
-  CoverFiles() {
-    folder = std::filesystem::temp_directory_path() /
-             ("kv-cover-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::create_directories(folder);
-    wide = write("wide.png", 400, 200);
-    icon = write("icon.png", 16, 16);
+TEST(CoverSize, TheDrawnBoxRoundsUpOnAFixedLadder) {
+  struct Case {
+    float width, height;
+    int boxWidth, boxHeight;
+  };
+  // Quarter octaves, 2^(n/4) rounded up: ... 64, 77 ... 216, 256, 305, 363 ...
+  const Case cases[] = {
+      {257.5f, 60.0f, 305, 64},   // a tile's art at scale 1
+      {300.0f, 75.0f, 305, 77},   // a wider window: the same width step
+      {321.9f, 75.0f, 363, 77},   // interface size "large": the next step
+      {256.0f, 64.0f, 256, 64},   // a step itself
+      {104.0f, 144.0f, 108, 153}, // the Details portrait
+      {0.0f, 1.0f, 1, 1},
+  };
+  for (const Case& c : cases) {
+    PixelSize box = coverBox(c.width, c.height);
+    EXPECT_EQ(box.width, c.boxWidth) << c.width;
+    EXPECT_EQ(box.height, c.boxHeight) << c.height;
   }
-  ~CoverFiles() { std::filesystem::remove_all(folder); }
+}
 
-  std::string write(const char* name, int w, int h) const {
-    SDL_Surface* s = SDL_CreateSurface(w, h, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillSurfaceRect(s, nullptr, SDL_MapSurfaceRGBA(s, 200, 100, 50, 255));
-    std::string path = (folder / name).string();
-    EXPECT_TRUE(savePngSurface(s, path)) << SDL_GetError();
-    SDL_DestroySurface(s);
-    return path;
+TEST(CoverSize, KeptJustLargeEnoughToFillTheBoxNeverLarger) {
+  struct Case {
+    int width, height;
+    PixelSize box;
+    int keptWidth, keptHeight;
+  };
+  const Case cases[] = {
+      {1920, 1080, {305, 64}, 305, 172},  // a background on a tile: the width decides
+      {600, 900, {305, 64}, 305, 458},    // a portrait cover on a tile
+      {600, 900, {108, 153}, 108, 162},   // the same in the Details portrait
+      {400, 200, {216, 153}, 306, 153},   // the height decides
+      {64, 64, {305, 64}, 64, 64},        // a small icon stays as it is
+      {400, 200, {400, 200}, 400, 200},
+      {0, 10, {305, 64}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    PixelSize kept = coverKeptSize(c.width, c.height, c.box);
+    EXPECT_EQ(kept.width, c.keptWidth) << c.width << "x" << c.height;
+    EXPECT_EQ(kept.height, c.keptHeight) << c.width << "x" << c.height;
   }
-};
+}
+
+TEST(ShrinkRgba, AveragesByAreaWithColoursWeightedByAlpha) {
+  // Row 0: opaque red, transparent green, opaque blue. Row 1: opaque white three times.
+  const uint8_t from[] = {255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                          255, 255, 255, 255};
+  // 3 by 2 to 2 by 1: each target pixel takes one and a half columns of both rows.
+  uint8_t to[8] = {};
+  shrinkRgba(from, {3, 2}, to, {2, 1});
+  // Left: red over 1/3 of the area, the transparent green over 1/6 (it adds no
+  // colour), white over 1/2. Alpha 255 x 5/6 = 212.5; green and blue
+  // (255 x 1/2) / (5/6) = 153, where unweighted means would give 128.
+  const uint8_t expected[] = {255, 153, 153, 213, 153, 153, 255, 213};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(int(to[i]), int(expected[i])) << i;
+
+  // A whole picture of one colour stays that colour at any size.
+  std::vector<uint8_t> plain(7 * 5 * 4);
+  for (size_t i = 0; i < plain.size(); i += 4) plain[i] = 200, plain[i + 1] = 100, plain[i + 2] = 50, plain[i + 3] = 255;
+  std::vector<uint8_t> small(3 * 2 * 4);
+  shrinkRgba(plain.data(), {7, 5}, small.data(), {3, 2});
+  for (size_t i = 0; i < small.size(); i += 4) {
+    EXPECT_EQ(small[i], 200);
+    EXPECT_EQ(small[i + 1], 100);
+    EXPECT_EQ(small[i + 2], 50);
+    EXPECT_EQ(small[i + 3], 255);
+  }
+}
+
+void drawTile(LauncherState& s, GameEntry& game, ImVec2 size) {
+  loadCover(s, game, size);
+  drawTileArt(s, ImGui::GetWindowDrawList(), ImVec2(0, 0), size, game, 1.0f);
+}
+
+bool drewPlaceholder() { return !verticesOfColour(paletteColour(0x080B13FFu)).empty(); }
 
 TEST(LoadCover, BackgroundFirstOnceOnly) {
-  CoverFiles files;
-  SDL_Surface* target = SDL_CreateSurface(8, 8, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  CoverHarness h;
+  LauncherState& s = h.ui.state;
+  s.captureMode = true;
+  const std::string folder = makeTempFolder();
+  const std::string wide = writePicture(folder + "/wide.png", 400, 200, 200, 100, 50);
+  const std::string icon = writePicture(folder + "/icon.png", 16, 16, 200, 100, 50);
   struct Case {
     std::string background, icon;
     int width;  // 0: no textures
   };
   const Case cases[] = {
-      {files.wide, files.icon, 400},
-      {"", files.icon, 16},
+      {wide, icon, 400},
+      {"", icon, 16},
       {"", "", 0},
-      {(files.folder / "missing.png").string(), files.icon, 0},
-      {files.folder.string(), "", 0},
+      {folder + "/missing.png", icon, 0},
+      {folder, "", 0},
   };
   for (const Case& c : cases) {
-    GameEntry game;
+    s.library.games = {testGame("ember", GameState::Built)};
+    GameEntry& game = s.library.games[0];
     game.background = c.background;
     game.icon = c.icon;
-    loadCover(renderer, game);
+    // Drawn larger than the pictures, which are then kept at their own size.
+    coverFrame(h.ui, [&game](LauncherState& st) { drawTile(st, game, ImVec2(500, 300)); });
     EXPECT_TRUE(game.coverTried);
+    EXPECT_FALSE(game.coverPending);
     EXPECT_EQ(game.coverWidth, c.width) << c.background << " " << c.icon;
     EXPECT_EQ(game.coverTexture != nullptr, c.width > 0) << c.background;
-    EXPECT_EQ(game.greyTexture != nullptr, c.width > 0) << c.background;
+    // The grey copy stands in only for a colour texture that could not be made.
+    EXPECT_EQ(game.greyTexture, nullptr) << c.background;
+    EXPECT_EQ(drewTexture(game.coverTexture), c.width > 0);
     if (c.width > 0) {
       EXPECT_EQ(game.coverHeight, c.width == 400 ? 200 : 16);
     }
-    // A second call does nothing, not even a retry with a file that now exists.
+    // A second frame asks for nothing, not even a retry with a file that now exists.
     SDL_Texture* first = game.coverTexture;
-    game.background = files.wide;
-    loadCover(renderer, game);
+    game.background = wide;
+    coverFrame(h.ui, [&game](LauncherState& st) { drawTile(st, game, ImVec2(500, 300)); });
     EXPECT_EQ(game.coverTexture, first);
+    EXPECT_FALSE(game.coverPending);
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroySurface(target);
+}
+
+// A named pipe as the picture file: the worker's read waits until the test writes it.
+struct HeldPicture {
+  std::string path;
+  std::string bytes;
+  explicit HeldPicture(const std::string& folder) : path(folder + "/held.png") {
+    const std::string plain = writePicture(folder + "/plain.png", 640, 360, 30, 160, 90);
+    std::ifstream in(plain, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+  }
+  void release() const { std::ofstream(path, std::ios::binary) << bytes; }
+};
+
+TEST(LoadCover, ThePlaceholderShowsUntilThePictureIsReadyAndNoFrameWaits) {
+  CoverHarness h;
+  LauncherState& s = h.ui.state;
+  const std::string folder = makeTempFolder();
+  const HeldPicture held(folder);
+  s.library.games = {testGame("ember", GameState::Built)};
+  s.library.games[0].background = held.path;
+  GameEntry& game = s.library.games[0];
+  const auto draw = [](LauncherState& st) { drawTile(st, st.library.games[0], ImVec2(258, 60)); };
+
+  // The worker is stuck on the file: frames go on with the placeholder.
+  for (int i = 0; i < 3; ++i) {
+    coverFrame(h.ui, draw);
+    EXPECT_TRUE(game.coverPending);
+    EXPECT_EQ(game.coverTexture, nullptr);
+    EXPECT_TRUE(drewPlaceholder());
+  }
+  held.release();
+  ASSERT_TRUE(framesUntilSettled(h.ui, draw));
+  ASSERT_NE(game.coverTexture, nullptr);
+  EXPECT_TRUE(drewTexture(game.coverTexture));
+  EXPECT_FALSE(drewPlaceholder());
+  // 640 by 360 kept at what a 258 by 60 box needs: 305 wide.
+  EXPECT_EQ(game.coverWidth, 305);
+  EXPECT_EQ(game.coverHeight, 172);
+}
+
+TEST(LoadCover, CaptureModeShowsThePictureInTheFrameThatAsksForIt) {
+  CoverHarness h;
+  LauncherState& s = h.ui.state;
+  s.captureMode = true;
+  const std::string folder = makeTempFolder();
+  s.library.games = {testGame("ember", GameState::Built)};
+  s.library.games[0].background = writePicture(folder + "/art.png", 1920, 1080, 30, 160, 90);
+  coverFrame(h.ui, [](LauncherState& st) { drawTile(st, st.library.games[0], ImVec2(258, 60)); });
+  const GameEntry& game = s.library.games[0];
+  EXPECT_FALSE(game.coverPending);
+  EXPECT_TRUE(drewTexture(game.coverTexture));
+  EXPECT_FALSE(drewPlaceholder());
+}
+
+TEST(LoadCover, ALargerDrawnSizeReloadsInTheBackgroundShowingTheSmallerMeanwhile) {
+  CoverHarness h;
+  LauncherState& s = h.ui.state;
+  const std::string folder = makeTempFolder();
+  s.library.games = {testGame("ember", GameState::Built)};
+  s.library.games[0].background = writePicture(folder + "/art.png", 1920, 1080, 30, 160, 90);
+  GameEntry& game = s.library.games[0];
+  ImVec2 size(258, 60);
+  const auto draw = [&size](LauncherState& st) { drawTile(st, st.library.games[0], size); };
+  ASSERT_TRUE(framesUntilSettled(h.ui, draw));
+  SDL_Texture* small = game.coverTexture;
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(game.coverWidth, 305);
+
+  // Within the same step of the ladder nothing is asked for.
+  size = ImVec2(300, 62);
+  coverFrame(h.ui, draw);
+  EXPECT_FALSE(game.coverPending);
+  // A larger step: the smaller picture is drawn until the larger one is in.
+  size = ImVec2(330, 75);
+  coverFrame(h.ui, draw);
+  EXPECT_TRUE(game.coverPending);
+  EXPECT_TRUE(drewTexture(small));
+  ASSERT_TRUE(framesUntilSettled(h.ui, draw));
+  EXPECT_NE(game.coverTexture, nullptr);
+  EXPECT_EQ(game.coverWidth, 363);
+  EXPECT_TRUE(drewTexture(game.coverTexture));
+  // A smaller size again keeps the larger picture.
+  size = ImVec2(258, 60);
+  coverFrame(h.ui, draw);
+  EXPECT_FALSE(game.coverPending);
+  EXPECT_EQ(game.coverWidth, 363);
+}
+
+TEST(CoverBudget, TheLeastRecentlyDrawnGoFirstAndComeBackWhenDrawn) {
+  CoverHarness h;
+  LauncherState& s = h.ui.state;
+  s.captureMode = true;
+  const std::string folder = makeTempFolder();
+  // Two games' pictures fit in the budget, a third does not.
+  const int side = static_cast<int>(std::sqrt(static_cast<double>(kCoverBudgetBytes) * 0.4 / 4.0));
+  for (const char* id : {"ash", "coral", "ember"}) {
+    s.library.games.push_back(testGame(id, GameState::Built));
+    s.library.games.back().background = writePicture(folder + "/" + id + ".png", side, side, 30, 160, 90);
+  }
+  std::vector<GameEntry>& games = s.library.games;
+  const auto drawOnly = [&h](size_t i) {
+    coverFrame(h.ui, [i](LauncherState& st) { drawTile(st, st.library.games[i], ImVec2(2000, 2000)); });
+  };
+  drawOnly(0);
+  drawOnly(1);
+  ASSERT_EQ(coverBytes(games[0]), static_cast<size_t>(side) * side * 4);
+  drawOnly(2);
+  EXPECT_GT(coverBytes(games[0]) + coverBytes(games[1]) + coverBytes(games[2]), kCoverBudgetBytes);
+  // The next frame's fold lets the least recently drawn go.
+  drawOnly(2);
+  EXPECT_EQ(games[0].coverTexture, nullptr);
+  EXPECT_FALSE(games[0].coverTried);
+  EXPECT_NE(games[1].coverTexture, nullptr);
+  EXPECT_NE(games[2].coverTexture, nullptr);
+  // Back in view, it is loaded again, and now the second is the oldest.
+  drawOnly(0);
+  EXPECT_TRUE(drewTexture(games[0].coverTexture));
+  drawOnly(0);
+  EXPECT_EQ(games[1].coverTexture, nullptr);
+  EXPECT_NE(games[0].coverTexture, nullptr);
+  EXPECT_NE(games[2].coverTexture, nullptr);
+  EXPECT_LE(coverBytes(games[0]) + coverBytes(games[1]) + coverBytes(games[2]), kCoverBudgetBytes);
+}
+
+TEST(CoverBudget, EverythingOneFrameDrawsStaysEvenOverTheBudget) {
+  CoverHarness h;
+  LauncherState& s = h.ui.state;
+  s.captureMode = true;
+  const std::string folder = makeTempFolder();
+  const int side = static_cast<int>(std::sqrt(static_cast<double>(kCoverBudgetBytes) * 0.4 / 4.0));
+  for (const char* id : {"ash", "coral", "ember"}) {
+    s.library.games.push_back(testGame(id, GameState::Built));
+    s.library.games.back().background = writePicture(folder + "/" + id + ".png", side, side, 30, 160, 90);
+  }
+  const auto drawAll = [](LauncherState& st) {
+    for (GameEntry& g : st.library.games) drawTile(st, g, ImVec2(2000, 2000));
+  };
+  for (int i = 0; i < 3; ++i) coverFrame(h.ui, drawAll);
+  for (const GameEntry& g : s.library.games) {
+    EXPECT_TRUE(drewTexture(g.coverTexture)) << g.id;
+  }
+}
+
+TEST(LoadCover, AReloadedLibraryKeepsItsPicturesAndThoseUnderWay) {
+  CoverHarness h;
+  LauncherState& s = h.ui.state;
+  const std::string folder = makeTempFolder();
+  const std::string art = writePicture(folder + "/art.png", 640, 360, 30, 160, 90);
+  const HeldPicture held(folder);
+  s.libraryPath = folder + "/library.json";
+  const std::string games = R"({"id":"ash","title":"Ash","art":{"background":")" + art +
+                            R"("}},{"id":"ember","title":"Ember","art":{"background":")" + held.path + R"("}})";
+  writeFile(s.libraryPath, R"({"games":[)" + games + "]}");
+  s.library = readLibrary(s.libraryPath);
+  const auto draw = [](LauncherState& st) {
+    for (GameEntry& g : st.library.games) drawTile(st, g, ImVec2(258, 60));
+  };
+  // Ash's picture is in; ember's waits on its file.
+  for (int i = 0; i < 120000 / 5 && !s.library.games[0].coverTexture; ++i) {
+    coverFrame(h.ui, draw);
+    SDL_Delay(5);
+  }
+  SDL_Texture* ash = s.library.games[0].coverTexture;
+  ASSERT_NE(ash, nullptr);
+  ASSERT_TRUE(s.library.games[1].coverPending);
+
+  writeFile(s.libraryPath, R"({"games":[{"id":"new","title":"New"},)" + games + "]}");
+  reloadLibrary(s);
+  ASSERT_EQ(s.library.games.size(), 3u);
+  coverFrame(h.ui, draw);
+  EXPECT_EQ(s.library.games[1].coverTexture, ash);
+  EXPECT_TRUE(drewTexture(ash));
+  {
+    std::lock_guard<std::mutex> hold(s.coverMailbox->lock);
+    EXPECT_TRUE(s.coverMailbox->wanted.empty());
+  }
+  held.release();
+  ASSERT_TRUE(framesUntilSettled(h.ui, draw));
+  EXPECT_TRUE(drewTexture(s.library.games[2].coverTexture));
+  EXPECT_EQ(s.library.games[1].coverTexture, ash);
 }
 
 }  // namespace
