@@ -173,6 +173,8 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad;
+  // The library's box for conflicting ids is for programmers; the UI tests catch them.
+  io.ConfigDebugHighlightIdConflicts = false;
   ImGui_ImplSDL3_InitForSDLRenderer(state.window, state.renderer);
   ImGui_ImplSDLRenderer3_Init(state.renderer);
 

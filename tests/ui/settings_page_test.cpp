@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/engine_runs.h"
 #include "settings_support.h"
 
@@ -59,6 +61,56 @@ TEST(SettingsLocations, RemoveSendsTheStoredPathAndResetSendsNoValue) {
   std::string key;
   EXPECT_EQ(sentRequest(ui.state, &key), (Args{"set-location", "--library", kLibrary, "logs", "--reset"}));
   EXPECT_EQ(key, "l|logs");
+}
+
+TEST(SettingsLocations, EachRemoveSendsTheFolderOfItsOwnList) {
+  SettingsFrames ui;
+  // One folder in each list: the rows have the same number in every list.
+  ui.state.library.libraryFolders = {"/srv/games"};
+  ui.state.library.excluded = {"/srv/games/old"};
+  ui.state.library.emulatorFolders = {"/opt/rpcs3"};
+  const std::pair<const char*, const char*> cases[] = {
+      {"library_folders", "/srv/games"}, {"excluded", "/srv/games/old"}, {"rpcs3_folders", "/opt/rpcs3"}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    ui.frame();
+    auto removes = itemsLabelled(ui.state, "Remove");
+    ASSERT_EQ(removes.size(), std::size(cases));
+    ASSERT_TRUE(ui.click(removes[i]));
+    EXPECT_EQ(sentRequest(ui.state), (Args{"set-location", "--library", kLibrary, cases[i].first, cases[i].second,
+                                           "--remove"}));
+  }
+}
+
+TEST(SettingsPage, TabReachesEveryControlInDrawingOrder) {
+  SettingsFrames ui;
+  ui.displaySize = ImVec2(1280.0f, 720.0f);
+  ui.state.page = PageSettings;
+  ui.state.library.libraryFolders = {"/srv/games"};
+  ui.state.library.excluded = {"/srv/games/old"};
+  ui.state.library.emulatorFolders = {"/opt/rpcs3"};
+  ui.state.online.presets = {{"north", "n.example", ""}};
+  for (int i = 0; i < 3; ++i) runLauncherFrame(ui);
+  // Every usable control of the header and the page, in the order drawn.
+  std::vector<ImGuiID> order;
+  for (const SubmittedItem& item : ui.state.submittedItems) {
+    if (!item.disabled) order.push_back(item.id);
+  }
+  const ImGuiID start = ImGui::GetCurrentContext()->NavId;
+  const auto first = std::find(order.begin(), order.end(), start);
+  ASSERT_NE(first, order.end()) << "the page's first control has the focus";
+  std::rotate(order.begin(), first + 1, order.end());
+  auto label = [&](ImGuiID id) { return ui.state.itemLabels.count(id) ? ui.state.itemLabels.at(id) : "?"; };
+  std::vector<std::string> expected;
+  for (ImGuiID id : order) expected.push_back(label(id));
+  // Tabbing also stops at the text fields, which the kit does not register.
+  std::vector<std::string> reached;
+  for (size_t i = 0; i < 2 * order.size(); ++i) {
+    pressKey(ui, ImGuiKey_Tab);
+    const ImGuiID now = ImGui::GetCurrentContext()->NavId;
+    if (std::find(order.begin(), order.end(), now) != order.end()) reached.push_back(label(now));
+    if (now == start) break;
+  }
+  EXPECT_EQ(reached, expected);
 }
 
 TEST(SettingsLocations, TheUsualPlacesSwitchSendsTheNewStateAndShowsTheStoredOne) {
