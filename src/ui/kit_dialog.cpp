@@ -109,7 +109,8 @@ KitDialogTexts kitDialogTexts(const KitDialogInput& in) {
     std::snprintf(line, sizeof line, "%d%%   \xC2\xB7   %s", static_cast<int>(in.progressPercent),
                   kitPhase(in.progressName).c_str());
     t.progressLine = line;
-    t.cancelLabel = in.stopRequested ? "Stopping...##kc" : "Cancel##kc";
+    // One id for both, so the focus stays on the button.
+    t.cancelLabel = in.stopRequested ? "Stopping...###kc" : "Cancel###kc";
     t.cancelDisabled = in.stopRequested;
     return t;
   }

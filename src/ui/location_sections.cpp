@@ -108,7 +108,7 @@ void drawFolderListSection(LauncherState& state, const FolderList& list, const s
     // The switch shows the stored value until the engine has stored the new one.
     bool on = state.library.emulatorAutoSearch;
     ImGui::BeginDisabled(rs.running);
-    if (drawSwitch(state, "##rpcs3auto", on)) {
+    if (drawSwitch(state, "##rpcs3auto", text.title, on)) {
       startRequest(state, locationRequest(state, "rpcs3_auto", on ? "true" : "false", ""));
     }
     ImGui::EndDisabled();

@@ -101,7 +101,7 @@ TEST(KitDialogTexts, ADownloadShowsItsPhaseAndItsCancel) {
     EXPECT_TRUE(t.downloading);
     EXPECT_EQ(t.title, "Downloading the build kit");
     EXPECT_EQ(t.progressLine, std::string("40%   \xC2\xB7   ") + word);
-    EXPECT_EQ(t.cancelLabel, "Cancel##kc");
+    EXPECT_EQ(t.cancelLabel, "Cancel###kc");
     EXPECT_FALSE(t.cancelDisabled);
   }
   KitDialogInput stopping = waiting("missing");
@@ -109,7 +109,7 @@ TEST(KitDialogTexts, ADownloadShowsItsPhaseAndItsCancel) {
   stopping.jobRunning = true;
   stopping.stopRequested = true;
   KitDialogTexts t = kitDialogTexts(stopping);
-  EXPECT_EQ(t.cancelLabel, "Stopping...##kc");
+  EXPECT_EQ(t.cancelLabel, "Stopping...###kc");
   EXPECT_TRUE(t.cancelDisabled);
 }
 

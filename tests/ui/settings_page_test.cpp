@@ -148,6 +148,26 @@ TEST(SettingsPage, EveryRequestControlWaitsForTheRunningRequest) {
   ui.state.requestSlot->busy.exchange(0);
 }
 
+TEST(SettingsPage, EverySwitchGoesByTheTitleOfItsRow) {
+  SettingsFrames ui;
+  ui.frame();
+  const std::pair<const char*, const char*> cases[] = {
+      {"##rpcs3auto", "Look in the usual places"},
+      {"##unofficial", "Show unofficial recomps (other projects)"},
+      {"##debuginfo", "Debug information"},
+      {"##updcheck", "Check for new releases"},
+      {"##artfetch", "Fetch cover art from the internet"},
+  };
+  for (const auto& [id, title] : cases) {
+    const SubmittedItem* item = itemWithId(ui.state, {"settings"}, id);
+    ASSERT_NE(item, nullptr) << id;
+    EXPECT_EQ(item->label, title);
+    EXPECT_EQ(ui.state.itemLabels.at(item->id), title);
+  }
+  // The shared settings' switches too: none is nameless.
+  for (const SubmittedItem& item : ui.state.submittedItems) EXPECT_NE(item.label, "") << item.id;
+}
+
 TEST(SettingsAppearance, AStyleTakesEffectAtOnceEvenWhenItsRequestIsRefused) {
   SettingsFrames ui;
   ASSERT_TRUE(ui.click("Light"));
