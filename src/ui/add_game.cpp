@@ -16,6 +16,8 @@
 #include "engine/request_keys.h"
 #include "ui/font_roles.h"
 #include "ui/kit.h"
+#include "ui/kit_dialog.h"
+#include "ui/navigation.h"
 #include "ui/page_text.h"
 
 namespace {
@@ -352,14 +354,17 @@ void drawAddGame(LauncherState& state) {
   ImGui::SameLine(d - 112.0f * s);
   bool close = drawButton(state, "Close", ButtonSecondary, ImVec2(88.0f * s, 0.0f));
   if (ImGui::IsWindowAppearing() || state.firstFrame) ImGui::SetItemDefaultFocus();
-  close = close || (ImGui::IsKeyPressed(ImGuiKey_Escape) && !ImGui::IsAnyItemActive()) ||
-          ImGui::IsKeyPressed(ImGuiKey_GamepadFaceRight);
+  // The kit dialog above takes the keys while it is shown.
+  const bool keysHere = !state.kit.buildPending;
+  close = close || (keysHere && ImGui::IsKeyPressed(ImGuiKey_Escape) && !itemActiveNowOrLastFrame()) ||
+          (keysHere && ImGui::IsKeyPressed(ImGuiKey_GamepadFaceRight));
   if (close) {
     closeDrawer(state);
     ImGui::EndPopup();
     return;
   }
-  pageText(state, FontBold, 20.0f, pal[PalAccentText], game.title);
+  const float contentRight = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+  pageText(state, FontBold, 20.0f, pal[PalAccentText], game.title, contentRight);
   const ImVec2 p = ImGui::GetCursorScreenPos();
   const float lineY = std::floor(p.y);
   ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(p.x, lineY), ImVec2(p.x + ImGui::GetContentRegionAvail().x, lineY + 1.0f),
@@ -368,5 +373,6 @@ void drawAddGame(LauncherState& state) {
   ImGui::BeginChild("steps", ImVec2(0.0f, 0.0f), ImGuiChildFlags_NavFlattened);
   drawSteps(state, game);
   ImGui::EndChild();
+  drawKitDialog(state);
   ImGui::EndPopup();
 }

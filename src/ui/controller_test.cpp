@@ -11,6 +11,7 @@
 
 #include "app/launcher_state.h"
 #include "ui/font_roles.h"
+#include "ui/navigation.h"
 #include "ui/kit.h"
 
 namespace {
@@ -167,7 +168,7 @@ void drawControllerTest(LauncherState& state, Card& card, uint64_t now) {
     const std::string label = "Stop test###padtest";
     const float w = buttonWidth(state, label, false) - 24.0f * s + buttonExtra;
     const bool clicked = drawButton(state, label, ButtonSecondary, ImVec2(w, 36.0f * s));
-    const bool escape = ImGui::IsKeyPressed(ImGuiKey_Escape, true);
+    const bool escape = ImGui::IsKeyPressed(ImGuiKey_Escape, true) && !itemActiveNowOrLastFrame();
     if (clicked || escape || hold.stop) {
       stopTest(test, escape);
     } else {

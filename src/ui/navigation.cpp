@@ -42,7 +42,7 @@ void headerFocusFallback(LauncherState& state) {
 }
 
 void navigationStartOfFrame(LauncherState& state, int framesDrawn) {
-  focusStartOfFrame(state.focus, framesDrawn, state.kit.buildPending);
+  focusStartOfFrame(state.focus, framesDrawn, modalShown(state));
 }
 
 void navigationEndOfFrame(LauncherState& state) {
@@ -50,6 +50,12 @@ void navigationEndOfFrame(LauncherState& state) {
   state.firstFrame = false;
   focusEndOfFrame(state.focus);
 }
+
+bool itemActiveNowOrLastFrame() {
+  return ImGui::IsAnyItemActive() || ImGui::GetCurrentContext()->ActiveIdPreviousFrame != 0;
+}
+
+bool modalShown(const LauncherState& state) { return state.addGame.drawerOpen || state.kit.buildPending; }
 
 std::string focusedItemLabel(const LauncherState& state) {
   ImGuiContext* g = ImGui::GetCurrentContext();

@@ -23,5 +23,13 @@ void headerFocusFallback(LauncherState& state);
 void navigationStartOfFrame(LauncherState& state, int framesDrawn);
 void navigationEndOfFrame(LauncherState& state);
 
+// A text field ends its edit on Escape when it is drawn, which may be before
+// a key check runs: an item active at the end of the last frame counts too,
+// so that Escape while editing only ends the edit.
+bool itemActiveNowOrLastFrame();
+
+// The add-game drawer or the kit dialog is shown: nothing behind it takes keys.
+bool modalShown(const LauncherState& state);
+
 // The label registered for the GUI's current navigation item, or "(none)".
 std::string focusedItemLabel(const LauncherState& state);

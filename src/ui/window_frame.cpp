@@ -76,9 +76,8 @@ void drawHeader(LauncherState& state, float width, bool& menuPressed) {
 
 void drawMainMenu(LauncherState& state, float width, bool menuPressed) {
   const float s = state.uiScale;
-  if (menuPressed || ImGui::IsKeyPressed(ImGuiKey_F10, true) || ImGui::IsKeyPressed(ImGuiKey_GamepadStart, true)) {
-    ImGui::OpenPopup("mainmenu");
-  }
+  const bool menuKey = ImGui::IsKeyPressed(ImGuiKey_F10, true) || ImGui::IsKeyPressed(ImGuiKey_GamepadStart, true);
+  if (menuPressed || (menuKey && !modalShown(state))) ImGui::OpenPopup("mainmenu");
   const ImVec2 origin = ImGui::GetWindowPos();
   ImGui::SetNextWindowPos(ImVec2(origin.x + width - 20.0f * s, origin.y + kHeaderHeight * s - 4.0f * s),
                           ImGuiCond_Always, ImVec2(1.0f, 0.0f));
@@ -168,7 +167,7 @@ bool navigationOnSidebarEntry(const LauncherState& state) {
 
 void handleBackKey(LauncherState& state) {
   const bool blocked = state.popupWasOpen || state.addGame.drawerOpen ||
-                       ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) || ImGui::IsAnyItemActive() ||
+                       ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) || itemActiveNowOrLastFrame() ||
                        navigationOnSidebarEntry(state) || state.sidebarPage ||
                        state.controllerTest.stoppedWithEscape;
   if (blocked) return;
@@ -208,8 +207,9 @@ void drawFrame(LauncherState& state, float frameTime) {
   handleBackKey(state);
   ImGui::End();
 
+  // Opened from the drawer, the kit dialog is drawn inside it, so the drawer stays.
   drawAddGame(state);
-  drawKitDialog(state);
+  if (!state.addGame.drawerOpen) drawKitDialog(state);
 
   state.popupWasOpen = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
   drawMessageBubble(state, display.x, display.y);
