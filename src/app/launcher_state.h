@@ -96,6 +96,8 @@ struct LauncherState {
   std::array<ImFont*, 6> fonts{};
 
   int page = PageLibrary;
+  // The page the body showed in the last frame; a new one starts at its top.
+  int bodyPage = PageLibrary;
   bool sidebarPage = false;
   bool sidebarCollapsed = false;
   int selectedIndex = 0;

@@ -15,6 +15,7 @@
 #include "engine/job_slot.h"
 #include "engine/request_keys.h"
 #include "ui/font_roles.h"
+#include "ui/key_scroll.h"
 #include "ui/kit.h"
 #include "ui/kit_dialog.h"
 #include "ui/navigation.h"
@@ -371,7 +372,9 @@ void drawAddGame(LauncherState& state) {
                                             paletteColour(pal[PalBorder]));
   ImGui::Dummy(ImVec2(0.0f, 8.0f * s));
   ImGui::BeginChild("steps", ImVec2(0.0f, 0.0f), ImGuiChildFlags_NavFlattened);
+  const size_t firstStepItem = state.submittedItems.size();
   drawSteps(state, game);
+  if (keysHere) drawKeyScroll(state, firstStepItem);
   ImGui::EndChild();
   drawKitDialog(state);
   ImGui::EndPopup();

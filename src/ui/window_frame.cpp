@@ -16,6 +16,7 @@
 #include "ui/font_roles.h"
 #include "ui/frame_rules.h"
 #include "ui/kit.h"
+#include "ui/key_scroll.h"
 #include "ui/kit_dialog.h"
 #include "ui/library_page.h"
 #include "ui/navigation.h"
@@ -144,7 +145,11 @@ void drawBody(LauncherState& state, float width, float bodyHeight) {
   const float s = state.uiScale;
   ImGui::SetCursorScreenPos(ImVec2(ImGui::GetWindowPos().x, ImGui::GetWindowPos().y + kHeaderHeight * s));
   ImGui::BeginChild("body", ImVec2(width, bodyHeight), ImGuiChildFlags_NavFlattened, ImGuiWindowFlags_NoBackground);
+  // A page opens at its top, not at the scroll the last page left.
+  if (state.bodyPage != state.page) ImGui::SetScrollY(0.0f);
+  state.bodyPage = state.page;
   if (state.captureMode && state.scrollOffset >= 0.0f) ImGui::SetScrollY(state.scrollOffset * s);
+  const size_t firstItem = state.submittedItems.size();
   state.focus.bodyFlag = true;
   switch (state.page) {
     case PageLibrary: drawLibraryPage(state); break;
@@ -156,6 +161,7 @@ void drawBody(LauncherState& state, float width, float bodyHeight) {
   }
   state.focus.bodyFlag = false;
   ImGui::Dummy(ImVec2(0.0f, 16.0f * s));
+  if (!modalShown(state) && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) drawKeyScroll(state, firstItem);
   ImGui::EndChild();
 }
 

@@ -113,6 +113,23 @@ TEST(SettingsPage, TabReachesEveryControlInDrawingOrder) {
   EXPECT_EQ(reached, expected);
 }
 
+TEST(SettingsPage, EscapeWhileEditingATextFieldOnlyEndsTheEdit) {
+  SettingsFrames ui;
+  ui.displaySize = ImVec2(1280.0f, 720.0f);
+  ui.state.page = PageSettings;
+  for (int i = 0; i < 3; ++i) runLauncherFrame(ui);
+  // Tabbing into a text field starts editing it.
+  for (int i = 0; i < 200 && !ImGui::IsAnyItemActive(); ++i) pressKey(ui, ImGuiKey_Tab);
+  ASSERT_TRUE(ImGui::IsAnyItemActive());
+  ImGui::GetIO().AddInputCharactersUTF8("north");
+  runLauncherFrame(ui);
+  pressKey(ui, ImGuiKey_Escape);
+  EXPECT_FALSE(ImGui::IsAnyItemActive());
+  EXPECT_EQ(ui.state.page, PageSettings);
+  pressKey(ui, ImGuiKey_Escape);
+  EXPECT_EQ(ui.state.page, PageLibrary);
+}
+
 TEST(SettingsLocations, TheUsualPlacesSwitchSendsTheNewStateAndShowsTheStoredOne) {
   SettingsFrames ui;
   ASSERT_TRUE(ui.state.library.emulatorAutoSearch);
