@@ -264,7 +264,8 @@ class Keyboard(unittest.TestCase):
             typed = w.shot("typed")
             self.assertNotEqual(typed[2], details[2], "Escape in the path field closed the drawer")
             w.key("F10")
-            self.assertEqual(w.shot("f10")[2], typed[2], "F10 changed the window while the drawer was open")
+            # (assertEqual would spend minutes on a diff of two pictures)
+            self.assertTrue(w.shot("f10")[2] == typed[2], "F10 changed the window while the drawer was open")
             w.key("Escape")
             wait_for("Escape to close the drawer", lambda: w.shot("closed")[2] != typed[2])
         finally:
