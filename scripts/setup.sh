@@ -17,7 +17,7 @@ RUSSO_PKG="@expo-google-fonts/russo-one"
 APT_PACKAGES=(cmake ninja-build pkg-config g++ clang ca-certificates libx11-dev libxext-dev libxrandr-dev
   libxcursor-dev libxi-dev libxss-dev libxfixes-dev libxkbcommon-dev libudev-dev
   libdbus-1-dev libgl-dev libegl-dev libpng-dev libgtest-dev libbenchmark-dev
-  xz-utils python3 python3-fonttools fonts-jetbrains-mono xvfb xauth xdotool npm libclang-rt-dev nlohmann-json3-dev)
+  xz-utils python3 python3-fonttools fonts-jetbrains-mono fonts-droid-fallback xvfb xauth xdotool npm libclang-rt-dev nlohmann-json3-dev)
 
 say() { printf 'setup: %s\n' "$*" >&2; }
 die() { printf 'setup: %s\n' "$*" >&2; exit 1; }
@@ -92,7 +92,8 @@ if [ -z "$imgui_dir" ]; then
 fi
 
 # --- fonts --------------------------------------------------------------------------
-FONTS="$KV_CACHE/fonts-1"
+# The number goes up whenever the set of files changes, so every machine makes the new set.
+FONTS="$KV_CACHE/fonts-2"
 if [ ! -e "$FONTS/.done" ]; then
   say "making the font files"
   tmp="$KV_CACHE/fonts-tmp.$$"
@@ -124,6 +125,10 @@ PY
   jb=$(find /usr/share/fonts -name 'JetBrainsMono-Regular.ttf' | head -n 1)
   [ -n "$jb" ] || die "fonts-jetbrains-mono holds no JetBrainsMono-Regular.ttf"
   cp "$jb" "$tmp/out/AdwaitaMono-Regular.ttf"
+  # Merged into every face: the scripts the others lack (Chinese, Japanese, Korean).
+  droid=$(find /usr/share/fonts -name 'DroidSansFallbackFull.ttf' | head -n 1)
+  [ -n "$droid" ] || die "fonts-droid-fallback holds no DroidSansFallbackFull.ttf"
+  cp "$droid" "$tmp/out/DroidSansFallbackFull.ttf"
   (cd "$tmp" && npm pack --silent "$RUSSO_PKG" >/dev/null 2>&1) || die "could not download $RUSSO_PKG"
   tar -xzf "$tmp"/*.tgz -C "$tmp" || die "could not unpack $RUSSO_PKG"
   russo=$(find "$tmp/package" -name '*400Regular*.ttf' | head -n 1)
@@ -135,10 +140,11 @@ PY
   touch "$FONTS/.done"
 fi
 
+# FORCE: a build folder configured before takes a new folder too (a new set of fonts).
 cat > "$KV_CACHE/deps.cmake.tmp" <<EOF
 set(CMAKE_PREFIX_PATH "$SDL_PREFIX" CACHE PATH "")
-set(KV_IMGUI_DIR "$imgui_dir" CACHE PATH "")
-set(KV_FONTS_SRC "$FONTS" CACHE PATH "")
+set(KV_IMGUI_DIR "$imgui_dir" CACHE PATH "" FORCE)
+set(KV_FONTS_SRC "$FONTS" CACHE PATH "" FORCE)
 EOF
 # Replaced only when it changes: a newer file makes ./dev configure every build again.
 if cmp -s "$KV_CACHE/deps.cmake.tmp" "$KV_CACHE/deps.cmake"; then

@@ -103,8 +103,14 @@ struct LauncherState {
   float uiScale = 0.0f;
   float displayScale = 1.0f;
   std::array<ImFont*, 6> fonts{};
+  // The bytes of the five font files and of the fallback merged into each;
+  // the font atlas reads them for as long as it lives.
+  std::array<std::vector<unsigned char>, 5> fontFiles;
+  std::vector<unsigned char> fallbackFont;
 
   int page = PageLibrary;
+  // The page the body showed in the last frame; a new one starts at its top.
+  int bodyPage = PageLibrary;
   bool sidebarPage = false;
   bool sidebarCollapsed = false;
   int selectedIndex = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/capture.h"
 #include "app/command_line.h"
@@ -32,6 +33,7 @@
 namespace {
 
 constexpr float kFontSize = 18.0f;
+constexpr const char* kFallbackFontFile = "DroidSansFallbackFull.ttf";
 constexpr float kMaxFrameTime = 0.1f;
 constexpr float kCaptureFrameTime = 1.0f / 60.0f;
 
@@ -43,25 +45,32 @@ float windowDisplayScale(SDL_Window* window) {
   return std::clamp(scale / density, 0.5f, 4.0f);
 }
 
-// Adds one font file; null when it cannot be read or is not a font.
-ImFont* loadFont(const std::string& path) {
-  ImGuiIO& io = ImGui::GetIO();
+// The file's bytes when it is a font the rasteriser can trust, else empty.
+std::vector<unsigned char> readFontFile(const std::string& path) {
   size_t size = 0;
   void* data = SDL_LoadFile(path.c_str(), &size);
-  ImFont* font = nullptr;
+  std::vector<unsigned char> bytes;
   // The rasteriser trusts the file's offsets, so a damaged font is refused first.
   if (data && size > 0 && size < (size_t{1} << 30) && fontFileProblem(static_cast<unsigned char*>(data), size).empty()) {
-    // A broken file is an error we report, not an assertion.
-    bool asserts = io.ConfigErrorRecoveryEnableAssert;
-    io.ConfigErrorRecoveryEnableAssert = false;
-    // The atlas owns and frees what it is given, so it gets its own copy.
-    void* copy = IM_ALLOC(size);
-    std::memcpy(copy, data, size);
-    font = io.Fonts->AddFontFromMemoryTTF(copy, static_cast<int>(size), kFontSize, nullptr, nullptr);
-    io.ConfigErrorRecoveryEnableAssert = asserts;
+    bytes.assign(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
   }
   SDL_free(data);
-  if (!font) std::fprintf(stderr, "launcher: cannot load font %s\n", path.c_str());
+  return bytes;
+}
+
+// Adds one font, merged into the last one when `merge`; null when it fails.
+ImFont* addFont(std::vector<unsigned char>& bytes, bool merge) {
+  ImGuiIO& io = ImGui::GetIO();
+  if (bytes.empty()) return nullptr;
+  // A broken file is an error we report, not an assertion.
+  bool asserts = io.ConfigErrorRecoveryEnableAssert;
+  io.ConfigErrorRecoveryEnableAssert = false;
+  ImFontConfig config;
+  config.MergeMode = merge;
+  // The bytes stay with the launcher's state, which outlives the atlas.
+  config.FontDataOwnedByAtlas = false;
+  ImFont* font = io.Fonts->AddFontFromMemoryTTF(bytes.data(), static_cast<int>(bytes.size()), kFontSize, &config);
+  io.ConfigErrorRecoveryEnableAssert = asserts;
   return font;
 }
 
@@ -75,8 +84,19 @@ bool loadFonts(LauncherState& state) {
       {"AdwaitaSans-Bold.ttf", {FontBold, FontBoldAgain}}, {"AdwaitaMono-Regular.ttf", {FontMono, -1}},
       {"RussoOne-Regular.ttf", {FontDisplay, -1}},
   };
+  // Glyphs of other scripts come from the fallback, loaded only when drawn.
+  state.fallbackFont = readFontFile(state.fontsFolder + "/" + kFallbackFontFile);
+  if (state.fallbackFont.empty()) {
+    std::fprintf(stderr, "launcher: cannot load font %s/%s\n", state.fontsFolder.c_str(), kFallbackFontFile);
+  }
+  size_t index = 0;
   for (const FontFile& f : kFiles) {
-    ImFont* font = loadFont(state.fontsFolder + "/" + f.name);
+    const std::string path = state.fontsFolder + "/" + f.name;
+    std::vector<unsigned char>& bytes = state.fontFiles[index++];
+    bytes = readFontFile(path);
+    ImFont* font = addFont(bytes, false);
+    if (!font) std::fprintf(stderr, "launcher: cannot load font %s\n", path.c_str());
+    if (font) addFont(state.fallbackFont, true);
     for (int slot : f.slots) {
       if (slot >= 0) state.fonts[static_cast<size_t>(slot)] = font;
     }
@@ -149,6 +169,8 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad;
+  // The library's box for conflicting ids is for programmers; the UI tests catch them.
+  io.ConfigDebugHighlightIdConflicts = false;
   ImGui_ImplSDL3_InitForSDLRenderer(state.window, state.renderer);
   ImGui_ImplSDLRenderer3_Init(state.renderer);
 

@@ -1,6 +1,9 @@
 #include "engine/engine_fold.h"
 
+#include <SDL3/SDL.h>
+
 #include <cstdio>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -18,6 +21,7 @@ namespace {
 
 // No row shows more of a failure line than this; the rest is cut away.
 constexpr size_t kFailureLineBytes = 300;
+constexpr const char* kChosenPathMissing = "The chosen place does not exist on this PC, so nothing was changed.";
 
 struct RunOutcome {
   std::string key;
@@ -78,13 +82,19 @@ void foldDialogAnswer(LauncherState& state) {
   std::string kind = key.substr(0, first);
   std::string middle = key.substr(first + 1, second - first - 1);
   std::string rest = key.substr(second + 1);
-  if (kind == "ov") {
-    startRequest(state, overrideRequest(state, middle, rest, path));
-  } else if (kind == "loc") {
-    startRequest(state, locationRequest(state, middle, path, rest));
-  } else if (kind == "unofficial") {
-    startRequest(state, unofficialSetRequest(state, middle, path));
+  std::optional<RequestCall> call;
+  if (kind == "ov") call = overrideRequest(state, middle, rest, path);
+  else if (kind == "loc") call = locationRequest(state, middle, path, rest);
+  else if (kind == "unofficial") call = unofficialSetRequest(state, middle, path);
+  if (!call) return;
+  // A chooser can answer a path cut short; it is shown under its control, not sent.
+  SDL_PathInfo info;
+  if (!SDL_GetPathInfo(path.c_str(), &info)) {
+    state.failedRequestKey = call->key;
+    state.failedRequestMessage = kChosenPathMissing;
+    return;
   }
+  startRequest(state, *call);
 }
 
 // The add-game drawer's fields go back to what the library records for its game.

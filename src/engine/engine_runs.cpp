@@ -249,7 +249,8 @@ void* newDialogRequest(LauncherState& state, int32_t slot, const std::string& ke
 void SDLCALL dialogCallback(void* userdata, const char* const* filelist, int filter) {
   (void)filter;
   std::unique_ptr<DialogRequest> request(static_cast<DialogRequest*>(userdata));
-  if (!request || !filelist || !filelist[0]) return;
+  // An empty answer (a virtual folder the system cannot name) is a cancel too.
+  if (!request || !filelist || !filelist[0] || !filelist[0][0]) return;
   {
     DialogMailbox& mailbox = *request->mailbox;
     std::lock_guard<std::mutex> hold(mailbox.lock);

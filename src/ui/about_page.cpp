@@ -28,7 +28,8 @@ constexpr Credit kCredits[] = {
     {"SDL3", "zlib License. Copyright (C) 1997-2025 Sam Lantinga."},
     {"Fonts",
      "Adwaita Sans (the GNOME project), JetBrains Mono (JetBrains) standing in for Adwaita Mono, and Russo One "
-     "(Jovanny Lemonad); all under the SIL Open Font License 1.1."},
+     "(Jovanny Lemonad), all under the SIL Open Font License 1.1; Droid Sans Fallback (Google) for other scripts, "
+     "under the Apache License 2.0."},
     {"Cover art",
      "Pictures come from the online cover-art service named on the Settings page, and only while its cover art "
      "switch is on."},

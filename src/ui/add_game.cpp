@@ -16,7 +16,10 @@
 #include "engine/request_keys.h"
 #include "ui/font_roles.h"
 #include "ui/identify_status.h"
+#include "ui/key_scroll.h"
 #include "ui/kit.h"
+#include "ui/kit_dialog.h"
+#include "ui/navigation.h"
 #include "ui/page_text.h"
 
 namespace {
@@ -362,21 +365,27 @@ void drawAddGame(LauncherState& state) {
   ImGui::SameLine(d - 112.0f * s);
   bool close = drawButton(state, "Close", ButtonSecondary, ImVec2(88.0f * s, 0.0f));
   if (ImGui::IsWindowAppearing() || state.firstFrame) ImGui::SetItemDefaultFocus();
-  close = close || (ImGui::IsKeyPressed(ImGuiKey_Escape) && !ImGui::IsAnyItemActive()) ||
-          ImGui::IsKeyPressed(ImGuiKey_GamepadFaceRight);
+  // The kit dialog above takes the keys while it is shown.
+  const bool keysHere = !state.kit.buildPending;
+  close = close || (keysHere && ImGui::IsKeyPressed(ImGuiKey_Escape) && !itemActiveNowOrLastFrame()) ||
+          (keysHere && ImGui::IsKeyPressed(ImGuiKey_GamepadFaceRight));
   if (close) {
     closeDrawer(state);
     ImGui::EndPopup();
     return;
   }
-  pageText(state, FontBold, 20.0f, pal[PalAccentText], game.title);
+  const float contentRight = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+  pageText(state, FontBold, 20.0f, pal[PalAccentText], game.title, contentRight);
   const ImVec2 p = ImGui::GetCursorScreenPos();
   const float lineY = std::floor(p.y);
   ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(p.x, lineY), ImVec2(p.x + ImGui::GetContentRegionAvail().x, lineY + 1.0f),
                                             paletteColour(pal[PalBorder]));
   ImGui::Dummy(ImVec2(0.0f, 8.0f * s));
   ImGui::BeginChild("steps", ImVec2(0.0f, 0.0f), ImGuiChildFlags_NavFlattened);
+  const size_t firstStepItem = state.submittedItems.size();
   drawSteps(state, game);
+  if (keysHere) drawKeyScroll(state, firstStepItem);
   ImGui::EndChild();
+  drawKitDialog(state);
   ImGui::EndPopup();
 }

@@ -23,9 +23,9 @@ PathKind pathKind(const std::string& path) {
 PathStatus pathStatusFor(const std::string& value, const std::string& recorded, const std::string& noun,
                          PathKind kind) {
   if (value.empty()) return {false, "Choose the " + noun};
-  if (kind == PathKind::Directory) return {true, "Found: a folder (TEMP: contents not checked yet)"};
-  if (kind == PathKind::Other) return {true, "Found: a file (TEMP: contents not checked yet)"};
-  if (value == recorded) return {true, "Recorded by the library (TEMP: not checked again here)"};
+  if (kind == PathKind::Directory) return {true, "Found: a folder"};
+  if (kind == PathKind::Other) return {true, "Found: a file"};
+  if (value == recorded) return {true, "Recorded by the library"};
   return {false, "Nothing at that path"};
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/launcher_state.h"
 #include "ui/font_roles.h"
+#include "ui/navigation.h"
 #include "ui/kit.h"
 
 namespace {
@@ -157,16 +158,17 @@ void drawControllerTest(LauncherState& state, Card& card, uint64_t now) {
   const float buttonExtra = 36.0f * s;
   if (!test.running) {
     wrappedMuted(state, "While the test runs, the controller does not control the launcher.");
-    const std::string label = "Start test##padtest";
+    // One id for both labels ("###"), so the focus stays on the button as it changes.
+    const std::string label = "Start test###padtest";
     const float w = buttonWidth(state, label, false) - 24.0f * s + buttonExtra;
     if (drawButton(state, label, ButtonPrimary, ImVec2(w, 36.0f * s))) startTest(test);
   } else {
     HoldStep hold = holdStep(test, now, anyHolds(test, SDL_GAMEPAD_BUTTON_EAST));
     wrappedMuted(state, hold.text.c_str());
-    const std::string label = "Stop test##padtest";
+    const std::string label = "Stop test###padtest";
     const float w = buttonWidth(state, label, false) - 24.0f * s + buttonExtra;
     const bool clicked = drawButton(state, label, ButtonSecondary, ImVec2(w, 36.0f * s));
-    const bool escape = ImGui::IsKeyPressed(ImGuiKey_Escape, true);
+    const bool escape = ImGui::IsKeyPressed(ImGuiKey_Escape, true) && !itemActiveNowOrLastFrame();
     if (clicked || escape || hold.stop) {
       stopTest(test, escape);
     } else {

@@ -17,14 +17,14 @@ bool headerMayTakeFocus(const FocusRequest& r, int frameCount) {
   return r.state == FocusState::Header && r.stamp < frameCount;
 }
 
-void focusStartOfFrame(FocusRequest& r, int framesDrawn, bool buildPending) {
+void focusStartOfFrame(FocusRequest& r, int framesDrawn, bool modalShown) {
   if (framesDrawn < 2) {
     r.state = FocusState::FirstItem;
     r.stamp = -1;
     r.waitedFrames = 0;
     r.cursorWasVisible = true;
   }
-  if (buildPending) r.state = FocusState::None;
+  if (modalShown) r.state = FocusState::None;
 }
 
 void focusEndOfFrame(FocusRequest& r) {

@@ -20,8 +20,9 @@ void makeFocusRequest(FocusRequest& request, int frameCount, bool cursorVisible)
 bool bodyItemMayTakeFocus(const FocusRequest& request, int frameCount, bool itemDisabled);
 bool headerMayTakeFocus(const FocusRequest& request, int frameCount);
 
-// `framesDrawn` counts the frames drawn before this one.
-void focusStartOfFrame(FocusRequest& request, int framesDrawn, bool buildPending);
+// `framesDrawn` counts the frames drawn before this one. While a modal (the
+// drawer or the kit dialog) is shown the pages behind it take no focus.
+void focusStartOfFrame(FocusRequest& request, int framesDrawn, bool modalShown);
 void focusEndOfFrame(FocusRequest& request);
 
 // The part of a label the GUI displays: up to the first "##".

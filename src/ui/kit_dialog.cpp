@@ -11,7 +11,9 @@
 #include "engine/job_view.h"
 #include "kit/build_kit.h"
 #include "ui/font_roles.h"
+#include "ui/key_scroll.h"
 #include "ui/kit.h"
+#include "ui/navigation.h"
 
 namespace {
 
@@ -109,7 +111,8 @@ KitDialogTexts kitDialogTexts(const KitDialogInput& in) {
     std::snprintf(line, sizeof line, "%d%%   \xC2\xB7   %s", static_cast<int>(in.progressPercent),
                   kitPhase(in.progressName).c_str());
     t.progressLine = line;
-    t.cancelLabel = in.stopRequested ? "Stopping...##kc" : "Cancel##kc";
+    // One id for both, so the focus stays on the button.
+    t.cancelLabel = in.stopRequested ? "Stopping...###kc" : "Cancel###kc";
     t.cancelDisabled = in.stopRequested;
     return t;
   }
@@ -176,6 +179,8 @@ void drawKitDialog(LauncherState& state) {
 
   const KitDialogInput in = kitDialogInput(state);
   const KitDialogTexts t = kitDialogTexts(in);
+  const size_t firstItem = state.submittedItems.size();
+  ImGuiID preferred = 0;
   const float inner = w - 48.0f * s;
   ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + inner);
   text(state, FontRole{FontBold, 26.0f}, PalText, t.title);
@@ -203,6 +208,7 @@ void drawKitDialog(LauncherState& state) {
     if (drawButton(state, t.cancelLabel, ButtonSecondary, ImVec2(buttonWidth(state, "Stopping...", false), 42.0f * s))) {
       requestStop(state);
     }
+    preferred = ImGui::GetItemID();
     ImGui::EndDisabled();
   } else {
     if (t.failed) {
@@ -218,15 +224,19 @@ void drawKitDialog(LauncherState& state) {
         startJob(state, "kit", *record);
       }
     }
-    if (ImGui::IsWindowAppearing() || state.firstFrame) ImGui::SetItemDefaultFocus();
+    if (!t.mainDisabled) preferred = ImGui::GetItemID();
     ImGui::EndDisabled();
     ImGui::SameLine(0.0f, 10.0f * s);
     const bool notNow =
         drawButton(state, "Not now##kn", ButtonSecondary, ImVec2(buttonWidth(state, "Not now", false) + 12.0f * s, 42.0f * s));
+    if (preferred == 0) preferred = ImGui::GetItemID();
     if (notNow || ImGui::IsKeyPressed(ImGuiKey_Escape) || ImGui::IsKeyPressed(ImGuiKey_GamepadFaceRight)) {
       dismiss(state);
     }
   }
   ImGui::PopTextWrapPos();
+  // The default focus is always a usable control, and the dialog scrolls with it.
+  keepFocusInDialog(state, firstItem, preferred);
+  drawKeyScroll(state, firstItem);
   ImGui::EndPopup();
 }

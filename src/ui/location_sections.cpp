@@ -68,6 +68,8 @@ void drawFolderList(LauncherState& state, Card& card, const FolderList& list, co
     textRow(state, card, {list.emptyTitle, "", list.emptyHelp, pal[PalMutedText], false});
   }
   std::optional<std::string> removed;
+  // The rows' ids are numbered within their own list.
+  ImGui::PushID(list.name);
   for (size_t i = 0; i < folders.size(); ++i) {
     ImGui::PushID(static_cast<int>(i));
     RowText text{folderTitle(folders[i]), "", folders[i], pal[PalMutedText], true};
@@ -79,6 +81,7 @@ void drawFolderList(LauncherState& state, Card& card, const FolderList& list, co
     endSettingRow(card, places);
     ImGui::PopID();
   }
+  ImGui::PopID();
   // The add row shows only the list's request status, nothing of its own.
   StatusText status = requestStatusText(std::string("l|") + list.name, rs);
   RowText add{list.addTitle, "", status.text, pal[status.entry], false, true};
@@ -106,7 +109,7 @@ void drawFolderListSection(LauncherState& state, const FolderList& list, const s
     // The switch shows the stored value until the engine has stored the new one.
     bool on = state.library.emulatorAutoSearch;
     ImGui::BeginDisabled(rs.running);
-    if (drawSwitch(state, "##rpcs3auto", on)) {
+    if (drawSwitch(state, "##rpcs3auto", text.title, on)) {
       startRequest(state, locationRequest(state, "rpcs3_auto", on ? "true" : "false", ""));
     }
     ImGui::EndDisabled();

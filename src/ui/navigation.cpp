@@ -42,7 +42,7 @@ void headerFocusFallback(LauncherState& state) {
 }
 
 void navigationStartOfFrame(LauncherState& state, int framesDrawn) {
-  focusStartOfFrame(state.focus, framesDrawn, state.kit.buildPending);
+  focusStartOfFrame(state.focus, framesDrawn, modalShown(state));
 }
 
 void navigationEndOfFrame(LauncherState& state) {
@@ -50,6 +50,27 @@ void navigationEndOfFrame(LauncherState& state) {
   state.firstFrame = false;
   focusEndOfFrame(state.focus);
 }
+
+bool itemActiveNowOrLastFrame() {
+  return ImGui::IsAnyItemActive() || ImGui::GetCurrentContext()->ActiveIdPreviousFrame != 0;
+}
+
+void keepFocusInDialog(LauncherState& state, size_t firstItem, ImGuiID preferred) {
+  const ImGuiID nav = ImGui::GetCurrentContext()->NavId;
+  const std::vector<SubmittedItem>& items = state.submittedItems;
+  const SubmittedItem* wanted = nullptr;
+  for (size_t i = firstItem; i < items.size(); ++i) {
+    if (items[i].id == nav && !items[i].disabled) return;
+    if (items[i].id == preferred) wanted = &items[i];
+  }
+  if (!wanted) return;
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  ImGui::SetFocusID(wanted->id, window);
+  ImGui::ScrollToRectEx(window, ImRect(wanted->min, wanted->max), ImGuiScrollFlags_KeepVisibleEdgeY);
+  if (state.firstFrame) ImGui::SetNavCursorVisible(true);
+}
+
+bool modalShown(const LauncherState& state) { return state.addGame.drawerOpen || state.kit.buildPending; }
 
 std::string focusedItemLabel(const LauncherState& state) {
   ImGuiContext* g = ImGui::GetCurrentContext();

@@ -2,7 +2,10 @@
 // items, and where the focus goes after a page change.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+#include <imgui.h>
 
 struct LauncherState;
 
@@ -22,6 +25,19 @@ void headerFocusFallback(LauncherState& state);
 // First and last steps of the window frame.
 void navigationStartOfFrame(LauncherState& state, int framesDrawn);
 void navigationEndOfFrame(LauncherState& state);
+
+// A text field ends its edit on Escape when it is drawn, which may be before
+// a key check runs: an item active at the end of the last frame counts too,
+// so that Escape while editing only ends the edit.
+bool itemActiveNowOrLastFrame();
+
+// The add-game drawer or the kit dialog is shown: nothing behind it takes keys.
+bool modalShown(const LauncherState& state);
+
+// In a dialog whose items were registered from `firstItem` on: when the focus
+// is on none of its usable controls (it just opened, or the focused one went
+// or was disabled), `preferred` takes it and is scrolled into view.
+void keepFocusInDialog(LauncherState& state, size_t firstItem, ImGuiID preferred);
 
 // The label registered for the GUI's current navigation item, or "(none)".
 std::string focusedItemLabel(const LauncherState& state);

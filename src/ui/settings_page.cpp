@@ -35,7 +35,7 @@ bool switchRow(LauncherState& state, Card& card, const RowText& text, const std:
   RowPlaces places = beginSettingRow(state, card, text, {switchSize(state)});
   ImGui::SetCursorScreenPos(places.controls[0]);
   ImGui::BeginDisabled(disabled);
-  bool clicked = drawSwitch(state, id, value);
+  bool clicked = drawSwitch(state, id, text.title, value);
   ImGui::EndDisabled();
   endSettingRow(card, places);
   return clicked;

@@ -98,7 +98,9 @@ float drawControl(LauncherState& state, const std::string& scope, const SettingD
     case SettingKind::Switch: {
       bool on = shownText(d, value) == "On";
       ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + 6.0f * s));
-      if (drawSwitch(state, "##v", on)) sendSetting(state, scope, std::string(d.key), std::string(on ? "on" : "off"));
+      if (drawSwitch(state, "##v", std::string(d.label), on)) {
+        sendSetting(state, scope, std::string(d.key), std::string(on ? "on" : "off"));
+      }
       break;
     }
     case SettingKind::Number: drawNumber(state, scope, d, value, disabled); break;
@@ -120,7 +122,7 @@ void drawScopeControls(LauncherState& state, const std::string& scope, const Set
                (*state.paletteCurrent)[PalMutedText], "Shared");
     ImGui::SetCursorScreenPos(ImVec2(p.x + word.x + 10.0f * s, p.y + 6.0f * s));
     bool follows = !value.gameHolds;
-    if (drawSwitch(state, "##shared_" + key, follows)) {
+    if (drawSwitch(state, "##shared_" + key, std::string(d.label) + " (Shared)", follows)) {
       if (follows) sendSetting(state, scope, key, std::nullopt);
       else sendSetting(state, scope, key, value.value);
     }
@@ -242,7 +244,7 @@ void drawWaitingCard(LauncherState& state, float width) {
 
 }  // namespace
 
-bool drawSwitch(LauncherState& state, const std::string& id, bool& value) {
+bool drawSwitch(LauncherState& state, const std::string& id, const std::string& label, bool& value) {
   const float s = state.uiScale;
   const Palette& pal = *state.paletteCurrent;
   const ImVec2 p = ImGui::GetCursorScreenPos();
@@ -250,7 +252,8 @@ bool drawSwitch(LauncherState& state, const std::string& id, bool& value) {
   ImGui::PushStyleColor(ImGuiCol_NavCursor, IM_COL32(0, 0, 0, 0));
   bool pressed = ImGui::InvisibleButton(id.c_str(), size, ImGuiButtonFlags_EnableNav);
   ImGui::PopStyleColor();
-  registerItem(state, id);
+  // The id names no thing a person reads; the row's title does.
+  registerItem(state, label);
   if (pressed) value = !value;
   const bool hovered = ImGui::IsItemHovered();
   const float alpha = (ImGui::GetItemFlags() & ImGuiItemFlags_Disabled) ? 0.5f : 1.0f;

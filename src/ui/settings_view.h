@@ -10,4 +10,4 @@ struct LauncherState;
 void drawSettingsView(LauncherState& state, const std::string& scope, float width);
 
 // The switch control; returns true when clicked, after flipping `value`.
-bool drawSwitch(LauncherState& state, const std::string& id, bool& value);
+bool drawSwitch(LauncherState& state, const std::string& id, const std::string& label, bool& value);

@@ -16,6 +16,7 @@
 #include "ui/font_roles.h"
 #include "ui/frame_rules.h"
 #include "ui/kit.h"
+#include "ui/key_scroll.h"
 #include "ui/kit_dialog.h"
 #include "ui/library_page.h"
 #include "ui/navigation.h"
@@ -76,9 +77,8 @@ void drawHeader(LauncherState& state, float width, bool& menuPressed) {
 
 void drawMainMenu(LauncherState& state, float width, bool menuPressed) {
   const float s = state.uiScale;
-  if (menuPressed || ImGui::IsKeyPressed(ImGuiKey_F10, true) || ImGui::IsKeyPressed(ImGuiKey_GamepadStart, true)) {
-    ImGui::OpenPopup("mainmenu");
-  }
+  const bool menuKey = ImGui::IsKeyPressed(ImGuiKey_F10, true) || ImGui::IsKeyPressed(ImGuiKey_GamepadStart, true);
+  if (menuPressed || (menuKey && !modalShown(state))) ImGui::OpenPopup("mainmenu");
   const ImVec2 origin = ImGui::GetWindowPos();
   ImGui::SetNextWindowPos(ImVec2(origin.x + width - 20.0f * s, origin.y + kHeaderHeight * s - 4.0f * s),
                           ImGuiCond_Always, ImVec2(1.0f, 0.0f));
@@ -145,7 +145,11 @@ void drawBody(LauncherState& state, float width, float bodyHeight) {
   const float s = state.uiScale;
   ImGui::SetCursorScreenPos(ImVec2(ImGui::GetWindowPos().x, ImGui::GetWindowPos().y + kHeaderHeight * s));
   ImGui::BeginChild("body", ImVec2(width, bodyHeight), ImGuiChildFlags_NavFlattened, ImGuiWindowFlags_NoBackground);
+  // A page opens at its top, not at the scroll the last page left.
+  if (state.bodyPage != state.page) ImGui::SetScrollY(0.0f);
+  state.bodyPage = state.page;
   if (state.captureMode && state.scrollOffset >= 0.0f) ImGui::SetScrollY(state.scrollOffset * s);
+  const size_t firstItem = state.submittedItems.size();
   state.focus.bodyFlag = true;
   switch (state.page) {
     case PageLibrary: drawLibraryPage(state); break;
@@ -157,6 +161,7 @@ void drawBody(LauncherState& state, float width, float bodyHeight) {
   }
   state.focus.bodyFlag = false;
   ImGui::Dummy(ImVec2(0.0f, 16.0f * s));
+  if (!modalShown(state) && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) drawKeyScroll(state, firstItem);
   ImGui::EndChild();
 }
 
@@ -168,7 +173,7 @@ bool navigationOnSidebarEntry(const LauncherState& state) {
 
 void handleBackKey(LauncherState& state) {
   const bool blocked = state.popupWasOpen || state.addGame.drawerOpen ||
-                       ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) || ImGui::IsAnyItemActive() ||
+                       ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) || itemActiveNowOrLastFrame() ||
                        navigationOnSidebarEntry(state) || state.sidebarPage ||
                        state.controllerTest.stoppedWithEscape;
   if (blocked) return;
@@ -208,8 +213,9 @@ void drawFrame(LauncherState& state, float frameTime) {
   handleBackKey(state);
   ImGui::End();
 
+  // Opened from the drawer, the kit dialog is drawn inside it, so the drawer stays.
   drawAddGame(state);
-  drawKitDialog(state);
+  if (!state.addGame.drawerOpen) drawKitDialog(state);
 
   state.popupWasOpen = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
   drawMessageBubble(state, display.x, display.y);

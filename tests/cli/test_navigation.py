@@ -58,6 +58,15 @@ class Navigation(unittest.TestCase):
             with self.subTest(keys=keys, args=args):
                 self.assertEqual(self.nav(keys, *args), expected)
 
+    def test_no_key_reaches_the_page_behind_the_drawer(self):
+        drawer = ["--screen", "add", "--select", "jade"]
+        # The drawer's Close has the focus; arrows stay in the drawer.
+        self.assertEqual(self.nav("left", *drawer), ("Library", "Close", "jade"))
+        self.assertEqual(self.nav("down,up,right", *drawer), ("Library", "Close", "jade"))
+        # Enter presses Close; the second one reaches no tile and starts nothing.
+        screen, _, selected = self.nav("enter,enter", *drawer)
+        self.assertEqual((screen, selected), ("Library", "jade"))
+
     def test_at_start_the_ring_is_around_the_selected_tile(self):
         # Tiles start 24 px in, (1280 - 48 - 3 * 16) / 4 = 296 px wide; the
         # ring stands 3 px outside a tile. Below the filter, the columns just

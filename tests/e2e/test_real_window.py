@@ -41,7 +41,7 @@ def read_text(path):
 class Window:
     """Xvfb, the launcher on the demo world, and its X window."""
 
-    def __init__(self, folder, pace="20"):
+    def __init__(self, folder, pace="20", size=(1280, 720), theme="light"):
         self.folder = folder
         self.frames_file = os.path.join(folder, "frames")
         out = subprocess.run([sys.executable, os.path.join(SOURCE, "scripts", "make_demo_world.py"),
@@ -51,7 +51,8 @@ class Window:
         self.args = line[len("launcher arguments: "):].split()
         self.library = self.args[self.args.index("--library") + 1]
         read, write = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x720x24",
+        self.size = size
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % size,
                                       "-nolisten", "tcp"], pass_fds=(write,),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
@@ -64,7 +65,8 @@ class Window:
         # AddressSanitizer build's leak check can name no suppression.
         self.env["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
         engine = '"%s" "%s"' % (sys.executable, os.path.join(SOURCE, "tools", "release", "catalog.py"))
-        self.launcher = subprocess.Popen([LAUNCHER, "--theme", "light"] + self.args + ["--engine", engine],
+        self.launcher = subprocess.Popen([LAUNCHER, "--theme", theme, "--size", "%dx%d" % size] + self.args
+                                         + ["--engine", engine],
                                          env=self.env, stdin=subprocess.DEVNULL,
                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.window = None
@@ -85,13 +87,32 @@ class Window:
     def shot(self, name):
         path = os.path.join(self.folder, name + ".png")
         if subprocess.run([SHOT, self.window, path], env=self.env).returncode != 0:
-            return 0, 0, [[(0, 0, 0, 255)] * 1280] * 720
+            return 0, 0, [[(0, 0, 0, 255)] * self.size[0]] * self.size[1]
         return read_png(path)
 
     def frames(self):
         """How many frames the launcher has presented."""
         text = read_text(self.frames_file).strip()
         return int(text) if text else 0
+
+    def click(self, x, y):
+        subprocess.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1"],
+                       env=self.env, check=True)
+        time.sleep(0.5)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--window", self.window, text], env=self.env, check=True)
+        time.sleep(0.5)
+
+    def find(self, colour, rows=None):
+        """The box (x0, y0, x1, y1) around the pixels of colour "RRGGBB" (within rows), or None."""
+        extra = [str(r) for r in rows] if rows else []
+        out = subprocess.run([SHOT, self.window, "--find", colour] + extra, env=self.env,
+                             capture_output=True, text=True).stdout.split()
+        return tuple(int(v) for v in out) if len(out) == 4 else None
+
+    def locations(self):
+        return json.loads(read_text(self.library)).get("locations", {})
 
     def game_state(self, game_id):
         doc = json.loads(read_text(self.library))
@@ -109,6 +130,11 @@ class Window:
             self.xvfb.terminate()
             self.xvfb.wait()
         return self.launcher.returncode, out, err
+
+
+def reading_order(a, b):
+    """Whether box b comes after box a as a page is read: a row lower, or on the same row further right."""
+    return b[1] > a[3] - 6 or (abs(b[1] - a[1]) <= 6 and b[0] > a[0])
 
 
 def pixels(picture, colour):
@@ -213,6 +239,90 @@ class RealWindow(unittest.TestCase):
             time.sleep(1)
             self.assertEqual(w.frames(), drawn, "frames drawn in a second of rest")
             self.assertGreater(drawn, 0)
+        finally:
+            code, out, err = w.close()
+        self.assertEqual(code, 0, err)
+
+
+# Dark theme: the focus ring, and the fill of a primary button.
+RING = "CAB8FF"
+PRIMARY = "5B3FB5"
+
+
+class Keyboard(unittest.TestCase):
+    def test_settings_tab_order_each_remove_and_escape_in_a_text_field(self):
+        # Tall enough for the whole Settings page, so the ring's place is its place on the page.
+        w = Window(tempfile.mkdtemp(), size=(1280, 4400), theme="dark")
+        try:
+            # F10 opens the menu on Library; two down is Settings. The kit check that runs at start
+            # draws its status in the ring's colour: the ring alone is one control high.
+            w.key("F10", "Down", "Down", "Return")
+            wait_for("the Settings page with the ring alone", lambda: (w.find(RING) or (0, 0, 0, 999))[3] < 300)
+            first = w.find(RING)
+            stops = [first]
+            for _ in range(200):
+                w.key("Tab")
+                box = w.find(RING)
+                self.assertIsNotNone(box, "a Tab left the ring nowhere, after %s" % (stops,))
+                if box[1] < 64:
+                    break  # round to the header's buttons
+                stops.append(box)
+            for a, b in zip(stops, stops[1:]):
+                self.assertTrue(reading_order(a, b), "Tab went from %s back to %s" % (a, b))
+            # The last control before the header's is the page's lowest: the controller test's Start.
+            self.assertEqual(stops[-1][1], max(b[1] for b in stops), stops)
+            self.assertGreater(stops[-1][1], 3000, stops)
+
+            # The three folder lists come one after another; in the demo world each holds one folder, so
+            # their stops run Remove, the wider add button, Remove, add button, Remove, add button.
+            width = [b[2] - b[0] for b in stops]
+            first_remove = next(i for i in range(len(stops) - 5)
+                                if width[i] == width[i + 2] == width[i + 4]
+                                and all(width[i + k + 1] > width[i + k] + 20 for k in (0, 2, 4)))
+            removes = stops[first_remove:first_remove + 6:2]
+            lists = ["library_folders", "excluded", "rpcs3_folders"]
+            before = w.locations()
+            # From the bottom up, so that no click moves the rows above.
+            for name, box in reversed(list(zip(lists, removes))):
+                w.click((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+                wait_for("the click to remove the folder of " + name, lambda: w.locations().get(name) == [])
+                for other in lists[:lists.index(name)]:
+                    self.assertEqual(w.locations()[other], before[other], "a click on one Remove changed another list")
+
+            # Escape while editing a text field ends the edit; only a second one leaves the page.
+            header = (0, 63)
+            self.assertIsNone(w.find(PRIMARY, header), "the Settings page's header has no Add button")
+            # The online section's text fields are the page's widest stops.
+            field = next(b for b in stops if b[2] - b[0] > 200)
+            w.click((field[0] + field[2]) // 2, (field[1] + field[3]) // 2)
+            w.type("north")
+            w.key("Escape")
+            self.assertIsNone(w.find(PRIMARY, header), "Escape in a text field left the page")
+            w.key("Escape")
+            wait_for("the second Escape to go back to the Library", lambda: w.find(PRIMARY, header) is not None)
+        finally:
+            code, out, err = w.close()
+        self.assertEqual(code, 0, err)
+
+    def test_f10_and_escape_with_the_drawer_open(self):
+        w = Window(tempfile.mkdtemp())
+        try:
+            # One left of the first built game is Flint, of the wrong version: its first control opens the
+            # drawer to locate the update. The drawer's Close has the focus; Tab goes on to the disc field.
+            w.key("Left", "Return")
+            details = w.shot("details")
+            w.key("Return")
+            wait_for("the drawer", lambda: w.shot("drawer")[2] != details[2])
+            w.key("Tab")
+            w.type("/typed/disc")
+            w.key("Escape")
+            typed = w.shot("typed")
+            self.assertNotEqual(typed[2], details[2], "Escape in the path field closed the drawer")
+            w.key("F10")
+            # (assertEqual would spend minutes on a diff of two pictures)
+            self.assertTrue(w.shot("f10")[2] == typed[2], "F10 changed the window while the drawer was open")
+            w.key("Escape")
+            wait_for("Escape to close the drawer", lambda: w.shot("closed")[2] != typed[2])
         finally:
             code, out, err = w.close()
         self.assertEqual(code, 0, err)

@@ -1,5 +1,8 @@
-// Writes what an X window shows into a PNG file, for the real-window test.
+// Writes what an X window shows into a PNG file, for the real-window test,
+// or prints the box around the pixels of one colour ("none" when there are
+// none), which is quicker to read than a tall picture.
 //   window_shot WINDOW_ID OUT.png
+//   window_shot WINDOW_ID --find RRGGBB [FIRST_ROW LAST_ROW]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
@@ -10,8 +13,9 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: window_shot WINDOW_ID OUT.png\n", stderr);
+  const bool find = (argc == 4 || argc == 6) && std::strcmp(argv[2], "--find") == 0;
+  if (argc != 3 && !find) {
+    std::fputs("usage: window_shot WINDOW_ID OUT.png | window_shot WINDOW_ID --find RRGGBB\n", stderr);
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -22,6 +26,26 @@ int main(int argc, char** argv) {
   XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
                             AllPlanes, ZPixmap);
   if (!image) return 1;
+  if (find) {
+    const unsigned long wanted = std::strtoul(argv[3], nullptr, 16);
+    const int first = argc == 6 ? std::atoi(argv[4]) : 0;
+    const int last = argc == 6 ? std::atoi(argv[5]) : a.height - 1;
+    int x0 = a.width, y0 = a.height, x1 = -1, y1 = -1;
+    for (int y = first < 0 ? 0 : first; y <= last && y < a.height; ++y) {
+      for (int x = 0; x < a.width; ++x) {
+        if ((XGetPixel(image, x, y) & 0xFFFFFFul) != wanted) continue;
+        x0 = x < x0 ? x : x0;
+        y0 = y < y0 ? y : y0;
+        x1 = x > x1 ? x : x1;
+        y1 = y > y1 ? y : y1;
+      }
+    }
+    XDestroyImage(image);
+    XCloseDisplay(display);
+    if (x1 < 0) std::puts("none");
+    else std::printf("%d %d %d %d\n", x0, y0, x1, y1);
+    return 0;
+  }
   std::vector<unsigned char> rgb(static_cast<size_t>(a.width) * static_cast<size_t>(a.height) * 3);
   for (int y = 0; y < a.height; ++y) {
     for (int x = 0; x < a.width; ++x) {

@@ -360,10 +360,24 @@ TEST(DialogAnswers, FillAPathFieldOrStartTheirRequest) {
     mailbox.pending = true;
     mailbox.slot = c.slot;
     mailbox.key = c.key;
-    mailbox.path = "/chosen";
+    mailbox.path = f.folder;
     foldEngineResults(f.state);
     EXPECT_EQ(f.requestKey(), c.request);
     EXPECT_FALSE(mailbox.pending);
+    EXPECT_EQ(f.state.failedRequestKey, "");
+
+    // A place that is not there (a path the chooser cut short) is refused under its control.
+    Folding cut;
+    DialogMailbox& answer = *cut.state.dialogMailbox;
+    answer.pending = true;
+    answer.slot = c.slot;
+    answer.key = c.key;
+    answer.path = cut.folder + "/cut shor";
+    foldEngineResults(cut.state);
+    EXPECT_FALSE(requestBusy(cut.state));
+    EXPECT_EQ(cut.state.failedRequestKey, c.request);
+    EXPECT_EQ(cut.state.failedRequestMessage,
+              c.request.empty() ? "" : "The chosen place does not exist on this PC, so nothing was changed.");
   }
 
   Folding f;
@@ -384,7 +398,9 @@ TEST(DialogAnswers, FillAPathFieldOrStartTheirRequest) {
 TEST(DialogAnswers, TheCallbackKeepsOnlyAChosenPath) {
   Folding f;
   const char* none[] = {nullptr};
+  const char* unnamed[] = {"", nullptr};
   dialogCallback(newDialogRequest(f.state, 1, "ov|ember|disc"), none, 0);
+  dialogCallback(newDialogRequest(f.state, 1, "loc|excluded|--add"), unnamed, 0);
   dialogCallback(newDialogRequest(f.state, 1, "ov|ember|disc"), nullptr, -1);
   EXPECT_FALSE(f.state.dialogMailbox->pending);
   const char* chosen[] = {"/first", "/second", nullptr};

@@ -36,9 +36,9 @@ TEST(PathStatus, EmptyFoundRecordedOrMissing) {
   };
   const Case cases[] = {
       {"", PathKind::Missing, false, "Choose the game files"},
-      {"/games/x", PathKind::Directory, true, "Found: a folder (TEMP: contents not checked yet)"},
-      {"/games/x.iso", PathKind::Other, true, "Found: a file (TEMP: contents not checked yet)"},
-      {"/games/ember", PathKind::Missing, true, "Recorded by the library (TEMP: not checked again here)"},
+      {"/games/x", PathKind::Directory, true, "Found: a folder"},
+      {"/games/x.iso", PathKind::Other, true, "Found: a file"},
+      {"/games/ember", PathKind::Missing, true, "Recorded by the library"},
       {"/games/gone", PathKind::Missing, false, "Nothing at that path"},
   };
   for (const Case& c : cases) {

@@ -144,6 +144,16 @@ TEST(ControllerTest, HoldingBStopsItAndThatBNeverReachesTheNavigation) {
   ui.hold(SDL_GAMEPAD_BUTTON_EAST, false);
 }
 
+TEST(ControllerTest, TheButtonKeepsTheFocusWhenItTurnsIntoStop) {
+  GamepadFrames ui;
+  ui.start();
+  ui.frame(1000);
+  const SubmittedItem* stop = findItem(ui.state, "Stop test");
+  ASSERT_NE(stop, nullptr);
+  EXPECT_EQ(ImGui::GetCurrentContext()->NavId, stop->id);
+  EXPECT_EQ(ui.state.itemLabels.at(stop->id), "Stop test");
+}
+
 TEST(ControllerTest, EscapeStopsItForThatFrameOnly) {
   GamepadFrames ui;
   ui.start();

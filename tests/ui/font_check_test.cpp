@@ -67,7 +67,7 @@ size_t segmentMap(const Bytes& b) {
 
 TEST(FontCheck, TheLaunchersFontsPass) {
   for (const char* name : {"AdwaitaSans-Regular.ttf", "AdwaitaSans-SemiBold.ttf", "AdwaitaSans-Bold.ttf",
-                           "AdwaitaMono-Regular.ttf", "RussoOne-Regular.ttf"}) {
+                           "AdwaitaMono-Regular.ttf", "RussoOne-Regular.ttf", "DroidSansFallbackFull.ttf"}) {
     Bytes font = readFont(name);
     ASSERT_GT(font.size(), 1000u) << name;
     EXPECT_EQ(fontFileProblem(font.data(), font.size()), "") << name;

@@ -6,6 +6,7 @@
 
 #include "engine/engine_runs.h"
 #include "settings_support.h"
+#include "ui/page_support.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST(KitDialogTexts, ADownloadShowsItsPhaseAndItsCancel) {
     EXPECT_TRUE(t.downloading);
     EXPECT_EQ(t.title, "Downloading the build kit");
     EXPECT_EQ(t.progressLine, std::string("40%   \xC2\xB7   ") + word);
-    EXPECT_EQ(t.cancelLabel, "Cancel##kc");
+    EXPECT_EQ(t.cancelLabel, "Cancel###kc");
     EXPECT_FALSE(t.cancelDisabled);
   }
   KitDialogInput stopping = waiting("missing");
@@ -109,7 +110,7 @@ TEST(KitDialogTexts, ADownloadShowsItsPhaseAndItsCancel) {
   stopping.jobRunning = true;
   stopping.stopRequested = true;
   KitDialogTexts t = kitDialogTexts(stopping);
-  EXPECT_EQ(t.cancelLabel, "Stopping...##kc");
+  EXPECT_EQ(t.cancelLabel, "Stopping...###kc");
   EXPECT_TRUE(t.cancelDisabled);
 }
 
@@ -179,6 +180,63 @@ TEST(KitDialog, EscapeAndBCloseItExceptDuringADownload) {
     ui.frame();
     EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
   }
+}
+
+TEST(KitDialog, TheFocusIsAlwaysOnAUsableControl) {
+  struct Case {
+    const char* kit;
+    bool downloading;
+    const char* focus;
+  };
+  const Case cases[] = {{"missing", false, "Download"}, {"unknown", false, "Not now"}, {"missing", true, "Cancel"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.focus);
+    KitDialogFrames ui;
+    ui.state.kit.state = c.kit;
+    if (c.downloading) {
+      resetJobSlot(*ui.state.jobSlot, "kit", "amber", "Amber");
+      ui.state.jobSlot->busy.exchange(1);
+    }
+    ui.frame();
+    ui.frame();
+    const SubmittedItem* focus = itemWithId(ui.state, ImGui::GetCurrentContext()->NavId);
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->label, c.focus);
+    // Tab goes on to the next usable control and back, never stuck.
+    ui.pressKey(ImGuiKey_Tab);
+    ASSERT_NE(itemWithId(ui.state, ImGui::GetCurrentContext()->NavId), nullptr);
+    EXPECT_FALSE(itemWithId(ui.state, ImGui::GetCurrentContext()->NavId)->disabled);
+    ui.state.jobSlot->busy.exchange(0);
+  }
+  // A download started from the dialog leaves its Cancel with the focus.
+  KitDialogFrames ui;
+  ui.frame();
+  ui.frame();
+  resetJobSlot(*ui.state.jobSlot, "kit", "amber", "Amber");
+  ui.state.jobSlot->busy.exchange(1);
+  ui.frame();
+  ui.frame();
+  ASSERT_NE(itemWithId(ui.state, ImGui::GetCurrentContext()->NavId), nullptr);
+  EXPECT_EQ(itemWithId(ui.state, ImGui::GetCurrentContext()->NavId)->label, "Cancel");
+  ui.state.jobSlot->busy.exchange(0);
+}
+
+TEST(KitDialog, ASmallWindowScrollsBackToTheTitleByKeyboard) {
+  KitDialogFrames ui;
+  ui.displaySize = ImVec2(560.0f, 420.0f);
+  for (int i = 0; i < 3; ++i) ui.frame();
+  ImGuiWindow* dialog = ImGui::GetCurrentContext()->NavWindow;
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_GT(dialog->ScrollMax.y, 0.0f) << "the dialog is taller than the window";
+  EXPECT_GT(dialog->Scroll.y, 0.0f) << "scrolled to its focused button";
+  for (int i = 0; i < 12 && dialog->Scroll.y > 0.0f; ++i) ui.pressKey(ImGuiKey_UpArrow);
+  EXPECT_EQ(dialog->Scroll.y, 0.0f);
+  ui.pressKey(ImGuiKey_End);
+  ui.frame();
+  EXPECT_EQ(dialog->Scroll.y, dialog->ScrollMax.y);
+  ui.pressKey(ImGuiKey_Home);
+  ui.frame();
+  EXPECT_EQ(dialog->Scroll.y, 0.0f);
 }
 
 TEST(KitDialog, UnknownKitDisablesDownload) {

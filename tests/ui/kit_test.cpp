@@ -292,6 +292,7 @@ TEST(RequestStatusLine, RunningThenFailedThenNothing) {
 
 TEST(ItemLabels, TheShownPartAndTheLastRegistrationWins) {
   UiHarness ui;
+  ui.conflictsAllowed = true;
   runFrame(ui, [](LauncherState& st) {
     drawButton(st, "Library##back", ButtonQuiet, ImVec2(0, 0), IconBack);
     drawButton(st, "Open###same", ButtonSecondary, ImVec2(0, 0));

@@ -63,6 +63,73 @@ TEST(SettingsLocations, RemoveSendsTheStoredPathAndResetSendsNoValue) {
   EXPECT_EQ(key, "l|logs");
 }
 
+TEST(SettingsLocations, EachRemoveSendsTheFolderOfItsOwnList) {
+  SettingsFrames ui;
+  // One folder in each list: the rows have the same number in every list.
+  ui.state.library.libraryFolders = {"/srv/games"};
+  ui.state.library.excluded = {"/srv/games/old"};
+  ui.state.library.emulatorFolders = {"/opt/rpcs3"};
+  const std::pair<const char*, const char*> cases[] = {
+      {"library_folders", "/srv/games"}, {"excluded", "/srv/games/old"}, {"rpcs3_folders", "/opt/rpcs3"}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    ui.frame();
+    auto removes = itemsLabelled(ui.state, "Remove");
+    ASSERT_EQ(removes.size(), std::size(cases));
+    ASSERT_TRUE(ui.click(removes[i]));
+    EXPECT_EQ(sentRequest(ui.state), (Args{"set-location", "--library", kLibrary, cases[i].first, cases[i].second,
+                                           "--remove"}));
+  }
+}
+
+TEST(SettingsPage, TabReachesEveryControlInDrawingOrder) {
+  SettingsFrames ui;
+  ui.displaySize = ImVec2(1280.0f, 720.0f);
+  ui.state.page = PageSettings;
+  ui.state.library.libraryFolders = {"/srv/games"};
+  ui.state.library.excluded = {"/srv/games/old"};
+  ui.state.library.emulatorFolders = {"/opt/rpcs3"};
+  ui.state.online.presets = {{"north", "n.example", ""}};
+  for (int i = 0; i < 3; ++i) runLauncherFrame(ui);
+  // Every usable control of the header and the page, in the order drawn.
+  std::vector<ImGuiID> order;
+  for (const SubmittedItem& item : ui.state.submittedItems) {
+    if (!item.disabled) order.push_back(item.id);
+  }
+  const ImGuiID start = ImGui::GetCurrentContext()->NavId;
+  const auto first = std::find(order.begin(), order.end(), start);
+  ASSERT_NE(first, order.end()) << "the page's first control has the focus";
+  std::rotate(order.begin(), first + 1, order.end());
+  auto label = [&](ImGuiID id) { return ui.state.itemLabels.count(id) ? ui.state.itemLabels.at(id) : "?"; };
+  std::vector<std::string> expected;
+  for (ImGuiID id : order) expected.push_back(label(id));
+  // Tabbing also stops at the text fields, which the kit does not register.
+  std::vector<std::string> reached;
+  for (size_t i = 0; i < 2 * order.size(); ++i) {
+    pressKey(ui, ImGuiKey_Tab);
+    const ImGuiID now = ImGui::GetCurrentContext()->NavId;
+    if (std::find(order.begin(), order.end(), now) != order.end()) reached.push_back(label(now));
+    if (now == start) break;
+  }
+  EXPECT_EQ(reached, expected);
+}
+
+TEST(SettingsPage, EscapeWhileEditingATextFieldOnlyEndsTheEdit) {
+  SettingsFrames ui;
+  ui.displaySize = ImVec2(1280.0f, 720.0f);
+  ui.state.page = PageSettings;
+  for (int i = 0; i < 3; ++i) runLauncherFrame(ui);
+  // Tabbing into a text field starts editing it.
+  for (int i = 0; i < 200 && !ImGui::IsAnyItemActive(); ++i) pressKey(ui, ImGuiKey_Tab);
+  ASSERT_TRUE(ImGui::IsAnyItemActive());
+  ImGui::GetIO().AddInputCharactersUTF8("north");
+  runLauncherFrame(ui);
+  pressKey(ui, ImGuiKey_Escape);
+  EXPECT_FALSE(ImGui::IsAnyItemActive());
+  EXPECT_EQ(ui.state.page, PageSettings);
+  pressKey(ui, ImGuiKey_Escape);
+  EXPECT_EQ(ui.state.page, PageLibrary);
+}
+
 TEST(SettingsLocations, TheUsualPlacesSwitchSendsTheNewStateAndShowsTheStoredOne) {
   SettingsFrames ui;
   ASSERT_TRUE(ui.state.library.emulatorAutoSearch);
@@ -96,6 +163,26 @@ TEST(SettingsPage, EveryRequestControlWaitsForTheRunningRequest) {
     EXPECT_FALSE(item->disabled) << label;
   }
   ui.state.requestSlot->busy.exchange(0);
+}
+
+TEST(SettingsPage, EverySwitchGoesByTheTitleOfItsRow) {
+  SettingsFrames ui;
+  ui.frame();
+  const std::pair<const char*, const char*> cases[] = {
+      {"##rpcs3auto", "Look in the usual places"},
+      {"##unofficial", "Show unofficial recomps (other projects)"},
+      {"##debuginfo", "Debug information"},
+      {"##updcheck", "Check for new releases"},
+      {"##artfetch", "Fetch cover art from the internet"},
+  };
+  for (const auto& [id, title] : cases) {
+    const SubmittedItem* item = itemWithId(ui.state, {"settings"}, id);
+    ASSERT_NE(item, nullptr) << id;
+    EXPECT_EQ(item->label, title);
+    EXPECT_EQ(ui.state.itemLabels.at(item->id), title);
+  }
+  // The shared settings' switches too: none is nameless.
+  for (const SubmittedItem& item : ui.state.submittedItems) EXPECT_NE(item.label, "") << item.id;
 }
 
 TEST(SettingsAppearance, AStyleTakesEffectAtOnceEvenWhenItsRequestIsRefused) {

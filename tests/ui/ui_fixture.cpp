@@ -1,10 +1,12 @@
 #include "ui/ui_fixture.h"
 
+#include <gtest/gtest.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "ui/frame.h"
 #include "ui/navigation.h"
@@ -24,7 +26,32 @@ ImFont* addFont(const char* name) {
   return font;
 }
 
+void checkIds(UiHarness& ui) {
+  if (ui.conflictsAllowed) return;
+  for (const std::string& conflict : idConflicts(ui.state)) {
+    auto& seen = ui.reportedConflicts;
+    if (std::find(seen.begin(), seen.end(), conflict) != seen.end()) continue;
+    seen.push_back(conflict);
+    ADD_FAILURE() << "GUI id conflict: " << conflict;
+  }
+}
+
 }  // namespace
+
+std::vector<std::string> idConflicts(const LauncherState& state) {
+  std::vector<std::string> found;
+  std::map<ImGuiID, const SubmittedItem*> first;
+  for (const SubmittedItem& item : state.submittedItems) {
+    auto [at, added] = first.emplace(item.id, &item);
+    if (!added) found.push_back("\"" + item.label + "\" has the id of \"" + at->second->label + "\"");
+  }
+  // Dear ImGui only counts the items that share the hovered item's id.
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  if (g.HoveredIdPreviousFrame != 0 && g.HoveredIdPreviousFrameItemCount > 1) {
+    found.push_back(std::to_string(g.HoveredIdPreviousFrameItemCount) + " items share the hovered item's id");
+  }
+  return found;
+}
 
 void settleTextures() {
   for (ImTextureData* tex : ImGui::GetPlatformIO().Textures) {
@@ -48,6 +75,8 @@ UiHarness::UiHarness() {
   io.LogFilename = nullptr;
   io.BackendFlags |= ImGuiBackendFlags_RendererHasTextures;
   io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad;
+  // The built program turns it off; here a conflict must show.
+  io.ConfigDebugHighlightIdConflicts = true;
   state.fonts[FontRegular] = addFont("AdwaitaSans-Regular.ttf");
   state.fonts[FontSemiBold] = addFont("AdwaitaSans-SemiBold.ttf");
   state.fonts[FontBold] = state.fonts[FontBoldAgain] = addFont("AdwaitaSans-Bold.ttf");
@@ -77,6 +106,7 @@ void runFrame(UiHarness& ui, const DrawFn& draw) {
   ImGui::End();
   ImGui::Render();
   settleTextures();
+  checkIds(ui);
 }
 
 GameEntry testGame(const std::string& id, GameState state) {
@@ -95,6 +125,7 @@ void runLauncherFrame(UiHarness& ui) {
   frameStep(ui.state, io.DeltaTime);
   ImGui::Render();
   settleTextures();
+  checkIds(ui);
 }
 
 void pressKey(UiHarness& ui, ImGuiKey key) {

@@ -15,6 +15,10 @@ struct UiHarness {
   LauncherState state;
   ImGuiContext* context = nullptr;
   ImVec2 displaySize{1280.0f, 720.0f};
+  // Id conflicts already reported, so that each fails the test once; a test
+  // of what a conflict does turns the check off.
+  std::vector<std::string> reportedConflicts;
+  bool conflictsAllowed = false;
 
   // Dark palette, display scale 1, interface size "normal".
   UiHarness();
@@ -44,6 +48,12 @@ void pressKey(UiHarness& ui, ImGuiKey key);
 void setMouse(ImVec2 position, bool down);
 // Hover, press and release at `position` over three frames of `draw`.
 void clickAt(UiHarness& ui, ImVec2 position, const DrawFn& draw);
+
+// Items of the last frame that share their GUI id with an earlier one (a
+// second one can be neither clicked nor reached), and Dear ImGui's own count
+// of twins of the hovered item; empty when every id is unique. Every frame
+// the harness runs fails the test when this is not empty.
+std::vector<std::string> idConflicts(const LauncherState& state);
 
 // What the last frame submitted: the last item registered with this label
 // (the text before "##"), or null.

@@ -9,6 +9,7 @@
 #include "ui/font_roles.h"
 #include "ui/frame_rules.h"
 #include "ui/kit.h"
+#include "ui/navigation.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -202,6 +203,85 @@ TEST(Focus, BackIsIgnoredOnTheNavigationPage) {
   EXPECT_TRUE(ui.state.sidebarPage);
   for (const char* label : {"Library", "Files", "Settings", "About"}) EXPECT_NE(findItem(ui.state, label), nullptr);
   EXPECT_EQ(ui.state.sidebarEntryIds.size(), 4u);
+}
+
+// The body's child window ("root/body_<id>", not a child of its own).
+ImGuiWindow* bodyWindow() {
+  for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
+    const std::string name = w->Name;
+    if (name.rfind("root/body_", 0) == 0 && name.find('/', 10) == std::string::npos) return w;
+  }
+  return nullptr;
+}
+
+TEST(Scrolling, EveryPageOpensAtItsTop) {
+  UiHarness ui;
+  threeGames(ui.state);
+  ui.state.settings.loaded = true;
+  ui.state.online.loaded = true;
+  ui.state.page = PageSettings;
+  for (int i = 0; i < 3; ++i) runLauncherFrame(ui);
+  // Through the menu, as a person goes: F10 opens it on the current page's entry.
+  struct Case {
+    int page;
+    std::vector<ImGuiKey> keys;
+  };
+  const Case cases[] = {{PageAbout, {ImGuiKey_F10, ImGuiKey_UpArrow, ImGuiKey_Enter}},
+                        {PageSettings, {ImGuiKey_F10, ImGuiKey_DownArrow, ImGuiKey_DownArrow, ImGuiKey_Enter}},
+                        {PageFiles, {ImGuiKey_F10, ImGuiKey_DownArrow, ImGuiKey_Enter}}};
+  for (const Case& c : cases) {
+    pressKey(ui, ImGuiKey_End);
+    runLauncherFrame(ui);
+    ASSERT_NE(bodyWindow(), nullptr);
+    ASSERT_GT(bodyWindow()->Scroll.y, 0.0f) << c.page;
+    for (ImGuiKey key : c.keys) pressKey(ui, key);
+    for (int i = 0; i < 3; ++i) runLauncherFrame(ui);
+    ASSERT_EQ(ui.state.page, c.page);
+    EXPECT_EQ(bodyWindow()->Scroll.y, 0.0f) << c.page;
+  }
+}
+
+TEST(Scrolling, APageWithNoControlsBelowScrollsByKeyboardAndController) {
+  // About has no control of its own; at 420 high its credits are out of view.
+  struct Case {
+    const char* what;
+    ImGuiKey key;
+    float analog;
+  };
+  const Case cases[] = {{"Down", ImGuiKey_DownArrow, 1.0f},
+                        {"D-pad down", ImGuiKey_GamepadDpadDown, 1.0f},
+                        {"Page Down", ImGuiKey_PageDown, 1.0f},
+                        {"End", ImGuiKey_End, 1.0f},
+                        {"right stick", ImGuiKey_GamepadRStickDown, 0.8f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UiHarness ui;
+    threeGames(ui.state);
+    ui.displaySize = ImVec2(1280.0f, 420.0f);
+    ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_HasGamepad;
+    ui.state.page = PageAbout;
+    for (int i = 0; i < 4; ++i) runLauncherFrame(ui);
+    ASSERT_EQ(focusedLabel(ui.state), "Library");
+    const float most = bodyWindow()->ScrollMax.y;
+    ASSERT_GT(most, 0.0f);
+    ImGui::GetIO().AddKeyAnalogEvent(c.key, true, c.analog);
+    for (int i = 0; i < 6; ++i) runLauncherFrame(ui);
+    ImGui::GetIO().AddKeyAnalogEvent(c.key, false, 0.0f);
+    runLauncherFrame(ui);
+    runLauncherFrame(ui);
+    EXPECT_GT(bodyWindow()->Scroll.y, 0.0f);
+    // Home, Page Up and Up go back.
+    pressKey(ui, ImGuiKey_Home);
+    runLauncherFrame(ui);
+    EXPECT_EQ(bodyWindow()->Scroll.y, 0.0f);
+    pressKey(ui, ImGuiKey_End);
+    runLauncherFrame(ui);
+    EXPECT_EQ(bodyWindow()->Scroll.y, most);
+    pressKey(ui, ImGuiKey_PageUp);
+    runLauncherFrame(ui);
+    EXPECT_LT(bodyWindow()->Scroll.y, most);
+    EXPECT_EQ(ui.state.page, PageAbout);
+  }
 }
 
 TEST(MessageBubble, ShowsTheToastAboveTheStatusBarUntilItExpires) {
