@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 
@@ -21,15 +22,25 @@ bool gameRunning(LauncherState& state) {
   return state.jobSlot->kind == "play";
 }
 
-// A popup still hidden for its layout pass, a window fitting itself, a modal's
-// dimming fading in, the activation flash, or a focus request not yet taken.
+// A window's scroll range and scrollbars come from the previous frame's
+// contents: when this frame's differ, the next frame lays the window out anew.
+bool contentsChanged(const ImGuiWindow& w) {
+  if (w.Hidden || w.Collapsed || w.SkipItems) return false;
+  const auto extent = [](float max, float start) { return static_cast<float>(static_cast<int64_t>(max - start)); };
+  return (w.ContentSizeExplicit.x == 0.0f && extent(w.DC.CursorMaxPos.x, w.DC.CursorStartPos.x) != w.ContentSize.x) ||
+         (w.ContentSizeExplicit.y == 0.0f && extent(w.DC.CursorMaxPos.y, w.DC.CursorStartPos.y) != w.ContentSize.y);
+}
+
+// A popup still hidden for its layout pass, a window fitting itself or whose
+// contents changed size, a modal's dimming fading in, the activation flash, or
+// a focus request not yet taken.
 bool layoutUnsettled(const LauncherState& state) {
   const ImGuiContext& g = *ImGui::GetCurrentContext();
   for (const ImGuiWindow* w : g.Windows) {
     // (Windows hidden while they may skip their items are out of sight, like a
     // child scrolled away, and stay so without frames.)
     if (w->Active && (w->HiddenFramesCannotSkipItems > 0 || w->HiddenFramesForRenderOnly > 0 ||
-                      w->AutoFitFramesX > 0 || w->AutoFitFramesY > 0)) {
+                      w->AutoFitFramesX > 0 || w->AutoFitFramesY > 0 || contentsChanged(*w))) {
       return true;
     }
   }

@@ -68,7 +68,8 @@ TEST(RestingLoop, AWindowThatStopsChangingWaitsAndOneThatMovesDoesNot) {
          runLauncherFrame(ui);
        },
        0, -1},
-      // Its log, below the window's bottom, is a child window that stays hidden while out of sight.
+      // The page's new contents set its scroll range and scrollbar in the next frame. Its log,
+      // below the window's bottom, is a child window that stays hidden while out of sight.
       {"a finished build's Details page, its log out of sight",
        [](UiHarness& ui) {
          ui.displaySize.y = 360.0f;
@@ -76,7 +77,7 @@ TEST(RestingLoop, AWindowThatStopsChangingWaitsAndOneThatMovesDoesNot) {
          replayRecording(ui.state, finishedBuild(), ui.state.library.games[0], false);
          runLauncherFrame(ui);
        },
-       -1, -1},
+       0, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -90,6 +90,18 @@ class Window:
             return 0, 0, [[(0, 0, 0, 255)] * self.size[0]] * self.size[1]
         return read_png(path)
 
+    def settled_shot(self, name):
+        """A picture of the window once two in a row are the same: the last key's frames have landed."""
+        last = [self.shot(name)]
+
+        def still():
+            now = self.shot(name)
+            same = now[2] == last[0][2]
+            last[0] = now
+            return same
+        wait_for("the window to settle", still)
+        return last[0]
+
     def frames(self):
         """How many frames the launcher has presented."""
         text = read_text(self.frames_file).strip()
@@ -222,6 +234,8 @@ class RealWindow(unittest.TestCase):
             wait_for("the build to extract the disc", lambda: "extract:" in w.log("ember-build.log"))
             hidden = w.shot("hidden")
             subprocess.run(["xdotool", "windowunmap", "--sync", w.window], env=w.env, check=True)
+            # A frame already under way when the window went may still be presented.
+            time.sleep(0.3)
             drawn = w.frames()
             time.sleep(1)
             self.assertEqual(w.frames(), drawn, "frames drawn in a second hidden")
@@ -316,11 +330,11 @@ class Keyboard(unittest.TestCase):
             w.key("Tab")
             w.type("/typed/disc")
             w.key("Escape")
-            typed = w.shot("typed")
+            typed = w.settled_shot("typed")
             self.assertNotEqual(typed[2], details[2], "Escape in the path field closed the drawer")
             w.key("F10")
             # (assertEqual would spend minutes on a diff of two pictures)
-            self.assertTrue(w.shot("f10")[2] == typed[2], "F10 changed the window while the drawer was open")
+            self.assertTrue(w.settled_shot("f10")[2] == typed[2], "F10 changed the window while the drawer was open")
             w.key("Escape")
             wait_for("Escape to close the drawer", lambda: w.shot("closed")[2] != typed[2])
         finally:
