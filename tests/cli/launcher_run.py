@@ -30,8 +30,13 @@ def run_launcher(args, env=None, timeout=60, cwd=None, launcher=None):
     full_env.pop("KV_LAUNCHER_ENGINE", None)
     if env:
         full_env.update(env)
-    p = subprocess.run(command + list(args), env=full_env, capture_output=True, timeout=timeout,
-                       stdin=subprocess.DEVNULL, cwd=cwd)
+    for attempt in range(2):
+        p = subprocess.run(command + list(args), env=full_env, capture_output=True, timeout=timeout,
+                           stdin=subprocess.DEVNULL, cwd=cwd)
+        # Wine on a loaded machine now and then cannot make the hidden window SDL
+        # starts with; that is wine's failure, not the launcher's, so it is tried once more.
+        if not (WINE and attempt == 0 and p.returncode == 90 and b"Unable to create Helper Window" in p.stderr):
+            break
     return p.returncode, p.stdout.decode("utf-8", "replace"), p.stderr.decode("utf-8", "replace")
 
 
