@@ -301,14 +301,21 @@ TEST(CollectRun, StopEndsAnEngineThatNeverEnds) {
   resetCollectRun(*running, *gate);
   auto done = std::make_shared<std::atomic<uint8_t>>(0);
   auto status = std::make_shared<int>(0);
-  std::thread([gate, running, done, status] {
+  const std::string started = makeTempFolder();
+  std::thread([gate, running, done, status, started] {
     std::string output;
-    *status = runEngineCollect(scripted({"out:working\\n", "sleep:600"}), output, *gate, running.get());
+    *status = runEngineCollect(scripted({"pidfile:" + started + "/engine", "out:working\\n", "sleep:600"}), output,
+                               *gate, running.get());
     done->exchange(1);
     releaseWorkerThread();
   }).detach();
-  // Until the process exists there is nothing to stop.
-  for (int i = 0; i < 24000 && !stopCollectRun(*running, *gate); ++i) SDL_Delay(5);
+  // Stopped once its engine runs: the engine is ended, not merely never started.
+  const auto engineRuns = [&started] {
+    return std::filesystem::directory_iterator(started) != std::filesystem::directory_iterator();
+  };
+  for (int i = 0; i < 24000 && !engineRuns(); ++i) SDL_Delay(5);
+  ASSERT_TRUE(engineRuns());
+  EXPECT_TRUE(stopCollectRun(*running, *gate));
   ASSERT_TRUE(waitFor(*done));
   EXPECT_TRUE(collectRunStopped(*running, *gate));
   EXPECT_NE(*status, 0);
