@@ -9,12 +9,13 @@
 #include <thread>
 #include <utility>
 
-#include "app/launcher_state.h"
 #include "engine/job_view.h"
 #include "engine/launcher_checks.h"
 #include "engine/main_wake.h"
 #include "engine/process_runner.h"
 #include "kit/build_kit.h"
+#include "library/library_file.h"
+#include "library/places.h"
 
 namespace {
 
@@ -47,63 +48,65 @@ void startCollectWorker(const std::shared_ptr<RunSlot>& slot, const std::shared_
   }).detach();
 }
 
-void startJob(LauncherState& state, const std::string& kind, const GameEntry& record) {
-  if (kind == "build" && state.kit.state != "none" && state.kit.state != "ready") {
-    state.kit.buildPending = true;
-    state.kit.pendingBuildId = record.id;
-    if (state.kit.state == "unknown" && !checkBusy(state)) startKitStatusCheck(state);
+void startJob(EngineRuns& runs, KitState& kit, const Places& places, const std::string& kind,
+              const GameEntry& record) {
+  if (kind == "build" && kit.state != "none" && kit.state != "ready") {
+    kit.buildPending = true;
+    kit.pendingBuildId = record.id;
+    if (kit.state == "unknown" && !checkBusy(runs)) startKitStatusCheck(runs, kit);
     return;
   }
-  JobSlot& job = *state.jobSlot;
+  JobSlot& job = *runs.jobSlot;
   if (job.busy.exchange(1)) {
     std::string running;
     {
       std::lock_guard<std::mutex> hold(job.lock);
       running = job.kind;
     }
-    showToast(state, running == "kit"     ? "The build kit is downloading"
-                     : running == "build" ? "A build is running; one at a time"
-                                          : "A game is running");
+    showToast(runs, running == "kit"     ? "The build kit is downloading"
+                    : running == "build" ? "A build is running; one at a time"
+                                         : "A game is running");
     return;
   }
   resetJobSlot(job, kind, record.id, record.title);
   job.done.exchange(0);
-  std::string stopFile = stopFilePath(state);
+  std::string stopFile = stopFilePath(places);
   std::vector<std::string> argv;
   if (kind == "kit") {
-    argv = joined(kitScriptCommand(state.engineCommand), kitFetchArguments(state, stopFile));
+    argv = joined(kitScriptCommand(runs.engineCommand), kitFetchArguments(kit, stopFile));
   } else {
-    argv = joined(state.engineCommand, {kind == "build" ? "build" : "play", "--library", state.libraryPath, "--game",
-                                        record.id, "--stop-file", stopFile});
+    argv = joined(runs.engineCommand, {kind == "build" ? "build" : "play", "--library", places.libraryPath, "--game",
+                                       record.id, "--stop-file", stopFile});
   }
   SDL_RemovePath(stopFile.c_str());
-  if (state.captureMode && !state.liveMode) {
+  if (runs.captureMode && !runs.liveMode) {
     job.busy.exchange(0);
     return;
   }
-  std::thread([slot = state.jobSlot, gate = state.processGate, argv = std::move(argv)] {
+  std::thread([slot = runs.jobSlot, gate = runs.processGate, argv = std::move(argv)] {
     runEngineStreaming(*slot, argv, *gate);
     releaseWorkerThread();
   }).detach();
 }
 
-void startBuildsFor(LauncherState& state, const std::string& id) {
-  for (const GameEntry& game : state.library.games) {
-    if (game.id == id) startJob(state, "build", game);
+void startBuildsFor(EngineRuns& runs, KitState& kit, const Places& places, const Library& library,
+                    const std::string& id) {
+  for (const GameEntry& game : library.games) {
+    if (game.id == id) startJob(runs, kit, places, "build", game);
     for (const GameEntry& child : game.children) {
-      if (child.id == id) startJob(state, "build", child);
+      if (child.id == id) startJob(runs, kit, places, "build", child);
     }
   }
 }
 
-void requestStop(LauncherState& state) {
-  JobSlot& job = *state.jobSlot;
+void requestStop(EngineRuns& runs, const Places& places) {
+  JobSlot& job = *runs.jobSlot;
   if (!job.busy.load()) return;
-  std::string path = stopFilePath(state);
+  std::string path = stopFilePath(places);
   SDL_IOStream* file = SDL_IOFromFile(path.c_str(), "wb");
   if (!file) {
     // The engine only stops when it sees the file: without it the run goes on.
-    showToast(state, "Could not stop: the launcher cannot write " + path + " (" + SDL_GetError() + ").");
+    showToast(runs, "Could not stop: the launcher cannot write " + path + " (" + SDL_GetError() + ").");
     return;
   }
   SDL_CloseIO(file);
@@ -111,58 +114,58 @@ void requestStop(LauncherState& state) {
   job.stopRequested = true;
 }
 
-std::string stopFilePath(const LauncherState& state) {
-  size_t cut = state.libraryPath.find_last_of("/\\");
+std::string stopFilePath(const Places& places) {
+  size_t cut = places.libraryPath.find_last_of("/\\");
   // A bare file name lives in the current folder, where the engine starts too.
-  std::string folder = cut == std::string::npos ? "." : state.libraryPath.substr(0, cut);
+  std::string folder = cut == std::string::npos ? "." : places.libraryPath.substr(0, cut);
   return folder + "/.build.stop";
 }
 
-bool startRequest(LauncherState& state, const std::string& key, const std::vector<std::string>& args) {
-  RunSlot& slot = *state.requestSlot;
+bool startRequest(EngineRuns& runs, const std::string& key, const std::vector<std::string>& args) {
+  RunSlot& slot = *runs.requestSlot;
   if (slot.busy.exchange(1)) {
-    showToast(state, "The engine is still working on the last change");
+    showToast(runs, "The engine is still working on the last change");
     return false;
   }
   slot.done.exchange(0);
-  state.currentRequestKey = key;
-  state.requestStartedMs = SDL_GetTicks();
+  runs.currentRequestKey = key;
+  runs.requestStartedMs = SDL_GetTicks();
   {
     std::lock_guard<std::mutex> hold(slot.lock);
     slot.key = key;
     slot.stopped = false;
   }
-  if (state.failedRequestKey == key) {
-    state.failedRequestKey.clear();
-    state.failedRequestMessage.clear();
+  if (runs.failedRequestKey == key) {
+    runs.failedRequestKey.clear();
+    runs.failedRequestMessage.clear();
   }
-  if (state.captureMode) {
+  if (runs.captureMode) {
     slot.busy.exchange(0);
     return true;
   }
-  startCollectWorker(state.requestSlot, state.processGate, joined(state.engineCommand, args));
+  startCollectWorker(runs.requestSlot, runs.processGate, joined(runs.engineCommand, args));
   return true;
 }
 
-bool startCheck(LauncherState& state, const std::string& key, const std::vector<std::string>& args) {
-  RunSlot& slot = *state.checkSlot;
+bool startCheck(EngineRuns& runs, const std::string& key, const std::vector<std::string>& args) {
+  RunSlot& slot = *runs.checkSlot;
   if (slot.busy.exchange(1)) {
-    showToast(state, "The launcher is still busy with the last check");
+    showToast(runs, "The launcher is still busy with the last check");
     return false;
   }
   slot.done.exchange(0);
-  state.checkStartedMs = SDL_GetTicks();
+  runs.checkStartedMs = SDL_GetTicks();
   {
     std::lock_guard<std::mutex> hold(slot.lock);
     slot.key = key;
     slot.stopped = false;
   }
-  state.checkResults.erase(key);
-  if (state.captureMode) {
+  runs.checkResults.erase(key);
+  if (runs.captureMode) {
     slot.busy.exchange(0);
     return true;
   }
-  startCollectWorker(state.checkSlot, state.processGate, joined(kitScriptCommand(state.engineCommand), args));
+  startCollectWorker(runs.checkSlot, runs.processGate, joined(kitScriptCommand(runs.engineCommand), args));
   return true;
 }
 
@@ -175,24 +178,24 @@ uint64_t msUntilStuck(bool busy, uint64_t startedMs, uint64_t nowMs, uint64_t af
   return afterMs - (nowMs - startedMs);
 }
 
-double secondsUntilAStuckRun(const LauncherState& state) {
+double secondsUntilAStuckRun(const EngineRuns& runs) {
   const uint64_t now = SDL_GetTicks();
-  const uint64_t ms = std::min(msUntilStuck(requestBusy(state), state.requestStartedMs, now, state.stuckRunMs),
-                               msUntilStuck(checkBusy(state), state.checkStartedMs, now, state.stuckRunMs));
+  const uint64_t ms = std::min(msUntilStuck(requestBusy(runs), runs.requestStartedMs, now, runs.stuckRunMs),
+                               msUntilStuck(checkBusy(runs), runs.checkStartedMs, now, runs.stuckRunMs));
   return ms == UINT64_MAX ? std::numeric_limits<double>::infinity() : static_cast<double>(ms) / 1000.0;
 }
 
-bool requestStuck(const LauncherState& state) {
-  return runLooksStuck(requestBusy(state), state.requestStartedMs, SDL_GetTicks(), state.stuckRunMs);
+bool requestStuck(const EngineRuns& runs) {
+  return runLooksStuck(requestBusy(runs), runs.requestStartedMs, SDL_GetTicks(), runs.stuckRunMs);
 }
 
-bool checkStuck(const LauncherState& state) {
-  return runLooksStuck(checkBusy(state), state.checkStartedMs, SDL_GetTicks(), state.stuckRunMs);
+bool checkStuck(const EngineRuns& runs) {
+  return runLooksStuck(checkBusy(runs), runs.checkStartedMs, SDL_GetTicks(), runs.stuckRunMs);
 }
 
-void stopRequest(LauncherState& state) { stopCollectRun(state.requestSlot->running, *state.processGate); }
+void stopRequest(EngineRuns& runs) { stopCollectRun(runs.requestSlot->running, *runs.processGate); }
 
-void stopCheck(LauncherState& state) { stopCollectRun(state.checkSlot->running, *state.processGate); }
+void stopCheck(EngineRuns& runs) { stopCollectRun(runs.checkSlot->running, *runs.processGate); }
 
 std::vector<std::string> kitScriptCommand(const std::vector<std::string>& engineCommand) {
   std::vector<std::string> command = engineCommand;
@@ -207,43 +210,43 @@ std::vector<std::string> kitScriptCommand(const std::vector<std::string>& engine
   return command;
 }
 
-void appendDataFolder(const LauncherState& state, std::vector<std::string>& args) {
-  if (state.dataFolder.empty()) return;
+void appendDataFolder(const Places& places, std::vector<std::string>& args) {
+  if (places.dataFolder.empty()) return;
   args.push_back("--data");
-  args.push_back(state.dataFolder);
+  args.push_back(places.dataFolder);
 }
 
-void appendSharedFolder(const LauncherState& state, std::vector<std::string>& args) {
-  if (state.sharedFolder.empty()) return;
+void appendSharedFolder(const Places& places, std::vector<std::string>& args) {
+  if (places.sharedFolder.empty()) return;
   args.push_back("--shared-dir");
-  args.push_back(state.sharedFolder);
+  args.push_back(places.sharedFolder);
 }
 
-void showToast(LauncherState& state, const std::string& text) {
+void showToast(EngineRuns& runs, const std::string& text) {
   double now = ImGui::GetCurrentContext() ? ImGui::GetTime() : 0.0;
-  state.toast.text = text;
-  state.toast.expiry = now + kToastSeconds;
+  runs.toast.text = text;
+  runs.toast.expiry = now + kToastSeconds;
 }
 
-bool jobBusy(const LauncherState& state) { return state.jobSlot->busy.load() != 0; }
-bool requestBusy(const LauncherState& state) { return state.requestSlot->busy.load() != 0; }
-bool checkBusy(const LauncherState& state) { return state.checkSlot->busy.load() != 0; }
+bool jobBusy(const EngineRuns& runs) { return runs.jobSlot->busy.load() != 0; }
+bool requestBusy(const EngineRuns& runs) { return runs.requestSlot->busy.load() != 0; }
+bool checkBusy(const EngineRuns& runs) { return runs.checkSlot->busy.load() != 0; }
 
-BuildJobView buildJobView(LauncherState& state) { return buildJobView(jobView(state, 0)); }
+BuildJobView buildJobView(EngineRuns& runs) { return buildJobView(jobView(runs, 0)); }
 
-JobProgress jobProgress(LauncherState& state) {
-  const JobView job = jobView(state, 0);
+JobProgress jobProgress(EngineRuns& runs) {
+  const JobView job = jobView(runs, 0);
   return {job.progressName, job.progressPercent};
 }
 
-std::string runningCheckKey(LauncherState& state) {
-  if (!checkBusy(state)) return {};
-  std::lock_guard<std::mutex> hold(state.checkSlot->lock);
-  return state.checkSlot->key;
+std::string runningCheckKey(EngineRuns& runs) {
+  if (!checkBusy(runs)) return {};
+  std::lock_guard<std::mutex> hold(runs.checkSlot->lock);
+  return runs.checkSlot->key;
 }
 
-void* newDialogRequest(LauncherState& state, int32_t slot, const std::string& key) {
-  return new DialogRequest{slot, key, state.dialogMailbox, state.processGate};
+void* newDialogRequest(EngineRuns& runs, int32_t slot, const std::string& key) {
+  return new DialogRequest{slot, key, runs.dialogMailbox, runs.processGate};
 }
 
 void SDLCALL dialogCallback(void* userdata, const char* const* filelist, int filter) {

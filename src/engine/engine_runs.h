@@ -9,66 +9,106 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_slots.h"
+#include "engine/identify.h"
+#include "engine/job_slot.h"
+#include "engine/job_view.h"
+#include "engine/process_runner.h"
 #include "library/game_status.h"
 
 struct GameEntry;
-struct LauncherState;
-struct ProcessGate;
-struct RunSlot;
+struct KitState;
+struct Library;
+struct Places;
+
+// A request or check that has run this long may never end: it offers a Stop.
+inline constexpr uint64_t kStuckRunMs = 30000;
+
+// The engine runs: how the engine is started, its slots and what the frame
+// keeps of their outcomes.
+struct EngineRuns {
+  std::vector<std::string> engineCommand;
+  // Capture modes stage runs without starting them; a live capture still runs jobs.
+  bool captureMode = false;
+  bool liveMode = false;
+
+  // Workers hold these records too, so they outlive the window.
+  std::shared_ptr<ProcessGate> processGate = std::make_shared<ProcessGate>();
+  std::shared_ptr<JobSlot> jobSlot = std::make_shared<JobSlot>();
+  std::shared_ptr<RequestSlot> requestSlot = std::make_shared<RequestSlot>();
+  std::shared_ptr<CheckSlot> checkSlot = std::make_shared<CheckSlot>();
+  std::shared_ptr<DialogMailbox> dialogMailbox = std::make_shared<DialogMailbox>();
+  // The add-game drawer's "identify" runs, apart from the requests.
+  std::shared_ptr<RunSlot> identifySlot = std::make_shared<RunSlot>();
+  IdentifyBook identify;
+  // Main thread only: the request now running and the last one that failed.
+  std::string currentRequestKey;
+  std::string failedRequestKey;
+  std::string failedRequestMessage;
+  // When the running request and check started (SDL ticks), and how long a
+  // short run goes on before it offers a Stop.
+  uint64_t requestStartedMs = 0;
+  uint64_t checkStartedMs = 0;
+  uint64_t stuckRunMs = kStuckRunMs;
+  CheckResults checkResults;
+  Toast toast;
+  // The Details page's copy of the job, brought up to date each frame.
+  JobView detailsJob;
+};
 
 // kind "build", "kit" or "play"; refusals are shown as toasts.
-void startJob(LauncherState& state, const std::string& kind, const GameEntry& record);
+void startJob(EngineRuns& runs, KitState& kit, const Places& places, const std::string& kind,
+              const GameEntry& record);
 // A build for every game record, top-level or child, with this id.
-void startBuildsFor(LauncherState& state, const std::string& id);
-void requestStop(LauncherState& state);
-std::string stopFilePath(const LauncherState& state);
+void startBuildsFor(EngineRuns& runs, KitState& kit, const Places& places, const Library& library,
+                    const std::string& id);
+void requestStop(EngineRuns& runs, const Places& places);
+std::string stopFilePath(const Places& places);
 
 // False when refused because a run of the same kind is busy.
-bool startRequest(LauncherState& state, const std::string& key, const std::vector<std::string>& args);
-bool startCheck(LauncherState& state, const std::string& key, const std::vector<std::string>& args);
+bool startRequest(EngineRuns& runs, const std::string& key, const std::vector<std::string>& args);
+bool startCheck(EngineRuns& runs, const std::string& key, const std::vector<std::string>& args);
 // Runs the engine on a worker of its own and publishes the whole output into
 // the slot, setting its done flag last.
 void startCollectWorker(const std::shared_ptr<RunSlot>& slot, const std::shared_ptr<ProcessGate>& gate,
                         std::vector<std::string> argv);
 
-// A request or check that has run this long may never end: it offers a Stop.
-inline constexpr uint64_t kStuckRunMs = 30000;
 inline constexpr const char* kStillWorking = "The setup engine is still working.";
 inline constexpr const char* kStoppedRun = "Stopped.";
 bool runLooksStuck(bool busy, uint64_t startedMs, uint64_t nowMs, uint64_t afterMs);
 // The same for the running request or check, by the launcher's clock.
-bool requestStuck(const LauncherState& state);
-bool checkStuck(const LauncherState& state);
+bool requestStuck(const EngineRuns& runs);
+bool checkStuck(const EngineRuns& runs);
 // How long until a run started at `startedMs` looks stuck; UINT64_MAX when it never will or already does.
 uint64_t msUntilStuck(bool busy, uint64_t startedMs, uint64_t nowMs, uint64_t afterMs);
 // The resting window loop needs a frame when a short run's Stop should appear.
-double secondsUntilAStuckRun(const LauncherState& state);
+double secondsUntilAStuckRun(const EngineRuns& runs);
 // Ends the engine of the running request or check; the kind is free again
 // once its worker has handed the run back, which then reads "Stopped.".
-void stopRequest(LauncherState& state);
-void stopCheck(LauncherState& state);
+void stopRequest(EngineRuns& runs);
+void stopCheck(EngineRuns& runs);
 
 std::vector<std::string> kitScriptCommand(const std::vector<std::string>& engineCommand);
-void appendDataFolder(const LauncherState& state, std::vector<std::string>& args);
-void appendSharedFolder(const LauncherState& state, std::vector<std::string>& args);
+void appendDataFolder(const Places& places, std::vector<std::string>& args);
+void appendSharedFolder(const Places& places, std::vector<std::string>& args);
 
-void showToast(LauncherState& state, const std::string& text);
+void showToast(EngineRuns& runs, const std::string& text);
 
-bool jobBusy(const LauncherState& state);
-bool requestBusy(const LauncherState& state);
-bool checkBusy(const LauncherState& state);
+bool jobBusy(const EngineRuns& runs);
+bool requestBusy(const EngineRuns& runs);
+bool checkBusy(const EngineRuns& runs);
 // The job as the game status rules see it, read under the job lock.
-BuildJobView buildJobView(LauncherState& state);
+BuildJobView buildJobView(EngineRuns& runs);
 // How far the running job has come, read under the job lock.
 struct JobProgress {
   std::string name;
   float percent = 0.0f;
 };
-JobProgress jobProgress(LauncherState& state);
+JobProgress jobProgress(EngineRuns& runs);
 // The key of the check now running, or an empty text.
-std::string runningCheckKey(LauncherState& state);
+std::string runningCheckKey(EngineRuns& runs);
 
 // User data for SDL_ShowOpenFileDialog / SDL_ShowOpenFolderDialog with
 // dialogCallback: the answer lands in the mailbox under this slot and key.
-void* newDialogRequest(LauncherState& state, int32_t slot, const std::string& key);
+void* newDialogRequest(EngineRuns& runs, int32_t slot, const std::string& key);
 void SDLCALL dialogCallback(void* userdata, const char* const* filelist, int filter);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/launcher_state.h"
 #include "engine/engine_answers.h"
 #include "engine/engine_runs.h"
 #include "library/json.h"
@@ -18,9 +17,9 @@ bool known(const IdentifyBook& book, const std::string& path) {
          std::find(book.waiting.begin(), book.waiting.end(), path) != book.waiting.end();
 }
 
-void startNext(LauncherState& state) {
-  IdentifyBook& book = state.identify;
-  RunSlot& slot = *state.identifySlot;
+void startNext(EngineRuns& runs) {
+  IdentifyBook& book = runs.identify;
+  RunSlot& slot = *runs.identifySlot;
   // Only paths a field still shows are worth an engine run.
   book.waiting.erase(std::remove_if(book.waiting.begin(), book.waiting.end(),
                                     [&](const std::string& p) { return p != book.seen[0] && p != book.seen[1]; }),
@@ -35,18 +34,18 @@ void startNext(LauncherState& state) {
     slot.key = "id|" + path;
   }
   book.running = path;
-  std::vector<std::string> argv = state.engineCommand;
+  std::vector<std::string> argv = runs.engineCommand;
   argv.insert(argv.end(), {"identify", "--path", path});
-  startCollectWorker(state.identifySlot, state.processGate, std::move(argv));
+  startCollectWorker(runs.identifySlot, runs.processGate, std::move(argv));
 }
 
-void ask(LauncherState& state, const std::string& path) {
-  IdentifyBook& book = state.identify;
+void ask(EngineRuns& runs, const std::string& path) {
+  IdentifyBook& book = runs.identify;
   // Capture modes run no engine from the frame; their answers are fetched before it.
-  if (path.empty() || book.unsupported || state.captureMode || known(book, path)) return;
+  if (path.empty() || book.unsupported || runs.captureMode || known(book, path)) return;
   if (book.answers.size() >= kKeptAnswers) book.answers.clear();
   book.waiting.push_back(path);
-  startNext(state);
+  startNext(runs);
 }
 
 }  // namespace
@@ -66,16 +65,16 @@ IdentifyAnswer readIdentifyAnswer(const std::string& output) {
   return answer;
 }
 
-void resetIdentify(LauncherState& state) {
-  IdentifyBook& book = state.identify;
+void resetIdentify(EngineRuns& runs) {
+  IdentifyBook& book = runs.identify;
   book.answers.clear();
   book.waiting.clear();
   book.seen = {};
   // A run still going stays marked, so its path is not asked for twice.
 }
 
-void noteIdentifyField(LauncherState& state, size_t field, const std::string& text, double now) {
-  IdentifyBook& book = state.identify;
+void noteIdentifyField(EngineRuns& runs, double& frameAskIn, size_t field, const std::string& text, double now) {
+  IdentifyBook& book = runs.identify;
   if (field >= book.seen.size()) return;
   if (text != book.seen[field]) {
     book.seen[field] = text;
@@ -83,18 +82,18 @@ void noteIdentifyField(LauncherState& state, size_t field, const std::string& te
   }
   const double waited = now - book.seenAt[field];
   if (waited >= kIdentifyPause) {
-    ask(state, text);
+    ask(runs, text);
   } else if (!text.empty() && !known(book, text)) {
     // A resting loop draws no frame of its own when typing pauses.
-    state.frameAskIn = std::min(state.frameAskIn, kIdentifyPause - waited);
+    frameAskIn = std::min(frameAskIn, kIdentifyPause - waited);
   }
 }
 
-void identifyNow(LauncherState& state, size_t field, const std::string& path) {
-  IdentifyBook& book = state.identify;
+void identifyNow(EngineRuns& runs, size_t field, const std::string& path) {
+  IdentifyBook& book = runs.identify;
   if (field >= book.seen.size()) return;
   book.seen[field] = path;
-  ask(state, path);
+  ask(runs, path);
 }
 
 bool identifyPending(const IdentifyBook& book, const std::string& path) {
@@ -107,9 +106,9 @@ const IdentifyAnswer* identifyAnswer(const IdentifyBook& book, const std::string
   return it == book.answers.end() ? nullptr : &it->second;
 }
 
-void foldIdentifyOutcome(LauncherState& state) {
-  RunSlot& slot = *state.identifySlot;
-  IdentifyBook& book = state.identify;
+void foldIdentifyOutcome(EngineRuns& runs) {
+  RunSlot& slot = *runs.identifySlot;
+  IdentifyBook& book = runs.identify;
   if (slot.done.exchange(0)) {
     std::string output;
     int32_t status = 0;
@@ -125,5 +124,5 @@ void foldIdentifyOutcome(LauncherState& state) {
     if (!book.running.empty()) book.answers[book.running] = std::move(answer);
     book.running.clear();
   }
-  startNext(state);
+  startNext(runs);
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-struct LauncherState;
+struct EngineRuns;
 
 struct IdentifyAnswer {
   bool read = false;  // false: the engine gave no readable document
@@ -36,15 +36,16 @@ struct IdentifyBook {
 inline constexpr double kIdentifyPause = 0.5;
 
 // Forgets every answer (the files may have changed since).
-void resetIdentify(LauncherState& state);
-// A field's text as it stands at `now` (seconds of the GUI clock).
-void noteIdentifyField(LauncherState& state, size_t field, const std::string& text, double now);
+void resetIdentify(EngineRuns& runs);
+// A field's text as it stands at `now` (seconds of the GUI clock). While a typed
+// path waits for its pause, `frameAskIn` is lowered to the pause's end.
+void noteIdentifyField(EngineRuns& runs, double& frameAskIn, size_t field, const std::string& text, double now);
 // A path a chooser answered with: asked for at once.
-void identifyNow(LauncherState& state, size_t field, const std::string& path);
+void identifyNow(EngineRuns& runs, size_t field, const std::string& path);
 // Asked for and not answered yet.
 bool identifyPending(const IdentifyBook& book, const std::string& path);
 // The engine's answer for the path, or null.
 const IdentifyAnswer* identifyAnswer(const IdentifyBook& book, const std::string& path);
 
 // Once per frame: takes a finished identify out of its slot and starts the next one.
-void foldIdentifyOutcome(LauncherState& state);
+void foldIdentifyOutcome(EngineRuns& runs);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "app/launcher_state.h"
+#include "engine/engine_runs.h"
 
 JobView jobView(JobSlot& slot, size_t lastLines) {
   JobView view;
@@ -11,7 +11,7 @@ JobView jobView(JobSlot& slot, size_t lastLines) {
   return view;
 }
 
-JobView jobView(LauncherState& state, size_t lastLines) { return jobView(*state.jobSlot, lastLines); }
+JobView jobView(EngineRuns& runs, size_t lastLines) { return jobView(*runs.jobSlot, lastLines); }
 
 void refreshJobView(JobSlot& slot, JobView& view, size_t lastLines) {
   view.busy = slot.busy.load() != 0;

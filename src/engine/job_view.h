@@ -11,7 +11,7 @@
 #include "engine/job_slot.h"
 #include "library/game_status.h"
 
-struct LauncherState;
+struct EngineRuns;
 
 // A shown log line is cut here; the engine's log file keeps the whole line.
 inline constexpr size_t kShownLineBytes = 1000;
@@ -43,7 +43,7 @@ struct JobView {
 
 // Copies at most `lastLines` of the output lines.
 JobView jobView(JobSlot& slot, size_t lastLines);
-JobView jobView(LauncherState& state, size_t lastLines);
+JobView jobView(EngineRuns& runs, size_t lastLines);
 // Brings a kept copy up to date; of the lines only those added since are copied.
 void refreshJobView(JobSlot& slot, JobView& view, size_t lastLines);
 

@@ -1,31 +1,31 @@
 #include "engine/request_keys.h"
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
+#include "library/places.h"
 
 namespace {
 
-RequestCall onlineChange(const LauncherState& state, std::string key, const std::vector<std::string>& options) {
+RequestCall onlineChange(const Places& places, std::string key, const std::vector<std::string>& options) {
   RequestCall call{std::move(key), {"set-online"}};
-  appendSharedFolder(state, call.args);
+  appendSharedFolder(places, call.args);
   call.args.insert(call.args.end(), options.begin(), options.end());
   return call;
 }
 
 }  // namespace
 
-bool startRequest(LauncherState& state, const RequestCall& call) { return startRequest(state, call.key, call.args); }
+bool startRequest(EngineRuns& runs, const RequestCall& call) { return startRequest(runs, call.key, call.args); }
 
-RequestCall settingsLoadRequest(const LauncherState& state) {
+RequestCall settingsLoadRequest(const Places& places) {
   RequestCall call{"s|load", {"get-settings"}};
-  appendDataFolder(state, call.args);
+  appendDataFolder(places, call.args);
   return call;
 }
 
-RequestCall settingRequest(const LauncherState& state, const std::string& scope, const std::string& name,
+RequestCall settingRequest(const Places& places, const std::string& scope, const std::string& name,
                            const std::optional<std::string>& value) {
   RequestCall call{"s|" + scope + "|" + name, {"set-setting"}};
-  appendDataFolder(state, call.args);
+  appendDataFolder(places, call.args);
   if (scope == "shared") {
     call.args.push_back("--shared");
   } else {
@@ -37,52 +37,53 @@ RequestCall settingRequest(const LauncherState& state, const std::string& scope,
   return call;
 }
 
-RequestCall onlineLoadRequest(const LauncherState& state) {
+RequestCall onlineLoadRequest(const Places& places) {
   RequestCall call{"o|load", {"get-online"}};
-  appendSharedFolder(state, call.args);
+  appendSharedFolder(places, call.args);
   return call;
 }
 
-RequestCall onlineMethodRequest(const LauncherState& state, const std::string& method) {
-  return onlineChange(state, "o|method", {"--method", method});
+RequestCall onlineMethodRequest(const Places& places, const std::string& method) {
+  return onlineChange(places, "o|method", {"--method", method});
 }
 
-RequestCall onlineRepsnRequest(const LauncherState& state, const std::string& server, const std::string& name) {
+RequestCall onlineRepsnRequest(const Places& places, const std::string& server, const std::string& name) {
   std::vector<std::string> options;
   if (!server.empty()) options.insert(options.end(), {"--server", server});
   if (!name.empty()) options.insert(options.end(), {"--name", name});
-  return onlineChange(state, "o|repsn", options);
+  return onlineChange(places, "o|repsn", options);
 }
 
-RequestCall onlinePresetUseRequest(const LauncherState& state, const std::string& preset) {
-  return onlineChange(state, "o|p|" + preset, {"--active", preset});
+RequestCall onlinePresetUseRequest(const Places& places, const std::string& preset) {
+  return onlineChange(places, "o|p|" + preset, {"--active", preset});
 }
 
-RequestCall onlinePresetRemoveRequest(const LauncherState& state, const std::string& preset) {
-  return onlineChange(state, "o|p|" + preset, {"--delete-preset", preset});
+RequestCall onlinePresetRemoveRequest(const Places& places, const std::string& preset) {
+  return onlineChange(places, "o|p|" + preset, {"--delete-preset", preset});
 }
 
-RequestCall onlineAddRequest(const LauncherState& state, const std::string& preset, const std::string& address) {
+RequestCall onlineAddRequest(const Places& places, const std::string& preset, const std::string& address,
+                             bool firstPreset) {
   std::vector<std::string> options = {"--preset", preset, "--address", address};
-  if (state.online.presets.empty()) options.insert(options.end(), {"--active", preset});
-  return onlineChange(state, "o|add", options);
+  if (firstPreset) options.insert(options.end(), {"--active", preset});
+  return onlineChange(places, "o|add", options);
 }
 
-RequestCall firstScanRequest(const LauncherState& state) {
-  return {"l|first_scan", {"scan", "--library", state.libraryPath, "--find-rpcs3"}};
+RequestCall firstScanRequest(const Places& places) {
+  return {"l|first_scan", {"scan", "--library", places.libraryPath, "--find-rpcs3"}};
 }
 
-RequestCall preferenceRequest(const LauncherState& state, const std::string& name, const std::string& value) {
-  return {"l|" + name, {"set-pref", "--library", state.libraryPath, name, value}};
+RequestCall preferenceRequest(const Places& places, const std::string& name, const std::string& value) {
+  return {"l|" + name, {"set-pref", "--library", places.libraryPath, name, value}};
 }
 
-RequestCall switchPreferenceRequest(const LauncherState& state, const std::string& name, bool on) {
-  return preferenceRequest(state, name, on ? "on" : "off");
+RequestCall switchPreferenceRequest(const Places& places, const std::string& name, bool on) {
+  return preferenceRequest(places, name, on ? "on" : "off");
 }
 
-RequestCall locationRequest(const LauncherState& state, const std::string& name, const std::string& value,
+RequestCall locationRequest(const Places& places, const std::string& name, const std::string& value,
                             const std::string& flag) {
-  RequestCall call{"l|" + name, {"set-location", "--library", state.libraryPath, name}};
+  RequestCall call{"l|" + name, {"set-location", "--library", places.libraryPath, name}};
   if (flag == "--reset") {
     call.args.push_back("--reset");
     return call;
@@ -92,27 +93,19 @@ RequestCall locationRequest(const LauncherState& state, const std::string& name,
   return call;
 }
 
-RequestCall unofficialSetRequest(const LauncherState& state, const std::string& id, const std::string& program) {
-  return {"u|" + id, {"unofficial-set", "--library", state.libraryPath, "--game", id, program}};
+RequestCall unofficialSetRequest(const Places& places, const std::string& id, const std::string& program) {
+  return {"u|" + id, {"unofficial-set", "--library", places.libraryPath, "--game", id, program}};
 }
 
-RequestCall unofficialClearRequest(const LauncherState& state, const std::string& id) {
-  return {"u|" + id, {"unofficial-clear", "--library", state.libraryPath, "--game", id}};
+RequestCall unofficialClearRequest(const Places& places, const std::string& id) {
+  return {"u|" + id, {"unofficial-clear", "--library", places.libraryPath, "--game", id}};
 }
 
-RequestCall overrideRequest(const LauncherState& state, const std::string& id, const std::string& slot,
+RequestCall overrideRequest(const Places& places, const std::string& id, const std::string& slot,
                             const std::string& path) {
-  return {"g|" + id + "|" + slot, {"override", "--library", state.libraryPath, "--game", id, "--slot", slot, path}};
+  return {"g|" + id + "|" + slot, {"override", "--library", places.libraryPath, "--game", id, "--slot", slot, path}};
 }
 
-RequestCall clearOverrideRequest(const LauncherState& state, const std::string& id, const std::string& slot) {
-  return {"g|" + id + "|" + slot, {"clear-override", "--library", state.libraryPath, "--game", id, "--slot", slot}};
-}
-
-void startSettingsLoad(LauncherState& state) {
-  if (startRequest(state, settingsLoadRequest(state))) state.settings.loading = true;
-}
-
-void startOnlineLoad(LauncherState& state) {
-  if (startRequest(state, onlineLoadRequest(state))) state.online.loading = true;
+RequestCall clearOverrideRequest(const Places& places, const std::string& id, const std::string& slot) {
+  return {"g|" + id + "|" + slot, {"clear-override", "--library", places.libraryPath, "--game", id, "--slot", slot}};
 }

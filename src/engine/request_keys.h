@@ -6,41 +6,39 @@
 #include <string>
 #include <vector>
 
-struct LauncherState;
+struct EngineRuns;
+struct Places;
 
 struct RequestCall {
   std::string key;
   std::vector<std::string> args;
 };
 
-bool startRequest(LauncherState& state, const RequestCall& call);
+bool startRequest(EngineRuns& runs, const RequestCall& call);
 
-RequestCall settingsLoadRequest(const LauncherState& state);
+RequestCall settingsLoadRequest(const Places& places);
 // scope "shared" or a game id; no value: back to the layer below.
-RequestCall settingRequest(const LauncherState& state, const std::string& scope, const std::string& name,
+RequestCall settingRequest(const Places& places, const std::string& scope, const std::string& name,
                            const std::optional<std::string>& value);
 
-RequestCall onlineLoadRequest(const LauncherState& state);
-RequestCall onlineMethodRequest(const LauncherState& state, const std::string& method);
+RequestCall onlineLoadRequest(const Places& places);
+RequestCall onlineMethodRequest(const Places& places, const std::string& method);
 // Empty texts are left out.
-RequestCall onlineRepsnRequest(const LauncherState& state, const std::string& server, const std::string& name);
-RequestCall onlinePresetUseRequest(const LauncherState& state, const std::string& preset);
-RequestCall onlinePresetRemoveRequest(const LauncherState& state, const std::string& preset);
-// The first preset added also becomes the active one.
-RequestCall onlineAddRequest(const LauncherState& state, const std::string& preset, const std::string& address);
+RequestCall onlineRepsnRequest(const Places& places, const std::string& server, const std::string& name);
+RequestCall onlinePresetUseRequest(const Places& places, const std::string& preset);
+RequestCall onlinePresetRemoveRequest(const Places& places, const std::string& preset);
+// The first preset added (`firstPreset`) also becomes the active one.
+RequestCall onlineAddRequest(const Places& places, const std::string& preset, const std::string& address,
+                             bool firstPreset);
 
-RequestCall firstScanRequest(const LauncherState& state);
-RequestCall preferenceRequest(const LauncherState& state, const std::string& name, const std::string& value);
-RequestCall switchPreferenceRequest(const LauncherState& state, const std::string& name, bool on);
+RequestCall firstScanRequest(const Places& places);
+RequestCall preferenceRequest(const Places& places, const std::string& name, const std::string& value);
+RequestCall switchPreferenceRequest(const Places& places, const std::string& name, bool on);
 // flag: "", "--add", "--remove" or "--reset" (which sends no value).
-RequestCall locationRequest(const LauncherState& state, const std::string& name, const std::string& value,
+RequestCall locationRequest(const Places& places, const std::string& name, const std::string& value,
                             const std::string& flag);
-RequestCall unofficialSetRequest(const LauncherState& state, const std::string& id, const std::string& program);
-RequestCall unofficialClearRequest(const LauncherState& state, const std::string& id);
-RequestCall overrideRequest(const LauncherState& state, const std::string& id, const std::string& slot,
+RequestCall unofficialSetRequest(const Places& places, const std::string& id, const std::string& program);
+RequestCall unofficialClearRequest(const Places& places, const std::string& id);
+RequestCall overrideRequest(const Places& places, const std::string& id, const std::string& slot,
                             const std::string& path);
-RequestCall clearOverrideRequest(const LauncherState& state, const std::string& id, const std::string& slot);
-
-// The loads also mark their model as loading when they start.
-void startSettingsLoad(LauncherState& state);
-void startOnlineLoad(LauncherState& state);
+RequestCall clearOverrideRequest(const Places& places, const std::string& id, const std::string& slot);

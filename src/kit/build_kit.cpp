@@ -1,7 +1,6 @@
 #include "kit/build_kit.h"
 
-#include "app/build_config.h"
-#include "app/launcher_state.h"
+#include "build_config.h"
 #include "library/json.h"
 
 namespace {
@@ -16,18 +15,18 @@ void takeReportedState(KitState& kit, const JsonValue& status) {
 
 const char* launcherRelease() { return KV_RELEASE; }
 
-std::vector<std::string> kitStatusArguments(const LauncherState& state) {
-  return {"status", "--root", state.kitRoot, "--expect", kKitFingerprint};
+std::vector<std::string> kitStatusArguments(const KitState& kit) {
+  return {"status", "--root", kit.root, "--expect", kKitFingerprint};
 }
 
-std::vector<std::string> kitVerifyArguments(const LauncherState& state) {
-  return {"verify", "--root", state.kitRoot, "--expect", kKitFingerprint};
+std::vector<std::string> kitVerifyArguments(const KitState& kit) {
+  return {"verify", "--root", kit.root, "--expect", kKitFingerprint};
 }
 
-std::vector<std::string> kitFetchArguments(const LauncherState& state, const std::string& stopFile) {
-  std::vector<std::string> args = {"fetch", "--root", state.kitRoot, "--expect", kKitFingerprint,
-                                   "--url", state.kitUrl, "--stop-file", stopFile};
-  if (state.kitAllowLocal) args.push_back("--allow-local");
+std::vector<std::string> kitFetchArguments(const KitState& kit, const std::string& stopFile) {
+  std::vector<std::string> args = {"fetch", "--root", kit.root, "--expect", kKitFingerprint,
+                                   "--url", kit.url, "--stop-file", stopFile};
+  if (kit.allowLocal) args.push_back("--allow-local");
   return args;
 }
 
@@ -39,16 +38,13 @@ void applyKitStatusOutcome(KitState& kit, bool answered, const JsonValue& status
   }
 }
 
-void applyKitVerifyOutcome(LauncherState& state, bool answered, const JsonValue& status, const std::string& reason,
-                           int exitStatus) {
-  if (answered) takeReportedState(state.kit, status);
-  const Palette& palette = *state.paletteCurrent;
+CheckNote applyKitVerifyOutcome(KitState& kit, bool answered, const JsonValue& status, const std::string& reason,
+                                int exitStatus) {
+  if (answered) takeReportedState(kit, status);
   if (exitStatus != 0) {
-    state.checkResults["kit|verify"] = {reason.empty() ? "Files of the build kit are missing or changed." : reason,
-                                        palette[PalErrorText]};
-  } else {
-    state.checkResults["kit|verify"] = {"Every file of the build kit matches its list.", palette[PalSuccessText]};
+    return {reason.empty() ? "Files of the build kit are missing or changed." : reason, CheckTone::Error};
   }
+  return {"Every file of the build kit matches its list.", CheckTone::Success};
 }
 
 std::string kitStateText(const KitState& kit) {

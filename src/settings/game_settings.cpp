@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/engine_answers.h"
+#include "settings/settings_models.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "settings/setting_change.h"
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "engine/request_keys.h"
 #include "settings/game_settings.h"
+#include "settings/settings_models.h"
 
-void sendSetting(LauncherState& state, const std::string& scope, const std::string& key,
-                 const std::optional<std::string>& value) {
-  if (!startRequest(state, settingRequest(state, scope, key, value))) return;
-  if (!state.captureMode) applySettingChange(state.settings, scope, key, value);
+void sendSetting(EngineRuns& runs, const Places& places, SettingsModel& model, const std::string& scope,
+                 const std::string& key, const std::optional<std::string>& value) {
+  if (!startRequest(runs, settingRequest(places, scope, key, value))) return;
+  if (!runs.captureMode) applySettingChange(model, scope, key, value);
 }
 
 void applySettingChange(SettingsModel& model, const std::string& scope, const std::string& key,
@@ -23,4 +23,12 @@ void applySettingChange(SettingsModel& model, const std::string& scope, const st
 
 bool settingsLoadWanted(const SettingsModel& model, bool requestRunning) {
   return !model.loaded && !model.loading && !requestRunning && model.error.empty();
+}
+
+void startSettingsLoad(EngineRuns& runs, const Places& places, SettingsModel& model) {
+  if (startRequest(runs, settingsLoadRequest(places))) model.loading = true;
+}
+
+void startOnlineLoad(EngineRuns& runs, const Places& places, OnlineModel& model) {
+  if (startRequest(runs, onlineLoadRequest(places))) model.loading = true;
 }

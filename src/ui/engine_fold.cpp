@@ -1,4 +1,4 @@
-#include "engine/engine_fold.h"
+#include "ui/engine_fold.h"
 
 #include <SDL3/SDL.h>
 
@@ -16,11 +16,16 @@
 #include "engine/launcher_checks.h"
 #include "engine/request_keys.h"
 #include "kit/build_kit.h"
+#include "kit/releases.h"
+#include "library/game_status.h"
+#include "library/json.h"
+#include "library/output_folders.h"
+#include "settings/setting_change.h"
+#include "settings/settings_models.h"
+#include "ui/palette.h"
 
 namespace {
 
-// No row shows more of a failure line than this; the rest is cut away.
-constexpr size_t kFailureLineBytes = 300;
 constexpr const char* kChosenPathMissing = "The chosen place does not exist on this PC, so nothing was changed.";
 
 struct RunOutcome {
@@ -245,6 +250,17 @@ void foldCheckOutcome(LauncherState& state) {
   applyCheckOutcome(state, key, output, status);
 }
 
+// A check's note in the colour the palette gives its tone now.
+CheckResult checkResult(const Palette& palette, const CheckNote& note) {
+  switch (note.tone) {
+    case CheckTone::Accent: return {note.message, palette[PalAccentText]};
+    case CheckTone::Error: return {note.message, palette[PalErrorText]};
+    case CheckTone::Success: return {note.message, palette[PalSuccessText]};
+    case CheckTone::Muted: break;
+  }
+  return {note.message, palette[PalMutedText]};
+}
+
 }  // namespace
 
 void foldEngineResults(LauncherState& state) {
@@ -255,24 +271,77 @@ void foldEngineResults(LauncherState& state) {
   foldIdentifyOutcome(state);
 }
 
-std::string requestFailureMessage(const std::string& output, int exitStatus) {
-  size_t end = output.find_last_not_of("\n\r ");
-  if (end == std::string::npos) return "The engine failed without a message.";
-  // A usage text's last lines say what was wrong; other failures say it in their last line.
-  const int wanted = exitStatus == 2 || exitStatus == 91 ? 3 : 1;
-  std::vector<std::string> lines;
-  size_t stop = end + 1;
-  while (static_cast<int>(lines.size()) < wanted) {
-    size_t newline = stop == 0 ? std::string::npos : output.rfind('\n', stop - 1);
-    size_t start = newline == std::string::npos ? 0 : newline + 1;
-    std::string_view line = std::string_view(output).substr(start, stop - start);
-    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::string_view kept = utf8Prefix(line, kFailureLineBytes);
-    lines.insert(lines.begin(), std::string(kept) + (kept.size() < line.size() ? "..." : ""));
-    if (newline == std::string::npos) break;
-    stop = newline;
+void reloadLibrary(LauncherState& state) {
+  Library fresh = readLibrary(state.libraryPath);
+  if (!fresh.error.empty()) {
+    showToast(state, "Could not reload the library: " + fresh.error);
+    return;
   }
-  std::string message;
-  for (const std::string& line : lines) message += (message.empty() ? "" : "\n") + line;
-  return message;
+  std::vector<GameEntry>& old = state.library.games;
+  std::string selectedId;
+  if (state.selectedIndex >= 0 && static_cast<size_t>(state.selectedIndex) < old.size()) {
+    selectedId = old[static_cast<size_t>(state.selectedIndex)].id;
+  }
+  for (GameEntry& entry : fresh.games) {
+    entry.colourFraction = initialColourFraction(entry.state);
+    for (GameEntry& previous : old) {
+      if (previous.id == entry.id) moveCoverArt(previous, entry);
+    }
+  }
+  // The pictures of games that left the library.
+  for (GameEntry& previous : old) releaseCoverTextures(previous);
+  state.library = std::move(fresh);
+  const std::vector<GameEntry>& games = state.library.games;
+  for (size_t i = 0; i < games.size(); ++i) {
+    if (games[i].id == selectedId) state.selectedIndex = static_cast<int>(i);
+  }
+  state.gamesFolder = gamesFolderOf(state.library, state.libraryPath);
+}
+
+void startReleaseCheck(LauncherState& state, bool automatic) {
+  if (state.releaseApiUrl.empty()) {
+    state.checkResults["upd|check"] = {kNoReleaseAddress, (*state.paletteCurrent)[PalMutedText]};
+    return;
+  }
+  startCheck(state, automatic ? "upd|auto" : "upd|check", releaseCheckArguments(state));
+}
+
+void startSymbolsDownload(LauncherState& state) {
+  if (state.symbolsUrl.empty()) {
+    state.checkResults["sym|get"] = {kNoReleaseAddress, (*state.paletteCurrent)[PalMutedText]};
+    return;
+  }
+  startCheck(state, "sym|get", symbolsArguments(state));
+}
+
+void applyCheckOutcome(LauncherState& state, const std::string& key, const std::string& output, int exitStatus) {
+  std::string reason = lastPrefixedLine(output, "REASON ");
+  std::string statusText = lastPrefixedLine(output, "STATUS ");
+  JsonValue status;
+  std::string error;
+  bool answered = parseJson(statusText, status, error) && status.kind != JsonValue::Null;
+  // A value the reader gave up on must not be looked into.
+  if (!answered) status = JsonValue();
+  if (key == "kit|status" && state.library.updateCheckPreference == "on" && !state.captureMode) {
+    startReleaseCheck(state, true);
+  }
+  const Palette& palette = *state.paletteCurrent;
+  if (key == "kit|status") {
+    applyKitStatusOutcome(state.kit, answered, status);
+  } else if (key == "kit|verify") {
+    state.checkResults["kit|verify"] =
+        checkResult(palette, applyKitVerifyOutcome(state.kit, answered, status, reason, exitStatus));
+  } else if (key == "upd|auto" || key == "upd|check") {
+    ReleaseOutcome outcome = applyReleaseOutcome(state.kit, key, answered, status, reason, exitStatus);
+    if (outcome.note) state.checkResults["upd|check"] = checkResult(palette, *outcome.note);
+    if (!outcome.toast.empty()) showToast(state, outcome.toast);
+  } else if (key == "sym|get") {
+    state.checkResults["sym|get"] = checkResult(palette, symbolsOutcome(reason, exitStatus));
+  }
+  if ((key == "kit|status" || key == "kit|verify") && state.kit.state == "ready" && state.kit.buildPending &&
+      !state.kit.pendingBuildId.empty() && !jobBusy(state)) {
+    state.kit.buildPending = false;
+    std::string id = std::exchange(state.kit.pendingBuildId, {});
+    startBuildsFor(state, id);
+  }
 }
