@@ -10,11 +10,11 @@
 #include <mutex>
 
 #include "app/command_line.h"
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "kit/build_kit.h"
 #include "ui/add_game.h"
 #include "ui/frame_rules.h"
+#include "ui/launcher_state.h"
 #include "ui/navigation.h"
 #include "ui/png_file.h"
 
@@ -75,9 +75,9 @@ constexpr const char* kBuildStepNames[] = {"check", "extract", "ppu-lift", "comp
 // its outcome. A build the kit gate held back shows the kit prompt instead.
 void stageJob(LauncherState& state, const std::string& kind, const GameEntry& game, float percent,
               const std::string& progressName) {
-  startJob(state, kind, game);
+  startJob(state.runs, state.kit, state.places, kind, game);
   if (kind == "build" && state.kit.buildPending) return;
-  JobSlot& job = *state.jobSlot;
+  JobSlot& job = *state.runs.jobSlot;
   {
     std::lock_guard<std::mutex> hold(job.lock);
     job.holdOutcome = true;
@@ -91,23 +91,23 @@ void stageJob(LauncherState& state, const std::string& kind, const GameEntry& ga
 
 void captureSetUp(LauncherState& state, const LaunchOptions& options) {
   const std::string& screen = options.screen;
-  if (screen == "details") state.page = PageDetails;
-  else if (screen == "settings" || screen == "locations") state.page = PageSettings;
-  else if (screen == "files") state.page = PageFiles;
-  else if (screen == "about") state.page = PageAbout;
-  else if (screen == "sidebar") state.sidebarPage = true;
+  if (screen == "details") state.nav.page = PageDetails;
+  else if (screen == "settings" || screen == "locations") state.nav.page = PageSettings;
+  else if (screen == "files") state.nav.page = PageFiles;
+  else if (screen == "about") state.nav.page = PageAbout;
+  else if (screen == "sidebar") state.nav.sidebarPage = true;
   else if (screen == "kit-sheet") state.kitSheet = true;
   else if (screen == "add") {
     if (options.selectId.empty()) {
       for (size_t i = 0; i < state.library.games.size(); ++i) {
         if (state.library.games[i].state == GameState::ReadyToBuild) {
-          state.selectedIndex = static_cast<int>(i);
+          state.nav.selectedIndex = static_cast<int>(i);
           break;
         }
       }
     }
   } else {
-    state.page = PageLibrary;
+    state.nav.page = PageLibrary;
   }
 
   // The kit state comes before any staged job: a build staged while it still
@@ -116,31 +116,31 @@ void captureSetUp(LauncherState& state, const LaunchOptions& options) {
   state.kit.state = !options.kitState.empty() ? options.kitState : screen == "kit" ? "missing" : "ready";
 
   const auto& games = state.library.games;
-  const bool selected = state.selectedIndex >= 0 && static_cast<size_t>(state.selectedIndex) < games.size();
+  const bool selected = state.nav.selectedIndex >= 0 && static_cast<size_t>(state.nav.selectedIndex) < games.size();
   const float f = options.progress;
   if (selected && screen == "add") {
-    openAddGame(state, games[static_cast<size_t>(state.selectedIndex)]);
+    openAddGame(state, games[static_cast<size_t>(state.nav.selectedIndex)]);
     preloadIdentify(state);
   }
   if (selected && screen == "add" && f >= 0.0f) {
-    stageJob(state, "build", games[static_cast<size_t>(state.selectedIndex)], f * 100.0f,
+    stageJob(state, "build", games[static_cast<size_t>(state.nav.selectedIndex)], f * 100.0f,
              kBuildStepNames[std::min(static_cast<int>(std::min(f, 1.0f) * 5.0f), 4)]);
   }
   if (selected && screen == "kit") {
-    const GameEntry& game = games[static_cast<size_t>(state.selectedIndex)];
+    const GameEntry& game = games[static_cast<size_t>(state.nav.selectedIndex)];
     state.kit.buildPending = true;
     state.kit.pendingBuildId = game.id;
     if (f >= 0.0f) stageJob(state, "kit", game, f * 100.0f, f < 0.9f ? "download" : "install");
   }
   if (!options.replayFile.empty() && selected) {
-    replayRecording(state, options.replayFile, games[static_cast<size_t>(state.selectedIndex)], screen == "kit");
+    replayRecording(state, options.replayFile, games[static_cast<size_t>(state.nav.selectedIndex)], screen == "kit");
   }
-  if (state.page == PageDetails || state.page == PageSettings) preloadSettings(state, state.page == PageSettings);
+  if (state.nav.page == PageDetails || state.nav.page == PageSettings) preloadSettings(state, state.nav.page == PageSettings);
 }
 
 bool liveJobRunning(const LauncherState& state) {
   // A staged job keeps its busy flag; its worker having finished ends the wait.
-  return jobBusy(state) && state.jobSlot->done.load() == 0;
+  return jobBusy(state.runs) && state.runs.jobSlot->done.load() == 0;
 }
 
 bool captureIgnoresEvent(uint32_t eventType) {
@@ -165,7 +165,7 @@ void injectCaptureKeys(const CaptureRun& run, int frame) {
 CaptureStep captureStep(LauncherState& state, const CaptureRun& run, int frame, uint64_t now, bool jobBusy) {
   CaptureStep step;
   step.more = frame + 1 < run.framesNeeded;
-  if (state.liveMode && !step.more) {
+  if (state.runs.liveMode && !step.more) {
     if (state.liveStartTime == 0) state.liveStartTime = now;
     // A negative number of seconds waits no more than zero does.
     const uint64_t waitMs = static_cast<uint64_t>(std::max(state.liveSeconds, 0)) * 1000u;
@@ -181,20 +181,20 @@ CaptureStep captureStep(LauncherState& state, const CaptureRun& run, int frame, 
 }
 
 std::string navLine(const LauncherState& state) {
-  std::string screen = state.sidebarPage ? "Navigation" : pageTitle(state.page);
+  std::string screen = state.nav.sidebarPage ? "Navigation" : pageTitle(state.nav.page);
   std::string focus = focusedItemLabel(state);
   const auto& games = state.library.games;
-  std::string selected = state.selectedIndex >= 0 && static_cast<size_t>(state.selectedIndex) < games.size()
-                             ? games[static_cast<size_t>(state.selectedIndex)].id
+  std::string selected = state.nav.selectedIndex >= 0 && static_cast<size_t>(state.nav.selectedIndex) < games.size()
+                             ? games[static_cast<size_t>(state.nav.selectedIndex)].id
                              : "(none)";
   char line[64];
-  std::snprintf(line, sizeof line, " sidebar_page=%d collapsed=%d focus=", state.sidebarPage ? 1 : 0,
-                state.sidebarCollapsed ? 1 : 0);
+  std::snprintf(line, sizeof line, " sidebar_page=%d collapsed=%d focus=", state.nav.sidebarPage ? 1 : 0,
+                state.nav.sidebarCollapsed ? 1 : 0);
   return "nav: screen=" + screen + line + focus + " selected=" + selected + "\n";
 }
 
 std::string liveReport(LauncherState& state) {
-  JobSlot& job = *state.jobSlot;
+  JobSlot& job = *state.runs.jobSlot;
   std::lock_guard<std::mutex> hold(job.lock);
   char head[160];
   std::snprintf(head, sizeof head, "live: task=%s result=%d proc=%d lines=%zu\n",
@@ -207,7 +207,7 @@ std::string liveReport(LauncherState& state) {
 
 int writeCapture(LauncherState& state, const CaptureRun& run) {
   if (!run.keys.empty()) std::fputs(navLine(state).c_str(), stdout);
-  if (state.liveMode) {
+  if (state.runs.liveMode) {
     std::string live = liveReport(state);
     std::fwrite(live.data(), 1, live.size(), stdout);
   }

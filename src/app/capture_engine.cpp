@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "app/capture.h"
-#include "app/launcher_state.h"
 #include "engine/engine_answers.h"
 #include "engine/engine_runs.h"
 #include "engine/identify.h"
 #include "engine/request_keys.h"
+#include "ui/launcher_state.h"
 
 void replayRecording(LauncherState& state, const std::string& path, const GameEntry& game, bool kitScreen) {
   size_t size = 0;
@@ -24,8 +24,8 @@ void replayRecording(LauncherState& state, const std::string& path, const GameEn
   std::string text(static_cast<const char*>(data), size);
   SDL_free(data);
   bool played = text.rfind("STARTED ", 0) == 0 || text.find("\nSTARTED ") != std::string::npos;
-  startJob(state, kitScreen ? "kit" : played ? "play" : "build", game);
-  JobSlot& job = *state.jobSlot;
+  startJob(state.runs, state.kit, state.places, kitScreen ? "kit" : played ? "play" : "build", game);
+  JobSlot& job = *state.runs.jobSlot;
   std::string_view rest = text;
   for (size_t newline; (newline = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(newline + 1)) {
     parseEngineLine(job, rest.substr(0, newline));
@@ -41,19 +41,19 @@ void replayRecording(LauncherState& state, const std::string& path, const GameEn
 }
 
 void preloadSettings(LauncherState& state, bool settingsPage) {
-  RequestCall load = settingsLoadRequest(state);
-  std::vector<std::string> args = state.engineCommand;
+  RequestCall load = settingsLoadRequest(state.places);
+  std::vector<std::string> args = state.runs.engineCommand;
   args.insert(args.end(), load.args.begin(), load.args.end());
-  RunSlot& slot = *state.requestSlot;
+  RunSlot& slot = *state.runs.requestSlot;
   slot.busy.exchange(1);
-  state.currentRequestKey = load.key;
+  state.runs.currentRequestKey = load.key;
   state.settings.loading = true;
   {
     std::lock_guard<std::mutex> hold(slot.lock);
     slot.key = load.key;
   }
   std::string output;
-  int status = runEngineCollect(args, output, *state.processGate);
+  int status = runEngineCollect(args, output, *state.runs.processGate);
   {
     std::lock_guard<std::mutex> hold(slot.lock);
     slot.output = output;
@@ -61,14 +61,14 @@ void preloadSettings(LauncherState& state, bool settingsPage) {
   }
   slot.done.exchange(1);
   if (!settingsPage) return;
-  if (status == 0) readSettingsAnswer(state, output);
-  RequestCall online = onlineLoadRequest(state);
-  args = state.engineCommand;
+  if (status == 0) readSettingsAnswer(state.settings, output);
+  RequestCall online = onlineLoadRequest(state.places);
+  args = state.runs.engineCommand;
   args.insert(args.end(), online.args.begin(), online.args.end());
-  status = runEngineCollect(args, output, *state.processGate);
+  status = runEngineCollect(args, output, *state.runs.processGate);
   if (status != 0) {
     state.online.error = output;
-  } else if (!readOnlineAnswer(state, output, false)) {
+  } else if (!readOnlineAnswer(state.online, state.onlineFields, output, false)) {
     state.online.error = kUnreadableAnswer;
   }
 }
@@ -80,13 +80,13 @@ namespace {
 constexpr Uint64 kIdentifyWaitMs = 5000;
 
 int identifyWithin(LauncherState& state, std::vector<std::string> args, std::string& output) {
-  RunSlot& slot = *state.identifySlot;
+  RunSlot& slot = *state.runs.identifySlot;
   slot.done.exchange(0);
-  startCollectWorker(state.identifySlot, state.processGate, std::move(args));
+  startCollectWorker(state.runs.identifySlot, state.runs.processGate, std::move(args));
   const Uint64 until = SDL_GetTicks() + kIdentifyWaitMs;
   while (!slot.done.load() && SDL_GetTicks() < until) SDL_Delay(5);
   if (!slot.done.load()) {
-    stopCollectRun(slot.running, *state.processGate);
+    stopCollectRun(slot.running, *state.runs.processGate);
     while (!slot.done.load()) SDL_Delay(5);
   }
   slot.done.exchange(0);
@@ -98,13 +98,13 @@ int identifyWithin(LauncherState& state, std::vector<std::string> args, std::str
 }  // namespace
 
 void preloadIdentify(LauncherState& state) {
-  IdentifyBook& book = state.identify;
+  IdentifyBook& book = state.runs.identify;
   for (size_t field = 0; field < book.seen.size(); ++field) {
     const std::string path = state.addGame.pathFields[field].data();
     book.seen[field] = path;
     SDL_PathInfo info;
     if (path.empty() || book.unsupported || book.answers.count(path) || !SDL_GetPathInfo(path.c_str(), &info)) continue;
-    std::vector<std::string> args = state.engineCommand;
+    std::vector<std::string> args = state.runs.engineCommand;
     args.insert(args.end(), {"identify", "--path", path});
     std::string output;
     const int status = identifyWithin(state, std::move(args), output);

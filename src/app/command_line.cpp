@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/build_config.h"
+#include "build_config.h"
 
 namespace {
 

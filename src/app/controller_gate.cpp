@@ -3,7 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "app/launcher_state.h"
+#include "ui/launcher_state.h"
 
 void noteWindowFocus(ControllerGate& gate, const SDL_Event& event, SDL_WindowID window) {
   if (event.type != SDL_EVENT_WINDOW_FOCUS_GAINED && event.type != SDL_EVENT_WINDOW_FOCUS_LOST) return;

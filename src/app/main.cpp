@@ -15,10 +15,10 @@
 #endif
 
 #include "app/command_line.h"
-#include "app/launcher_state.h"
 #include "app/play_only.h"
 #include "app/storage_folder.h"
 #include "app/window_loop.h"
+#include "ui/launcher_state.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ int launcherMain(int argc, char** argv) {
   applyWindowDefaults(options, baseFolder, storageFolder);
   // Workers still finishing hold only the shared slots, never the state itself.
   auto state = std::make_unique<LauncherState>();
-  state->storageFolder = storageFolder;
+  state->places.storageFolder = storageFolder;
   return runWindow(*state, options, baseFolder, engineCommand);
 }
 

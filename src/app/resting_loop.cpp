@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <mutex>
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
+#include "ui/launcher_state.h"
 
 namespace {
 
@@ -17,9 +17,9 @@ namespace {
 constexpr double kHoldCountdownStep = 0.1;
 
 bool gameRunning(LauncherState& state) {
-  if (!jobBusy(state)) return false;
-  std::lock_guard<std::mutex> hold(state.jobSlot->lock);
-  return state.jobSlot->kind == "play";
+  if (!jobBusy(state.runs)) return false;
+  std::lock_guard<std::mutex> hold(state.runs.jobSlot->lock);
+  return state.runs.jobSlot->kind == "play";
 }
 
 // A window's scroll range and scrollbars come from the previous frame's
@@ -114,7 +114,7 @@ LoopView loopView(LauncherState& state, const LoopRest& rest, uint64_t nowNs) {
   v.layoutUnsettled = layoutUnsettled(state);
   v.sinceFrame = static_cast<double>(nowNs - std::min(rest.lastFrameNs, nowNs)) / 1e9;
   v.guiTime = ImGui::GetTime();
-  v.bubbleExpiry = state.toast.text.empty() ? 0.0 : state.toast.expiry;
+  v.bubbleExpiry = state.runs.toast.text.empty() ? 0.0 : state.runs.toast.expiry;
   v.keyRepeatIn = heldKeyRepeatIn();
   v.cursorBlinkIn = textCursorIn();
   v.hoverDelayIn = hoverDelayIn();

@@ -14,11 +14,9 @@
 #include "app/command_line.h"
 #include "app/controller_gate.h"
 #include "app/frame_pacing.h"
-#include "app/launcher_state.h"
 #include "app/resting_loop.h"
 #include "app/startup_failure.h"
 #include "app/window_placement.h"
-#include "engine/engine_fold.h"
 #include "engine/engine_runs.h"
 #include "engine/launcher_checks.h"
 #include "engine/main_wake.h"
@@ -26,8 +24,10 @@
 #include "library/game_status.h"
 #include "library/output_folders.h"
 #include "ui/controller_test.h"
+#include "ui/engine_fold.h"
 #include "ui/font_check.h"
 #include "ui/frame.h"
+#include "ui/launcher_state.h"
 #include "ui/theme.h"
 
 namespace {
@@ -85,23 +85,23 @@ bool loadFonts(LauncherState& state) {
       {"RussoOne-Regular.ttf", {FontDisplay, -1}},
   };
   // Glyphs of other scripts come from the fallback, loaded only when drawn.
-  state.fallbackFont = readFontFile(state.fontsFolder + "/" + kFallbackFontFile);
-  if (state.fallbackFont.empty()) {
-    std::fprintf(stderr, "launcher: cannot load font %s/%s\n", state.fontsFolder.c_str(), kFallbackFontFile);
+  state.appearance.fallbackFont = readFontFile(state.places.fontsFolder + "/" + kFallbackFontFile);
+  if (state.appearance.fallbackFont.empty()) {
+    std::fprintf(stderr, "launcher: cannot load font %s/%s\n", state.places.fontsFolder.c_str(), kFallbackFontFile);
   }
   size_t index = 0;
   for (const FontFile& f : kFiles) {
-    const std::string path = state.fontsFolder + "/" + f.name;
-    std::vector<unsigned char>& bytes = state.fontFiles[index++];
+    const std::string path = state.places.fontsFolder + "/" + f.name;
+    std::vector<unsigned char>& bytes = state.appearance.fontFiles[index++];
     bytes = readFontFile(path);
     ImFont* font = addFont(bytes, false);
     if (!font) std::fprintf(stderr, "launcher: cannot load font %s\n", path.c_str());
-    if (font) addFont(state.fallbackFont, true);
+    if (font) addFont(state.appearance.fallbackFont, true);
     for (int slot : f.slots) {
-      if (slot >= 0) state.fonts[static_cast<size_t>(slot)] = font;
+      if (slot >= 0) state.appearance.fonts[static_cast<size_t>(slot)] = font;
     }
   }
-  return std::all_of(state.fonts.begin(), state.fonts.end(), [](ImFont* f) { return f != nullptr; });
+  return std::all_of(state.appearance.fonts.begin(), state.appearance.fonts.end(), [](ImFont* f) { return f != nullptr; });
 }
 
 void shutDown(LauncherState& state) {
@@ -117,7 +117,7 @@ void shutDown(LauncherState& state) {
   state.renderer = nullptr;
   state.window = nullptr;
   // Engine workers may still be running; from here on they leave SDL alone.
-  closeProcessGate(*state.processGate);
+  closeProcessGate(*state.runs.processGate);
   SDL_Quit();
 }
 
@@ -125,22 +125,22 @@ void shutDown(LauncherState& state) {
 
 int runWindow(LauncherState& state, const LaunchOptions& options, const std::string& baseFolder,
               const std::vector<std::string>& engineCommand) {
-  state.baseFolder = baseFolder;
-  state.libraryPath = options.libraryFile;
-  state.fontsFolder = options.fontsFolder;
-  state.engineCommand = engineCommand;
-  state.dataFolder = options.dataFolder;
-  state.sharedFolder = options.sharedFolder;
-  state.kitRoot = options.kitRoot;
-  state.kitUrl = options.kitUrl;
-  state.releaseApiUrl = options.releaseApiUrl;
-  state.symbolsUrl = options.symbolsUrl;
-  state.kitAllowLocal = options.kitAllowLocal;
-  state.captureMode = !options.screenshotFile.empty();
-  state.liveMode = options.live;
+  state.places.baseFolder = baseFolder;
+  state.places.libraryPath = options.libraryFile;
+  state.places.fontsFolder = options.fontsFolder;
+  state.runs.engineCommand = engineCommand;
+  state.places.dataFolder = options.dataFolder;
+  state.places.sharedFolder = options.sharedFolder;
+  state.kit.root = options.kitRoot;
+  state.kit.url = options.kitUrl;
+  state.kit.releaseApiUrl = options.releaseApiUrl;
+  state.kit.symbolsUrl = options.symbolsUrl;
+  state.kit.allowLocal = options.kitAllowLocal;
+  state.runs.captureMode = !options.screenshotFile.empty();
+  state.runs.liveMode = options.live;
   state.liveSeconds = options.liveSeconds;
   state.scrollOffset = options.scroll;
-  const bool capture = state.captureMode;
+  const bool capture = state.runs.captureMode;
 
   SDL_SetHint("SDL_WINDOWS_DPI_AWARENESS", "permonitorv2");
   if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD)) {
@@ -175,41 +175,41 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
   ImGui_ImplSDLRenderer3_Init(state.renderer);
 
   if (!loadFonts(state)) {
-    showStartupFailure("A font file is missing or unreadable in " + absoluteFolder(state.fontsFolder) + ".",
+    showStartupFailure("A font file is missing or unreadable in " + absoluteFolder(state.places.fontsFolder) + ".",
                        baseFolder);
     return kExitStartupFailure;
   }
 
-  state.uiScale = 0.0f;
-  state.library = readLibrary(state.libraryPath);
+  state.appearance.uiScale = 0.0f;
+  state.library = readLibrary(state.places.libraryPath);
   const std::string& themePref = state.library.themePreference;
-  state.themeSetting = !options.theme.empty()                         ? options.theme
+  state.appearance.themeSetting = !options.theme.empty()                         ? options.theme
                        : (themePref == "light" || themePref == "dark") ? themePref
                                                                        : "system";
-  state.paletteBase = state.paletteCurrent = themePalette(state.themeSetting, SDL_GetSystemTheme());
+  state.appearance.paletteBase = state.appearance.paletteCurrent = themePalette(state.appearance.themeSetting, SDL_GetSystemTheme());
   const std::string& sizePref = state.library.interfaceSizePreference;
-  state.interfaceSize = (sizePref == "small" || sizePref == "large") ? sizePref : "normal";
-  state.displayScale = windowDisplayScale(state.window);
+  state.appearance.interfaceSize = (sizePref == "small" || sizePref == "large") ? sizePref : "normal";
+  state.appearance.displayScale = windowDisplayScale(state.window);
 
   SDL_PathInfo libraryInfo;
-  if (!capture && !SDL_GetPathInfo(state.libraryPath.c_str(), &libraryInfo)) {
-    startRequest(state, firstScanRequest(state));
+  if (!capture && !SDL_GetPathInfo(state.places.libraryPath.c_str(), &libraryInfo)) {
+    startRequest(state.runs, firstScanRequest(state.places));
   }
 
-  state.gamesFolder = gamesFolderOf(state.library, state.libraryPath);
+  state.places.gamesFolder = gamesFolderOf(state.library, state.places.libraryPath);
   for (GameEntry& g : state.library.games) g.colourFraction = initialColourFraction(g.state);
 
   auto& games = state.library.games;
-  state.selectedIndex = 0;
+  state.nav.selectedIndex = 0;
   for (size_t i = 0; i < games.size(); ++i) {
     if (games[i].state == GameState::Built) {
-      state.selectedIndex = static_cast<int>(i);
+      state.nav.selectedIndex = static_cast<int>(i);
       break;
     }
   }
   if (!options.selectId.empty()) {
     for (size_t i = 0; i < games.size(); ++i) {
-      if (games[i].id == options.selectId) state.selectedIndex = static_cast<int>(i);
+      if (games[i].id == options.selectId) state.nav.selectedIndex = static_cast<int>(i);
     }
   }
 
@@ -218,7 +218,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     captureSetUp(state, options);
     run.screenshotFile = options.screenshotFile;
   } else {
-    startKitStatusCheck(state);
+    startKitStatusCheck(state.runs, state.kit);
   }
 
   std::vector<ImGuiKey> keys;
@@ -250,12 +250,12 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
         case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
         case SDL_EVENT_WINDOW_DISPLAY_CHANGED:
         case SDL_EVENT_WINDOW_DISPLAY_SCALE_CHANGED:
-          state.displayScale = windowDisplayScale(state.window);
+          state.appearance.displayScale = windowDisplayScale(state.window);
           break;
         case SDL_EVENT_SYSTEM_THEME_CHANGED:
-          if (state.themeSetting == "system") {
-            state.paletteBase = state.paletteCurrent = themePalette(state.themeSetting, SDL_GetSystemTheme());
-            if (state.uiScale > 0.0f) applyTheme(state);
+          if (state.appearance.themeSetting == "system") {
+            state.appearance.paletteBase = state.appearance.paletteCurrent = themePalette(state.appearance.themeSetting, SDL_GetSystemTheme());
+            if (state.appearance.uiScale > 0.0f) applyTheme(state);
           }
           break;
         case SDL_EVENT_QUIT:
@@ -270,14 +270,14 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
       if (loopWaitMs(view) != 0) {
         // A hidden window draws nothing, but what the workers published is taken in.
         if (!view.visible && rest.published) {
-          takeMainLoopWake(*state.processGate);
+          takeMainLoopWake(*state.runs.processGate);
           foldEngineResults(state);
           rest.published = false;
         }
         continue;
       }
     }
-    takeMainLoopWake(*state.processGate);
+    takeMainLoopWake(*state.runs.processGate);
     handOverControllers(state);
     ImGui_ImplSDLRenderer3_NewFrame();
     ImGui_ImplSDL3_NewFrame();
@@ -297,7 +297,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     ImGui::NewFrame();
     frameStep(state, frameTime);
     ImGui::Render();
-    uint32_t bg = (*state.paletteCurrent)[PalBackground];
+    uint32_t bg = (*state.appearance.paletteCurrent)[PalBackground];
     SDL_SetRenderDrawColor(state.renderer, static_cast<Uint8>(bg >> 24), static_cast<Uint8>(bg >> 16),
                            static_cast<Uint8>(bg >> 8), 255);
     SDL_RenderClear(state.renderer);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/launcher_state.h"
+#include "ui/launcher_state.h"
 
 WindowPlacement placeWindow(int width, int height, float scale, int usableWidth, int usableHeight,
                             const WindowBorders& borders) {
@@ -32,11 +32,11 @@ void fitToDisplay(LauncherState& state, int width, int height) {
   float scale = SDL_GetWindowDisplayScale(window);
   float density = SDL_GetWindowPixelDensity(window);
   if (!(scale > 0.0f) || !(density > 0.0f)) {
-    state.displayScale = 1.0f;
+    state.appearance.displayScale = 1.0f;
   } else {
-    state.displayScale = std::min(std::max(scale / density, 0.5f), 4.0f);
+    state.appearance.displayScale = std::min(std::max(scale / density, 0.5f), 4.0f);
   }
-  const float s = state.displayScale;
+  const float s = state.appearance.displayScale;
   SDL_SetWindowMinimumSize(window, static_cast<int>(std::lroundf(kMinimumWindowWidth * s)),
                            static_cast<int>(std::lroundf(kMinimumWindowHeight * s)));
   if (s <= 1.01f) return;

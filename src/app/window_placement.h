@@ -34,6 +34,6 @@ WindowPlacement placeWindow(int width, int height, float scale, int usableWidth,
 WindowBorders assumedBorders(float scale);
 
 // Interactive mode, right after the window is created: reads the display
-// scale into `state.displayScale`, enlarges and places the window, and sets
+// scale into `state.appearance.displayScale`, enlarges and places the window, and sets
 // its minimum size.
 void fitToDisplay(LauncherState& state, int width, int height);

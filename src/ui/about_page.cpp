@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "app/launcher_state.h"
 #include "kit/build_kit.h"
 #include "ui/font_roles.h"
 #include "ui/frame_rules.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 #include "ui/window_frame.h"
 
 namespace {
@@ -50,8 +50,8 @@ void centredLine(ImFont* font, float size, uint32_t colour, const std::string& t
 }  // namespace
 
 void drawAboutPage(const LauncherState& state) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   const float avail = ImGui::GetContentRegionAvail().x;
   const float c = std::min(avail - 48.0f * s, 640.0f * s);
   const float x = std::max((avail - c) / 2.0f, 24.0f * s);
@@ -59,8 +59,8 @@ void drawAboutPage(const LauncherState& state) {
   ImGui::BeginGroup();
   ImGui::Dummy(ImVec2(0.0f, 18.0f * s));
 
-  centredLine(state.fonts[FontDisplay], std::min(40.0f * s, c / 11.0f), pal[PalText], "KORVANE", x, c);
-  centredLine(state.fonts[FontRegular], 17.0f * s, pal[PalText], "Brakkus (PS3) // Unofficial PC Port", x, c);
+  centredLine(state.appearance.fonts[FontDisplay], std::min(40.0f * s, c / 11.0f), pal[PalText], "KORVANE", x, c);
+  centredLine(state.appearance.fonts[FontRegular], 17.0f * s, pal[PalText], "Brakkus (PS3) // Unofficial PC Port", x, c);
   ImGui::Dummy(ImVec2(0.0f, 4.0f * s));
   const std::string port = state.library.portVersion.empty() ? "unknown" : state.library.portVersion;
   centredLine(roleFont(state, kVersionLineFont), roleSize(state, kVersionLineFont), pal[PalAccentText],
@@ -80,7 +80,7 @@ void drawAboutPage(const LauncherState& state) {
   Card storage;
   beginCard(storage, c);
   factRow(state, storage, "The library and the default folders",
-          storageText(state.libraryPath, state.baseFolder, state.storageFolder), false);
+          storageText(state.places.libraryPath, state.places.baseFolder, state.places.storageFolder), false);
   endCard(state, storage);
 
   ImGui::SetCursorPosX(x);
@@ -93,7 +93,7 @@ void drawAboutPage(const LauncherState& state) {
 
   ImGui::Dummy(ImVec2(0.0f, 6.0f * s));
   ImGui::SetCursorPosX(x);
-  ImGui::PushFont(state.fonts[FontRegular], 14.0f * s);
+  ImGui::PushFont(state.appearance.fonts[FontRegular], 14.0f * s);
   ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(pal[PalMutedText]));
   ImGui::PushTextWrapPos(x + c);
   ImGui::TextUnformatted("Game titles and art belong to their owners. This project is not affiliated with them; it "

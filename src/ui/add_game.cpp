@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "engine/job_slot.h"
 #include "engine/request_keys.h"
@@ -19,6 +18,7 @@
 #include "ui/key_scroll.h"
 #include "ui/kit.h"
 #include "ui/kit_dialog.h"
+#include "ui/launcher_state.h"
 #include "ui/navigation.h"
 #include "ui/page_text.h"
 
@@ -40,7 +40,7 @@ std::string joinedPrograms(const GameEntry& game) {
 }
 
 void drawNeeds(LauncherState& state, const GameEntry& game, bool updateNeeded) {
-  const Palette& pal = *state.paletteCurrent;
+  const Palette& pal = *state.appearance.paletteCurrent;
   std::string disc = "The game's disc (a folder or an ISO)";
   if (!game.titleId.empty()) disc += " (title ID " + game.titleId + ")";
   disc += ". For a digital copy, install it in RPCS3 first; the launcher finds games RPCS3 installed.";
@@ -65,12 +65,12 @@ void drawNeeds(LauncherState& state, const GameEntry& game, bool updateNeeded) {
 }
 
 void caption(const LauncherState& state, const std::string& text) {
-  pageText(state, FontRegular, 15.0f, (*state.paletteCurrent)[PalMutedText], text);
+  pageText(state, FontRegular, 15.0f, (*state.appearance.paletteCurrent)[PalMutedText], text);
 }
 
 void drawProgressView(LauncherState& state, const GameEntry& game, const AddGameView& view, const JobView& job) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   float fraction = 1.0f;
   int current = 5;
   if (view.buildingHere) {
@@ -121,21 +121,21 @@ void drawProgressView(LauncherState& state, const GameEntry& game, const AddGame
   ImGui::Dummy(ImVec2(0.0f, 4.0f * s));
   if (drawButton(state, "Play##d", ButtonPrimary, ImVec2(160.0f * s, 48.0f * s))) {
     closeDrawer(state);
-    startJob(state, "play", game);
+    startJob(state.runs, state.kit, state.places, "play", game);
   }
 }
 
 void drawActionView(LauncherState& state, const GameEntry& game, const AddGameView& view, const JobView& job,
                     bool pathsOk) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   AddGameSetup& setup = state.addGame;
   if (view.changed || view.checking) {
-    ImGui::BeginDisabled(view.checking || !pathsOk || requestBusy(state));
+    ImGui::BeginDisabled(view.checking || !pathsOk || requestBusy(state.runs));
     if (drawButton(state, "Use these files##use", ButtonPrimary, ImVec2(220.0f * s, 48.0f * s))) {
       std::pair<std::string, std::string> first;
       if (queueChangedPaths(setup, view.updateNeeded, first)) {
-        startRequest(state, overrideRequest(state, setup.setupGameId, first.first, first.second));
+        startRequest(state.runs, overrideRequest(state.places, setup.setupGameId, first.first, first.second));
       }
     }
     ImGui::EndDisabled();
@@ -146,13 +146,13 @@ void drawActionView(LauncherState& state, const GameEntry& game, const AddGameVi
     ImGui::Dummy(ImVec2(0.0f, 6.0f * s));
   }
   const std::string failedPrefix = "g|" + game.id + "|";
-  if (state.failedRequestKey.rfind(failedPrefix, 0) == 0 && !state.failedRequestMessage.empty()) {
-    colouredText(state, state.failedRequestMessage, pal[PalErrorText], 15.0f);
+  if (state.runs.failedRequestKey.rfind(failedPrefix, 0) == 0 && !state.runs.failedRequestMessage.empty()) {
+    colouredText(state, state.runs.failedRequestMessage, pal[PalErrorText], 15.0f);
   }
   const bool rebuild = game.state == GameState::Built || game.state == GameState::PortUpdated;
   ImGui::BeginDisabled(!view.canBuild);
   if (drawButton(state, rebuild ? "Rebuild##go" : "Build##go", ButtonPrimary, ImVec2(180.0f * s, 48.0f * s))) {
-    startJob(state, "build", game);
+    startJob(state.runs, state.kit, state.places, "build", game);
   }
   ImGui::EndDisabled();
   BuildLine line = buildLine(game, view, job);
@@ -161,9 +161,9 @@ void drawActionView(LauncherState& state, const GameEntry& game, const AddGameVi
 }
 
 void drawSteps(LauncherState& state, const GameEntry& game) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   AddGameSetup& setup = state.addGame;
-  const JobView job = jobView(state, 0);
+  const JobView job = jobView(state.runs, 0);
   const bool updateNeeded = !game.needsUpdate.empty() || game.state == GameState::WrongVersion;
   const double now = ImGui::GetTime();
   const PathStatus disc = fieldStatus(state, game, PathField::GameFiles,
@@ -172,7 +172,7 @@ void drawSteps(LauncherState& state, const GameEntry& game) {
       updateNeeded ? fieldStatus(state, game, PathField::Update,
                                  pathStatus(field(setup, 1), game.updateFile, "update file"), field(setup, 1), now)
                    : PathStatus{true, ""};
-  const std::string runningKey = requestBusy(state) ? state.currentRequestKey : "";
+  const std::string runningKey = requestBusy(state.runs) ? state.runs.currentRequestKey : "";
   const AddGameView view = addGameView(game, setup, job, runningKey, disc.ok, update.ok);
   const float indent = 36.0f * s;
 
@@ -211,7 +211,7 @@ void drawSteps(LauncherState& state, const GameEntry& game) {
   } else {
     std::snprintf(space, sizeof space, "Space and time are shown here once the files are checked.");
   }
-  colouredText(state, space, (*state.paletteCurrent)[PalText], 15.0f);
+  colouredText(state, space, (*state.appearance.paletteCurrent)[PalText], 15.0f);
   ImGui::Unindent(indent);
 
   ImGui::Dummy(ImVec2(0.0f, 6.0f * s));
@@ -230,19 +230,19 @@ void openAddGame(LauncherState& state, const GameEntry& game) {
   setup.openRequested = true;
   setTextField(setup.pathFields[0], game.discFile);
   setTextField(setup.pathFields[1], game.updateFile);
-  setTextField(setup.pathFields[2], state.gamesFolder + "/" + game.id);
+  setTextField(setup.pathFields[2], state.places.gamesFolder + "/" + game.id);
   setup.rememberedDiscPath = game.discFile;
   setup.rememberedUpdatePath = game.updateFile;
   setup.setupGameId = game.id;
   setup.overrideQueue.clear();
-  resetIdentify(state);
-  identifyNow(state, 0, game.discFile);
-  if (!game.needsUpdate.empty() || game.state == GameState::WrongVersion) identifyNow(state, 1, game.updateFile);
+  resetIdentify(state.runs);
+  identifyNow(state.runs, 0, game.discFile);
+  if (!game.needsUpdate.empty() || game.state == GameState::WrongVersion) identifyNow(state.runs, 1, game.updateFile);
 }
 
 void stepHeader(LauncherState& state, int number, const std::string& title, int mark) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   ImDrawList* dl = ImGui::GetWindowDrawList();
   const ImVec2 p = ImGui::GetCursorScreenPos();
   const float r = 13.0f * s;
@@ -280,10 +280,10 @@ void stepHeader(LauncherState& state, int number, const std::string& title, int 
 }
 
 void pathInput(LauncherState& state, const std::string& id, size_t slot, bool filesAllowed) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   const float buttons = (ImGui::GetStyle().ItemSpacing.x + 92.0f * s) * (filesAllowed ? 2.0f : 1.0f);
   std::array<char, 512>& value = state.addGame.pathFields[slot];
-  ImGui::PushFont(state.fonts[FontRegular], 16.0f * s);
+  ImGui::PushFont(state.appearance.fonts[FontRegular], 16.0f * s);
   ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x - buttons - 2.0f * s);
   ImGui::InputText(id.c_str(), value.data(), value.size());
   const float fieldHeight = ImGui::GetItemRectSize().y;
@@ -292,20 +292,20 @@ void pathInput(LauncherState& state, const std::string& id, size_t slot, bool fi
   ImGui::SameLine();
   if (drawButton(state, std::string(filesAllowed ? "Folder" : "Browse") + "##f" + id, ButtonSecondary,
                  ImVec2(92.0f * s, fieldHeight))) {
-    SDL_ShowOpenFolderDialog(dialogCallback, newDialogRequest(state, dialogSlot, ""), state.window, nullptr, false);
+    SDL_ShowOpenFolderDialog(dialogCallback, newDialogRequest(state.runs, dialogSlot, ""), state.window, nullptr, false);
   }
   if (filesAllowed) {
     ImGui::SameLine();
     if (drawButton(state, "File##g" + id, ButtonSecondary, ImVec2(92.0f * s, fieldHeight))) {
-      SDL_ShowOpenFileDialog(dialogCallback, newDialogRequest(state, dialogSlot, ""), state.window, kDiscFilters, 2,
+      SDL_ShowOpenFileDialog(dialogCallback, newDialogRequest(state.runs, dialogSlot, ""), state.window, kDiscFilters, 2,
                              nullptr, false);
     }
   }
 }
 
 void pathStatusLine(LauncherState& state, const PathStatus& status) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   ImDrawList* dl = ImGui::GetWindowDrawList();
   const ImVec2 p = ImGui::GetCursorScreenPos();
   const float c = 7.0f * s;
@@ -330,17 +330,17 @@ void drawAddGame(LauncherState& state) {
   AddGameSetup& setup = state.addGame;
   if (!setup.drawerOpen) return;
   auto& games = state.library.games;
-  if (state.selectedIndex < 0 || static_cast<size_t>(state.selectedIndex) >= games.size()) {
+  if (state.nav.selectedIndex < 0 || static_cast<size_t>(state.nav.selectedIndex) >= games.size()) {
     setup.drawerOpen = false;
     return;
   }
-  const GameEntry& game = games[static_cast<size_t>(state.selectedIndex)];
+  const GameEntry& game = games[static_cast<size_t>(state.nav.selectedIndex)];
   if (setup.openRequested) {
     ImGui::OpenPopup("add_game");
     setup.openRequested = false;
   }
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const float d = std::min(580.0f * s, std::max(0.56f * display.x, std::min(display.x, 480.0f * s)));
   ImGui::SetNextWindowPos(ImVec2(display.x - d, 0.0f));
@@ -364,7 +364,7 @@ void drawAddGame(LauncherState& state) {
   pageText(state, FontBold, 30.0f, pal[PalText], rebuild ? "Rebuild game" : "Add game");
   ImGui::SameLine(d - 112.0f * s);
   bool close = drawButton(state, "Close", ButtonSecondary, ImVec2(88.0f * s, 0.0f));
-  if (ImGui::IsWindowAppearing() || state.firstFrame) ImGui::SetItemDefaultFocus();
+  if (ImGui::IsWindowAppearing() || state.nav.firstFrame) ImGui::SetItemDefaultFocus();
   // The kit dialog above takes the keys while it is shown.
   const bool keysHere = !state.kit.buildPending;
   close = close || (keysHere && ImGui::IsKeyPressed(ImGuiKey_Escape) && !itemActiveNowOrLastFrame()) ||

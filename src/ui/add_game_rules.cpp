@@ -2,7 +2,7 @@
 
 #include <SDL3/SDL.h>
 
-#include "app/launcher_state.h"
+#include "ui/launcher_state.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "app/launcher_state.h"
 #include "ui/font_roles.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 #include "ui/navigation.h"
 
 namespace {
@@ -43,8 +43,8 @@ bool invisibleButton(LauncherState& state, const std::string& label, ImVec2 size
 
 bool drawButton(LauncherState& state, const std::string& label, int variant, ImVec2 size, int icon,
                 bool selected) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   ImFont* font = roleFont(state, kButtonLabelFont);
   const float fontSize = roleSize(state, kButtonLabelFont);
   std::string_view shown = visibleLabel(label);
@@ -80,7 +80,7 @@ bool drawButton(LauncherState& state, const std::string& label, int variant, ImV
 }
 
 float buttonWidth(const LauncherState& state, const std::string& label, bool hasIcon) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   float w = textSize(roleFont(state, kButtonLabelFont), roleSize(state, kButtonLabelFont), visibleLabel(label)).x;
   if (!(w > 0.0f)) return 38.0f * s;
   return w + 24.0f * s + (hasIcon ? 18.0f * s + 8.0f * s : 0.0f);
@@ -88,17 +88,17 @@ float buttonWidth(const LauncherState& state, const std::string& label, bool has
 
 void drawFocusRing(const LauncherState& state, ImVec2 min, ImVec2 max, float rounding) {
   if (!ImGui::IsItemFocused() || !ImGui::GetCurrentContext()->NavCursorVisible) return;
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   const float pad = 3.0f * s;
   ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x - pad, min.y - pad), ImVec2(max.x + pad, max.y + pad),
-                                      paletteColour((*state.paletteCurrent)[PalAccentText]),
+                                      paletteColour((*state.appearance.paletteCurrent)[PalAccentText]),
                                       rounding + 3.0f * s, ImDrawFlags_None, 2.0f * s);
 }
 
 bool segmentedControl(LauncherState& state, const std::string& id, const std::vector<std::string>& labels,
                       int& selected, float width) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   ImFont* font = roleFont(state, kSegmentLabelFont);
   const float fontSize = roleSize(state, kSegmentLabelFont);
   std::vector<float> widths;
@@ -169,7 +169,7 @@ bool segmentedControl(LauncherState& state, const std::string& id, const std::ve
 bool drawStopRunButton(LauncherState& state, const char* id) {
   // Not greyed out with the controls the busy run disables around it.
   ImGui::BeginDisabled(false);
-  bool pressed = drawButton(state, std::string("Stop") + id, ButtonSecondary, ImVec2(0.0f, 28.0f * state.uiScale));
+  bool pressed = drawButton(state, std::string("Stop") + id, ButtonSecondary, ImVec2(0.0f, 28.0f * state.appearance.uiScale));
   ImGui::EndDisabled();
   return pressed;
 }

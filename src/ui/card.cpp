@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "app/launcher_state.h"
 #include "ui/font_roles.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 
 void beginCard(Card& card, float width) {
   card.drawList = ImGui::GetWindowDrawList();
@@ -24,8 +24,8 @@ void beginRow(Card& card) {
 }
 
 void endCard(const LauncherState& state, Card& card) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   ImDrawList* dl = card.drawList;
   card.splitter.SetCurrentChannel(dl, 0);
   // Whole pixels, so that the outline and the separators are crisp rows.
@@ -39,8 +39,8 @@ void endCard(const LauncherState& state, Card& card) {
 }
 
 void factRow(const LauncherState& state, Card& card, const std::string& title, const std::string& value, bool mono) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   beginRow(card);
   const float tw = card.width - 28.0f * s;
   ImFont* titleFont = roleFont(state, kRowTitleFont);

@@ -2,8 +2,8 @@
 
 #include <SDL3/SDL.h>
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
+#include "ui/launcher_state.h"
 
 namespace {
 
@@ -16,10 +16,10 @@ constexpr int32_t kKeyedSlot = -1;
 }  // namespace
 
 void openFolderChooser(LauncherState& state, const std::string& key) {
-  SDL_ShowOpenFolderDialog(dialogCallback, newDialogRequest(state, kKeyedSlot, key), state.window, nullptr, false);
+  SDL_ShowOpenFolderDialog(dialogCallback, newDialogRequest(state.runs, kKeyedSlot, key), state.window, nullptr, false);
 }
 
 void openProgramChooser(LauncherState& state, const std::string& key) {
-  SDL_ShowOpenFileDialog(dialogCallback, newDialogRequest(state, kKeyedSlot, key), state.window, kProgramFilters,
+  SDL_ShowOpenFileDialog(dialogCallback, newDialogRequest(state.runs, kKeyedSlot, key), state.window, kProgramFilters,
                          2, nullptr, false);
 }

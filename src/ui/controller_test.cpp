@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/launcher_state.h"
 #include "ui/font_roles.h"
-#include "ui/navigation.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
+#include "ui/navigation.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ constexpr Chip kChips[] = {
 
 void wrappedMuted(const LauncherState& state, const char* text) {
   pushFont(state, kCaptionFont);
-  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour((*state.paletteCurrent)[PalMutedText]));
+  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour((*state.appearance.paletteCurrent)[PalMutedText]));
   ImGui::TextWrapped("%s", text);
   ImGui::PopStyleColor();
   ImGui::PopFont();
@@ -85,9 +85,9 @@ void updateControllers(ControllerTest& test) {
 }
 
 void drawChips(const LauncherState& state, SDL_Gamepad* pad) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
-  ImFont* font = state.fonts[FontSemiBold];
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
+  ImFont* font = state.appearance.fonts[FontSemiBold];
   const float size = 15.0f * s;
   ImDrawList* dl = ImGui::GetWindowDrawList();
   const ImVec2 start = ImGui::GetCursorScreenPos();
@@ -124,7 +124,7 @@ void drawControllers(const LauncherState& state, const ControllerTest& test) {
                   axis(SDL_GAMEPAD_AXIS_LEFTX), axis(SDL_GAMEPAD_AXIS_LEFTY), axis(SDL_GAMEPAD_AXIS_RIGHTX),
                   axis(SDL_GAMEPAD_AXIS_RIGHTY));
     pushFont(state, kRowValueMonoFont);
-    ImGui::PushStyleColor(ImGuiCol_Text, paletteColour((*state.paletteCurrent)[PalMutedText]));
+    ImGui::PushStyleColor(ImGuiCol_Text, paletteColour((*state.appearance.paletteCurrent)[PalMutedText]));
     ImGui::TextUnformatted(sticks);
     ImGui::PopStyleColor();
     ImGui::PopFont();
@@ -147,7 +147,7 @@ HoldStep holdStep(ControllerTest& test, uint64_t now, bool bHeld) {
 }
 
 void drawControllerTest(LauncherState& state, Card& card, uint64_t now) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   ControllerTest& test = state.controllerTest;
   test.drawnLastFrame = true;
   beginRow(card);
@@ -183,7 +183,7 @@ void drawControllerTest(LauncherState& state, Card& card, uint64_t now) {
 
 void handOverControllers(LauncherState& state) {
   ControllerTest& t = state.controllerTest;
-  if (t.running && !t.drawnLastFrame && !state.firstFrame) {
+  if (t.running && !t.drawnLastFrame && !state.nav.firstFrame) {
     // The page was left while the test ran.
     t.holdStart = 0;
     t.running = false;

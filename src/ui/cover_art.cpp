@@ -7,11 +7,11 @@
 #include <numbers>
 #include <string>
 
-#include "app/launcher_state.h"
 #include "library/game_status.h"
 #include "ui/accent_palette.h"
 #include "ui/cover_loader.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 #include "ui/starfield.h"
 
 namespace {
@@ -42,7 +42,7 @@ void showCover(ImDrawList* dl, ImVec2 min, ImVec2 max, const GameEntry& game) {
 
 // Paints each corner outside a quarter circle in the card colour.
 void roundCorners(const LauncherState& state, ImDrawList* dl, ImVec2 min, ImVec2 max, float radius, int segments) {
-  ImU32 colour = paletteColour((*state.paletteCurrent)[PalCardBg]);
+  ImU32 colour = paletteColour((*state.appearance.paletteCurrent)[PalCardBg]);
   struct Corner {
     ImVec2 point, centre;
     float from;
@@ -68,7 +68,7 @@ struct Planet {
 };
 
 void drawPlanet(const LauncherState& state, ImDrawList* dl, const Planet& p, float f) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   dl->AddCircleFilled(p.centre, p.radius, paletteColour(fadeColour(kPlanetDisc, f)), p.segments);
   dl->AddCircle(p.centre, p.radius, paletteColour(fadeColour(kPlanetRing, f)), p.segments, 1.5f * s);
   dl->AddCircle(p.centre, p.outerRadius, paletteColour(fadeColour(kOuterRing, f)), p.segments, 1.0f * s);
@@ -103,7 +103,7 @@ void loadCover(LauncherState& state, GameEntry& game, ImVec2 drawn) {
   game.coverTried = true;
   game.coverPending = true;
   queueCover(state, {game.id, file, box});
-  if (state.captureMode) awaitCovers(state, kCaptureCoverWait);
+  if (state.runs.captureMode) awaitCovers(state, kCaptureCoverWait);
 }
 
 CoverUv coverUv(float boxWidth, float boxHeight, int pictureWidth, int pictureHeight) {
@@ -119,7 +119,7 @@ void drawTileArt(const LauncherState& state, ImDrawList* dl, ImVec2 min, ImVec2 
     showCover(dl, min, max, game);
     return;
   }
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   const float h = max.y - min.y;
   const Palette accent = accentPalette(kDarkPalette, game.id);
   dl->PushClipRect(min, max, true);
@@ -134,18 +134,18 @@ void drawTileArt(const LauncherState& state, ImDrawList* dl, ImVec2 min, ImVec2 
              f);
   std::string series = splitTitle(game.title).series;
   if (series.empty()) series = "Brakkus";
-  text(dl, state.fonts[FontSemiBold], 12.0f * s, ImVec2(min.x + 12.0f * s, min.y + 9.6f * s),
+  text(dl, state.appearance.fonts[FontSemiBold], 12.0f * s, ImVec2(min.x + 12.0f * s, min.y + 9.6f * s),
        f > 0.5f ? kTileCaptionBright : accent[PalAccentText], series);
   char year[16];
   std::snprintf(year, sizeof year, "%d", game.year);
-  text(dl, state.fonts[FontRegular], 13.0f * s, ImVec2(min.x + 12.0f * s, max.y - 9.6f * s - 13.0f * s), kTileYear,
+  text(dl, state.appearance.fonts[FontRegular], 13.0f * s, ImVec2(min.x + 12.0f * s, max.y - 9.6f * s - 13.0f * s), kTileYear,
        year);
   dl->PopClipRect();
   roundCorners(state, dl, min, max, 8.0f * s, 6);
 }
 
 void drawPortraitArt(const LauncherState& state, ImDrawList* dl, ImVec2 min, ImVec2 max, const GameEntry& game) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   const float w = max.x - min.x;
   dl->PushClipRect(min, max, true);
   if (shownTexture(game)) {
@@ -164,7 +164,7 @@ void drawPortraitArt(const LauncherState& state, ImDrawList* dl, ImVec2 min, ImV
               1.0f);
 
     TitleParts parts = splitTitle(game.title);
-    ImFont* nameFont = state.fonts[FontBold];
+    ImFont* nameFont = state.appearance.fonts[FontBold];
     const float nameSize = 15.2f * s;
     const float wrap = w - 12.8f * s;
     const float nameHeight = textSize(nameFont, nameSize, parts.name, wrap).y;
@@ -172,7 +172,7 @@ void drawPortraitArt(const LauncherState& state, ImDrawList* dl, ImVec2 min, ImV
     const float bandTop = max.y - 11.2f * s - nameHeight - gap;
     dl->AddRectFilled(ImVec2(min.x, bandTop), max, paletteColour(kPortraitBand));
     const ImVec2 at(min.x + 6.4f * s, bandTop + 2.0f * s);
-    if (!parts.series.empty()) text(dl, state.fonts[FontSemiBold], 9.2f * s, at, accent[PalAccentText], parts.series);
+    if (!parts.series.empty()) text(dl, state.appearance.fonts[FontSemiBold], 9.2f * s, at, accent[PalAccentText], parts.series);
     text(dl, nameFont, nameSize, ImVec2(at.x, at.y + gap), kPortraitTitle, parts.name, wrap);
   }
   dl->PopClipRect();

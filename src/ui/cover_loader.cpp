@@ -8,10 +8,10 @@
 #include <thread>
 #include <utility>
 
-#include "app/launcher_state.h"
 #include "engine/main_wake.h"
 #include "engine/process_runner.h"
 #include "library/game_status.h"
+#include "ui/launcher_state.h"
 #include "ui/png_file.h"
 
 namespace {
@@ -43,7 +43,7 @@ void runWorker(const std::shared_ptr<CoverMailbox>& mailbox, const std::shared_p
 }
 
 void startWorker(LauncherState& state) {
-  std::thread([mailbox = state.coverMailbox, gate = state.processGate] { runWorker(mailbox, gate); }).detach();
+  std::thread([mailbox = state.coverMailbox, gate = state.runs.processGate] { runWorker(mailbox, gate); }).detach();
 }
 
 GameEntry* findGame(LauncherState& state, const std::string& id) {

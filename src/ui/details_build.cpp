@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "engine/job_slot.h"
 #include "ui/accent_palette.h"
 #include "ui/details_parts.h"
 #include "ui/font_roles.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 #include "ui/open_folder.h"
 #include "ui/page_text.h"
 #include "ui/status_chip.h"
@@ -27,8 +27,8 @@ std::string childTitle(const GameEntry& game, const std::string& id) {
 }
 
 void drawProgressRow(LauncherState& state, Card& card, const GameEntry& game, const JobView& job) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   beginRow(card);
   const float top = ImGui::GetCursorScreenPos().y;
   const float x = card.topLeft.x + 14.0f * s;
@@ -72,15 +72,15 @@ void drawProgressRow(LauncherState& state, Card& card, const GameEntry& game, co
   ImGui::BeginDisabled(job.stopRequested);
   if (drawButton(state, job.stopRequested ? "Stopping...##cb" : "Cancel##cb", ButtonSecondary,
                  ImVec2(stopWidth, 38.0f * s))) {
-    requestStop(state);
+    requestStop(state.runs, state.places);
   }
   ImGui::EndDisabled();
   endRow(card, top, groupBottom + 12.0f * s);
 }
 
 void drawResultRow(LauncherState& state, Card& card, const ResultRow& row, bool stopRequested) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   beginRow(card);
   const float top = ImGui::GetCursorScreenPos().y;
   const float x = card.topLeft.x + 14.0f * s;
@@ -104,7 +104,7 @@ void drawResultRow(LauncherState& state, Card& card, const ResultRow& row, bool 
     ImGui::BeginDisabled(stopRequested);
     if (drawButton(state, stopRequested ? "Stopping...##stopg" : "Stop##stopg", ButtonSecondary,
                    ImVec2(buttonW, 38.0f * s))) {
-      requestStop(state);
+      requestStop(state.runs, state.places);
     }
     ImGui::EndDisabled();
   }
@@ -113,15 +113,15 @@ void drawResultRow(LauncherState& state, Card& card, const ResultRow& row, bool 
 
 // The compatibility badge after a title: its width, drawn when `at` is given.
 float compatibilityBadge(const LauncherState& state, const GameEntry& game, const ImVec2* at) {
-  const float s = state.uiScale;
-  auto label = playabilityLabel(game.playability, *state.paletteCurrent, *state.paletteBase);
+  const float s = state.appearance.uiScale;
+  auto label = playabilityLabel(game.playability, *state.appearance.paletteCurrent, *state.appearance.paletteBase);
   std::string text = label ? label->text : "Not built";
-  uint32_t colour = label ? label->colour : (*state.paletteCurrent)[PalMutedText];
+  uint32_t colour = label ? label->colour : (*state.appearance.paletteCurrent)[PalMutedText];
   const ImVec2 size = measureText(state, FontSemiBold, 13.0f, text);
   const ImVec2 box(size.x + 16.0f * s, size.y + 4.0f * s);
   if (at) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    dl->AddRect(*at, ImVec2(at->x + box.x, at->y + box.y), paletteColour((*state.paletteCurrent)[PalBorder]),
+    dl->AddRect(*at, ImVec2(at->x + box.x, at->y + box.y), paletteColour((*state.appearance.paletteCurrent)[PalBorder]),
                 box.y / 2.0f, ImDrawFlags_None, 1.0f);
     drawTextAt(state, FontSemiBold, 13.0f, ImVec2(at->x + 8.0f * s, at->y + 2.0f * s), colour, text);
   }
@@ -129,10 +129,10 @@ float compatibilityBadge(const LauncherState& state, const GameEntry& game, cons
 }
 
 void drawGameRow(LauncherState& state, Card& card, const GameEntry& g, bool anyJob) {
-  const float s = state.uiScale;
-  const Palette* saved = state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette* saved = state.appearance.paletteCurrent;
   const Palette accent = accentPalette(*saved, g.id);
-  state.paletteCurrent = &accent;
+  state.appearance.paletteCurrent = &accent;
   beginRow(card);
   const float top = ImGui::GetCursorScreenPos().y;
   const float x = card.topLeft.x + 14.0f * s;
@@ -181,11 +181,11 @@ void drawGameRow(LauncherState& state, Card& card, const GameEntry& g, bool anyJ
       at.x += buttonWidth(state, button.label, false) + 10.0f * s;
     }
     ImGui::EndDisabled();
-    if (pressed == DetailsAction::Build) startJob(state, "build", g);
+    if (pressed == DetailsAction::Build) startJob(state.runs, state.kit, state.places, "build", g);
     else if (pressed != DetailsAction::None) runDetailsAction(state, g, pressed);
   }
   endRow(card, top, top + height);
-  state.paletteCurrent = saved;
+  state.appearance.paletteCurrent = saved;
 }
 
 }  // namespace
@@ -209,8 +209,8 @@ void drawBuildAndPlay(LauncherState& state, const GameEntry& game, const JobView
 }
 
 void drawLogCard(LauncherState& state, const JobView& job, float c) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   sectionHeader(state, "Log", "The setup engine's output; the full build log stays in the build folder.", c);
   Card card;
   beginCard(card, c);
@@ -235,7 +235,7 @@ void drawLogCard(LauncherState& state, const JobView& job, float c) {
       ImGui::PopStyleColor();
     }
   }
-  if (job.busy || state.captureMode) ImGui::SetScrollHereY(1.0f);
+  if (job.busy || state.runs.captureMode) ImGui::SetScrollHereY(1.0f);
   ImGui::PopStyleVar();
   ImGui::PopFont();
   ImGui::EndChild();

@@ -4,19 +4,19 @@
 
 #include <algorithm>
 
-#include "app/launcher_state.h"
 #include "ui/details_parts.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 #include "ui/page_text.h"
 
 namespace {
 
 // One card at the cursor; returns its bottom.
 float drawFactCard(LauncherState& state, const FactCard& fact, float k) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   ImGui::BeginGroup();
   ImGui::Dummy(ImVec2(0.0f, 10.0f * s));
-  pageText(state, FontBold, 16.0f, (*state.paletteCurrent)[PalText], fact.title);
+  pageText(state, FontBold, 16.0f, (*state.appearance.paletteCurrent)[PalText], fact.title);
   ImGui::Dummy(ImVec2(0.0f, 2.0f * s));
   Card card;
   beginCard(card, k);
@@ -29,7 +29,7 @@ float drawFactCard(LauncherState& state, const FactCard& fact, float k) {
 }  // namespace
 
 void drawFactCards(LauncherState& state, const GameEntry& game, float c) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   const std::vector<FactCard> cards = factCards(game);
   if (c < 820.0f * s) {
     for (const FactCard& fact : cards) drawFactCard(state, fact, c);

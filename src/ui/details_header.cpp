@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "library/play_history.h"
 #include "ui/accent_palette.h"
@@ -15,6 +14,7 @@
 #include "ui/details_parts.h"
 #include "ui/font_roles.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 #include "ui/navigation.h"
 #include "ui/open_folder.h"
 #include "ui/page_text.h"
@@ -23,8 +23,8 @@
 namespace {
 
 void drawManagePopup(LauncherState& state, const GameEntry& game) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   ImGui::PushStyleColor(ImGuiCol_PopupBg, paletteColour(pal[PalPopupBg]));
   ImGui::PushStyleColor(ImGuiCol_Border, paletteColour(pal[PalBorder]));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8.0f * s, 8.0f * s));
@@ -36,19 +36,19 @@ void drawManagePopup(LauncherState& state, const GameEntry& game) {
     ImGui::PopStyleVar();
     return;
   }
-  ImGui::PushFont(state.fonts[FontRegular], 17.0f * s);
+  ImGui::PushFont(state.appearance.fonts[FontRegular], 17.0f * s);
   const ImVec2 size(240.0f * s, 30.0f * s);
   if (ImGui::Selectable("Rebuild", false, ImGuiSelectableFlags_None, size)) {
     std::string message = manageRebuildMessage(game);
     if (message.empty()) openAddGame(state, game);
-    else showToast(state, message);
+    else showToast(state.runs, message);
   }
   if (ImGui::Selectable("Open game folder", false, ImGuiSelectableFlags_None, size)) openGameFolder(state, game);
   ImGui::Selectable("Open saves (not available)", false, ImGuiSelectableFlags_Disabled, size);
   if (ImGui::Selectable("Change game files", false, ImGuiSelectableFlags_None, size)) {
     std::string message = manageFilesMessage(game);
     if (message.empty()) goToPage(state, PageFiles);
-    else showToast(state, message);
+    else showToast(state.runs, message);
   }
   if (ImGui::Selectable("Build log", false, ImGuiSelectableFlags_None, size)) goToPage(state, PageDetails);
   ImGui::Selectable("Remove build (not available)", false, ImGuiSelectableFlags_Disabled, size);
@@ -58,7 +58,7 @@ void drawManagePopup(LauncherState& state, const GameEntry& game) {
 }
 
 void manageButton(LauncherState& state, const GameEntry& game, ImVec2 at) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   ImGui::SetCursorScreenPos(at);
   if (drawButton(state, "Manage##m", ButtonSecondary, ImVec2(0.0f, 42.0f * s))) {
     ImGui::SetNextWindowPos(ImVec2(at.x, ImGui::GetItemRectMax().y + 4.0f * s));
@@ -69,8 +69,8 @@ void manageButton(LauncherState& state, const GameEntry& game, ImVec2 at) {
 
 // The action row from (x0, y) with the available width a; returns its bottom.
 float drawActionRow(LauncherState& state, const GameEntry& game, const JobView& job, float x0, float y, float a) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   const float h = 42.0f * s;
   if (showsStepSentence(game, job)) {
     const float u = std::clamp(a - 120.0f * s, 40.0f * s, 260.0f * s);
@@ -86,7 +86,7 @@ float drawActionRow(LauncherState& state, const GameEntry& game, const JobView& 
     ImGui::BeginDisabled(job.stopRequested);
     if (drawButton(state, job.stopRequested ? "Stopping...##cancel" : "Cancel##cancel", ButtonSecondary,
                    ImVec2(0.0f, h))) {
-      requestStop(state);
+      requestStop(state.runs, state.places);
     }
     ImGui::EndDisabled();
     return y + h;
@@ -111,10 +111,10 @@ float drawActionRow(LauncherState& state, const GameEntry& game, const JobView& 
 }  // namespace
 
 void drawHeaderCard(LauncherState& state, GameEntry& game, const JobView& job, float c) {
-  const float s = state.uiScale;
-  const Palette* saved = state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette* saved = state.appearance.paletteCurrent;
   const Palette accent = accentPalette(*saved, game.id);
-  state.paletteCurrent = &accent;
+  state.appearance.paletteCurrent = &accent;
   const Palette& pal = accent;
 
   const ImVec2 origin = ImGui::GetCursorScreenPos();
@@ -140,7 +140,7 @@ void drawHeaderCard(LauncherState& state, GameEntry& game, const JobView& job, f
   const ImVec2 chipAt = ImGui::GetCursorScreenPos();
   const float chipSize = 18.0f * s;
   drawStatus(state, dl, chipAt, game, chipSize);
-  const ImVec2 label = textSize(state.fonts[FontBold], chipSize, statusLabel(game));
+  const ImVec2 label = textSize(state.appearance.fonts[FontBold], chipSize, statusLabel(game));
   ImGui::Dummy(ImVec2(1.4f * chipSize + label.x, label.y));
   ImGui::Dummy(ImVec2(0.0f, 28.0f * s));
   pageText(state, FontRegular, 16.0f, pal[PalMutedText], statusSentence(game, job), wrapRight);
@@ -172,5 +172,5 @@ void drawHeaderCard(LauncherState& state, GameEntry& game, const JobView& job, f
 
   reserveBlock(origin, Z, bottom);
   ImGui::Dummy(ImVec2(Z, 20.0f * s));
-  state.paletteCurrent = saved;
+  state.appearance.paletteCurrent = saved;
 }

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "engine/job_view.h"
 #include "ui/add_game.h"
 #include "ui/details_parts.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 #include "ui/navigation.h"
 #include "ui/settings_view.h"
 
@@ -22,18 +22,18 @@ void runDetailsAction(LauncherState& state, const GameEntry& game, DetailsAction
   switch (action) {
     case DetailsAction::AddGame: openAddGame(state, game); break;
     case DetailsAction::Build:
-      startJob(state, "build", game);
+      startJob(state.runs, state.kit, state.places, "build", game);
       goToPage(state, PageDetails);
       break;
     case DetailsAction::ShowDetails: goToPage(state, PageDetails); break;
-    case DetailsAction::Play: startJob(state, "play", game); break;
+    case DetailsAction::Play: startJob(state.runs, state.kit, state.places, "play", game); break;
     case DetailsAction::ShowFiles: goToPage(state, PageFiles); break;
     case DetailsAction::None: break;
   }
 }
 
 void drawNoSelection(LauncherState& state) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   const float avail = ImGui::GetContentRegionAvail().x;
   const float m = std::min(avail - 48.0f * s, 760.0f * s);
   ImGui::SetCursorPos(ImVec2(std::max((avail - m) / 2.0f, 24.0f * s), 14.0f * s));
@@ -45,14 +45,14 @@ void drawNoSelection(LauncherState& state) {
 
 void drawDetailsPage(LauncherState& state) {
   auto& games = state.library.games;
-  if (state.selectedIndex < 0 || static_cast<size_t>(state.selectedIndex) >= games.size()) {
+  if (state.nav.selectedIndex < 0 || static_cast<size_t>(state.nav.selectedIndex) >= games.size()) {
     drawNoSelection(state);
     return;
   }
-  GameEntry& game = games[static_cast<size_t>(state.selectedIndex)];
-  refreshJobView(*state.jobSlot, state.detailsJob, kLogLines);
-  const JobView& job = state.detailsJob;
-  const float s = state.uiScale;
+  GameEntry& game = games[static_cast<size_t>(state.nav.selectedIndex)];
+  refreshJobView(*state.runs.jobSlot, state.runs.detailsJob, kLogLines);
+  const JobView& job = state.runs.detailsJob;
+  const float s = state.appearance.uiScale;
   const float avail = ImGui::GetContentRegionAvail().x;
   const float c = std::min(avail - 48.0f * s, 1100.0f * s);
   ImGui::SetCursorPos(ImVec2(std::max((avail - c) / 2.0f, 24.0f * s), 14.0f * s));

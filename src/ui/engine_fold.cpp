@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/launcher_state.h"
 #include "engine/engine_answers.h"
 #include "engine/engine_runs.h"
 #include "engine/identify.h"
@@ -22,6 +21,7 @@
 #include "library/output_folders.h"
 #include "settings/setting_change.h"
 #include "settings/settings_models.h"
+#include "ui/launcher_state.h"
 #include "ui/palette.h"
 
 namespace {
@@ -68,7 +68,7 @@ void foldDialogAnswer(LauncherState& state) {
   std::string key;
   std::string path;
   {
-    DialogMailbox& mailbox = *state.dialogMailbox;
+    DialogMailbox& mailbox = *state.runs.dialogMailbox;
     std::lock_guard<std::mutex> hold(mailbox.lock);
     if (!mailbox.pending) return;
     mailbox.pending = false;
@@ -78,7 +78,7 @@ void foldDialogAnswer(LauncherState& state) {
   }
   if (key.empty()) {
     if (slot >= 0 && slot <= 2) setTextField(state.addGame.pathFields[static_cast<size_t>(slot)], path);
-    if (slot >= 0 && slot <= 1) identifyNow(state, static_cast<size_t>(slot), path);
+    if (slot >= 0 && slot <= 1) identifyNow(state.runs, static_cast<size_t>(slot), path);
     return;
   }
   size_t first = key.find('|');
@@ -88,18 +88,18 @@ void foldDialogAnswer(LauncherState& state) {
   std::string middle = key.substr(first + 1, second - first - 1);
   std::string rest = key.substr(second + 1);
   std::optional<RequestCall> call;
-  if (kind == "ov") call = overrideRequest(state, middle, rest, path);
-  else if (kind == "loc") call = locationRequest(state, middle, path, rest);
-  else if (kind == "unofficial") call = unofficialSetRequest(state, middle, path);
+  if (kind == "ov") call = overrideRequest(state.places, middle, rest, path);
+  else if (kind == "loc") call = locationRequest(state.places, middle, path, rest);
+  else if (kind == "unofficial") call = unofficialSetRequest(state.places, middle, path);
   if (!call) return;
   // A chooser can answer a path cut short; it is shown under its control, not sent.
   SDL_PathInfo info;
   if (!SDL_GetPathInfo(path.c_str(), &info)) {
-    state.failedRequestKey = call->key;
-    state.failedRequestMessage = kChosenPathMissing;
+    state.runs.failedRequestKey = call->key;
+    state.runs.failedRequestMessage = kChosenPathMissing;
     return;
   }
-  startRequest(state, *call);
+  startRequest(state.runs, *call);
 }
 
 // The add-game drawer's fields go back to what the library records for its game.
@@ -116,18 +116,18 @@ void restoreSetupFields(LauncherState& state) {
 
 void foldRequestOutcome(LauncherState& state) {
   RunOutcome run;
-  if (!takeFinishedRun(*state.requestSlot, run)) return;
+  if (!takeFinishedRun(*state.runs.requestSlot, run)) return;
   const std::string& key = run.key;
   std::string& output = run.output;
   const int32_t status = run.status;
-  state.currentRequestKey.clear();
+  state.runs.currentRequestKey.clear();
   AddGameSetup& setup = state.addGame;
   bool setupOverride = !setup.setupGameId.empty() && startsWith(key, "g|" + setup.setupGameId + "|");
   if (run.stopped) {
     // Whatever the engine did before it was ended is read back with the library.
     if (setupOverride) restoreSetupFields(state);
-    state.failedRequestKey = key;
-    state.failedRequestMessage = kStoppedRun;
+    state.runs.failedRequestKey = key;
+    state.runs.failedRequestMessage = kStoppedRun;
     if (key == "s|load") {
       state.settings.loading = false;
       state.settings.error = kStoppedRun;
@@ -141,11 +141,11 @@ void foldRequestOutcome(LauncherState& state) {
   }
 
   if (status == 0 && startsWith(key, "s|")) {
-    readSettingsAnswer(state, output);
+    readSettingsAnswer(state.settings, output);
     return;
   }
   if (status == 0 && startsWith(key, "o|")) {
-    if (readOnlineAnswer(state, output, key != "o|load")) {
+    if (readOnlineAnswer(state.online, state.onlineFields, output, key != "o|load")) {
       if (key == "o|add") {
         setTextField(state.onlineFields.presetName, "");
         setTextField(state.onlineFields.presetAddress, "");
@@ -161,26 +161,26 @@ void foldRequestOutcome(LauncherState& state) {
     if (setupOverride && !setup.overrideQueue.empty()) {
       auto [overrideSlot, path] = std::move(setup.overrideQueue.front());
       setup.overrideQueue.pop_front();
-      startRequest(state, overrideRequest(state, setup.setupGameId, overrideSlot, path));
+      startRequest(state.runs, overrideRequest(state.places, setup.setupGameId, overrideSlot, path));
     }
     return;
   }
   if (setupOverride) restoreSetupFields(state);
-  state.failedRequestKey = key;
-  state.failedRequestMessage = requestFailureMessage(output, status);
+  state.runs.failedRequestKey = key;
+  state.runs.failedRequestMessage = requestFailureMessage(output, status);
   if (key == "s|load") {
     state.settings.loading = false;
-    state.settings.error = state.failedRequestMessage;
+    state.settings.error = state.runs.failedRequestMessage;
   } else if (startsWith(key, "s|")) {
-    startSettingsLoad(state);
+    startSettingsLoad(state.runs, state.places, state.settings);
   } else if (key == "o|load") {
     state.online.loading = false;
-    state.online.error = state.failedRequestMessage;
+    state.online.error = state.runs.failedRequestMessage;
   }
 }
 
 void foldJobOutcome(LauncherState& state) {
-  JobSlot& job = *state.jobSlot;
+  JobSlot& job = *state.runs.jobSlot;
   {
     // A staged capture job keeps its slot for display and is never applied.
     std::lock_guard<std::mutex> hold(job.lock);
@@ -207,7 +207,7 @@ void foldJobOutcome(LauncherState& state) {
   }
   if (kind == "build") {
     reloadLibrary(state);
-    showToast(state, result == 1          ? label + " is built"
+    showToast(state.runs, result == 1          ? label + " is built"
                      : stopped            ? "Build stopped. Build again to continue where it stopped."
                      : firstReason.empty() ? "The build stopped. The log on the Details page says why."
                                            : firstReason);
@@ -216,35 +216,35 @@ void foldJobOutcome(LauncherState& state) {
       state.kit.state = "ready";
       state.kit.release = launcherRelease();
       state.kit.buildPending = false;
-      showToast(state, "The build kit is in place");
+      showToast(state.runs, "The build kit is in place");
       std::string id = std::exchange(state.kit.pendingBuildId, {});
-      if (!id.empty()) startBuildsFor(state, id);
+      if (!id.empty()) startBuildsFor(state.runs, state.kit, state.places, state.library, id);
     } else if (stopped) {
-      showToast(state, "Download stopped. Nothing was installed.");
+      showToast(state.runs, "Download stopped. Nothing was installed.");
     }
   } else {
     // The engine may have recorded the run in the game's play history.
     if (gameExited) reloadLibrary(state);
     if (stopped && gameExited) {
-      showToast(state, label + " was stopped");
+      showToast(state.runs, label + " was stopped");
     } else if (gameExited) {
       char text[160];
       std::snprintf(text, sizeof text, "%s closed (exit code %d)", label.c_str(), gameExitCode);
-      showToast(state, text);
+      showToast(state.runs, text);
     } else {
-      showToast(state, firstReason.empty() ? "The game could not be started." : firstReason);
+      showToast(state.runs, firstReason.empty() ? "The game could not be started." : firstReason);
     }
   }
 }
 
 void foldCheckOutcome(LauncherState& state) {
   RunOutcome run;
-  if (!takeFinishedRun(*state.checkSlot, run)) return;
+  if (!takeFinishedRun(*state.runs.checkSlot, run)) return;
   const std::string& key = run.key;
   const std::string& output = run.output;
   const int32_t status = run.status;
   if (run.stopped) {
-    state.checkResults[key] = {kStoppedRun, (*state.paletteCurrent)[PalMutedText]};
+    state.runs.checkResults[key] = {kStoppedRun, (*state.appearance.paletteCurrent)[PalMutedText]};
     return;
   }
   applyCheckOutcome(state, key, output, status);
@@ -268,19 +268,19 @@ void foldEngineResults(LauncherState& state) {
   foldRequestOutcome(state);
   foldJobOutcome(state);
   foldCheckOutcome(state);
-  foldIdentifyOutcome(state);
+  foldIdentifyOutcome(state.runs);
 }
 
 void reloadLibrary(LauncherState& state) {
-  Library fresh = readLibrary(state.libraryPath);
+  Library fresh = readLibrary(state.places.libraryPath);
   if (!fresh.error.empty()) {
-    showToast(state, "Could not reload the library: " + fresh.error);
+    showToast(state.runs, "Could not reload the library: " + fresh.error);
     return;
   }
   std::vector<GameEntry>& old = state.library.games;
   std::string selectedId;
-  if (state.selectedIndex >= 0 && static_cast<size_t>(state.selectedIndex) < old.size()) {
-    selectedId = old[static_cast<size_t>(state.selectedIndex)].id;
+  if (state.nav.selectedIndex >= 0 && static_cast<size_t>(state.nav.selectedIndex) < old.size()) {
+    selectedId = old[static_cast<size_t>(state.nav.selectedIndex)].id;
   }
   for (GameEntry& entry : fresh.games) {
     entry.colourFraction = initialColourFraction(entry.state);
@@ -293,25 +293,25 @@ void reloadLibrary(LauncherState& state) {
   state.library = std::move(fresh);
   const std::vector<GameEntry>& games = state.library.games;
   for (size_t i = 0; i < games.size(); ++i) {
-    if (games[i].id == selectedId) state.selectedIndex = static_cast<int>(i);
+    if (games[i].id == selectedId) state.nav.selectedIndex = static_cast<int>(i);
   }
-  state.gamesFolder = gamesFolderOf(state.library, state.libraryPath);
+  state.places.gamesFolder = gamesFolderOf(state.library, state.places.libraryPath);
 }
 
 void startReleaseCheck(LauncherState& state, bool automatic) {
-  if (state.releaseApiUrl.empty()) {
-    state.checkResults["upd|check"] = {kNoReleaseAddress, (*state.paletteCurrent)[PalMutedText]};
+  if (state.kit.releaseApiUrl.empty()) {
+    state.runs.checkResults["upd|check"] = {kNoReleaseAddress, (*state.appearance.paletteCurrent)[PalMutedText]};
     return;
   }
-  startCheck(state, automatic ? "upd|auto" : "upd|check", releaseCheckArguments(state));
+  startCheck(state.runs, automatic ? "upd|auto" : "upd|check", releaseCheckArguments(state.kit));
 }
 
 void startSymbolsDownload(LauncherState& state) {
-  if (state.symbolsUrl.empty()) {
-    state.checkResults["sym|get"] = {kNoReleaseAddress, (*state.paletteCurrent)[PalMutedText]};
+  if (state.kit.symbolsUrl.empty()) {
+    state.runs.checkResults["sym|get"] = {kNoReleaseAddress, (*state.appearance.paletteCurrent)[PalMutedText]};
     return;
   }
-  startCheck(state, "sym|get", symbolsArguments(state));
+  startCheck(state.runs, "sym|get", symbolsArguments(state.kit, state.places.baseFolder));
 }
 
 void applyCheckOutcome(LauncherState& state, const std::string& key, const std::string& output, int exitStatus) {
@@ -322,26 +322,26 @@ void applyCheckOutcome(LauncherState& state, const std::string& key, const std::
   bool answered = parseJson(statusText, status, error) && status.kind != JsonValue::Null;
   // A value the reader gave up on must not be looked into.
   if (!answered) status = JsonValue();
-  if (key == "kit|status" && state.library.updateCheckPreference == "on" && !state.captureMode) {
+  if (key == "kit|status" && state.library.updateCheckPreference == "on" && !state.runs.captureMode) {
     startReleaseCheck(state, true);
   }
-  const Palette& palette = *state.paletteCurrent;
+  const Palette& palette = *state.appearance.paletteCurrent;
   if (key == "kit|status") {
     applyKitStatusOutcome(state.kit, answered, status);
   } else if (key == "kit|verify") {
-    state.checkResults["kit|verify"] =
+    state.runs.checkResults["kit|verify"] =
         checkResult(palette, applyKitVerifyOutcome(state.kit, answered, status, reason, exitStatus));
   } else if (key == "upd|auto" || key == "upd|check") {
     ReleaseOutcome outcome = applyReleaseOutcome(state.kit, key, answered, status, reason, exitStatus);
-    if (outcome.note) state.checkResults["upd|check"] = checkResult(palette, *outcome.note);
-    if (!outcome.toast.empty()) showToast(state, outcome.toast);
+    if (outcome.note) state.runs.checkResults["upd|check"] = checkResult(palette, *outcome.note);
+    if (!outcome.toast.empty()) showToast(state.runs, outcome.toast);
   } else if (key == "sym|get") {
-    state.checkResults["sym|get"] = checkResult(palette, symbolsOutcome(reason, exitStatus));
+    state.runs.checkResults["sym|get"] = checkResult(palette, symbolsOutcome(reason, exitStatus));
   }
   if ((key == "kit|status" || key == "kit|verify") && state.kit.state == "ready" && state.kit.buildPending &&
-      !state.kit.pendingBuildId.empty() && !jobBusy(state)) {
+      !state.kit.pendingBuildId.empty() && !jobBusy(state.runs)) {
     state.kit.buildPending = false;
     std::string id = std::exchange(state.kit.pendingBuildId, {});
-    startBuildsFor(state, id);
+    startBuildsFor(state.runs, state.kit, state.places, state.library, id);
   }
 }

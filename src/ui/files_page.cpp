@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "engine/request_keys.h"
 #include "ui/add_game_rules.h"
 #include "ui/details_page.h"
 #include "ui/files_rules.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 #include "ui/open_folder.h"
 #include "ui/page_text.h"
 #include "ui/status_chip.h"
@@ -26,14 +26,14 @@ const SDL_DialogFileFilter kDiscFilters[] = {{"Disc image", "iso"}, {"All files"
 const SDL_DialogFileFilter kProgramFilters[] = {{"Decrypted EBOOT", "elf"}, {"All files", "*"}};
 
 RequestStatus currentRequests(const LauncherState& state) {
-  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage,
-          requestStuck(state)};
+  return {requestBusy(state.runs), state.runs.currentRequestKey, state.runs.failedRequestKey, state.runs.failedRequestMessage,
+          requestStuck(state.runs)};
 }
 
 // The chip after a row title; returns its width.
 float drawChip(const LauncherState& state, ImVec2 at, const FileChip& chip) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   const ImVec2 size = measureText(state, FontSemiBold, 13.0f, chip.text);
   const ImVec2 box(size.x + 16.0f * s, size.y + 4.0f * s);
   ImGui::GetWindowDrawList()->AddRect(at, ImVec2(at.x + box.x, at.y + box.y), paletteColour(pal[PalBorder]),
@@ -60,7 +60,7 @@ std::vector<RowButton> rowButtons(const GameEntry& game, size_t index, bool busy
 }
 
 void openChooser(LauncherState& state, const GameEntry& game, size_t index, bool folder) {
-  void* request = newDialogRequest(state, 0, fileDialogKey(game, index));
+  void* request = newDialogRequest(state.runs, 0, fileDialogKey(game, index));
   if (folder) {
     SDL_ShowOpenFolderDialog(dialogCallback, request, state.window, nullptr, false);
   } else {
@@ -71,8 +71,8 @@ void openChooser(LauncherState& state, const GameEntry& game, size_t index, bool
 
 // Returns whether a request status applies to the row.
 bool drawKindRow(LauncherState& state, Card& card, const GameEntry& game, size_t index, bool attention) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   const RequestStatus requests = currentRequests(state);
   ImGui::PushID(static_cast<int>(index));
   beginRow(card);
@@ -92,8 +92,8 @@ bool drawKindRow(LauncherState& state, Card& card, const GameEntry& game, size_t
   FileLine line = fileLine(game, index, attention, requests);
   const FontSlot face = line.mono ? FontMono : FontRegular;
   const float size = line.mono ? 14.0f : 15.0f;
-  if (line.mono) line.text = ellipsizeLeft(line.text, tw, state.fonts[FontMono], 14.0f * s);
-  if (line.status) line.text = ellipsizeLines(line.text, tw, state.fonts[FontRegular], 15.0f * s);
+  if (line.mono) line.text = ellipsizeLeft(line.text, tw, state.appearance.fonts[FontMono], 14.0f * s);
+  if (line.status) line.text = ellipsizeLines(line.text, tw, state.appearance.fonts[FontRegular], 15.0f * s);
   const ImVec2 titleSize = measureText(state, FontRegular, 17.0f, title);
   const float lineH = measureText(state, face, size, line.text, line.mono ? 0.0f : tw).y;
   const float text = titleSize.y + 2.0f * s + lineH;
@@ -120,7 +120,7 @@ bool drawKindRow(LauncherState& state, Card& card, const GameEntry& game, size_t
     if (row.folderButton && button.label == row.folderButton) openChooser(state, game, index, true);
     else if (row.fileButton && button.label == row.fileButton) openChooser(state, game, index, false);
     else if (button.label == "Open##of") openFolder(state, path);
-    else startRequest(state, clearOverrideRequest(state, game.id, fileKindRow(index).kind));
+    else startRequest(state.runs, clearOverrideRequest(state.places, game.id, fileKindRow(index).kind));
   }
   endRow(card, top, top + height);
   ImGui::PopID();
@@ -130,7 +130,7 @@ bool drawKindRow(LauncherState& state, Card& card, const GameEntry& game, size_t
 // A row of wrapped text in one colour, with an optional button under it.
 void drawNoteRow(LauncherState& state, Card& card, const std::string& text, uint32_t colour,
                  const std::string& buttonLabel, bool buttonDisabled, bool& pressed) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   beginRow(card);
   const float top = ImGui::GetCursorScreenPos().y;
   const float x = card.topLeft.x + 14.0f * s;
@@ -150,8 +150,8 @@ void drawNoteRow(LauncherState& state, Card& card, const std::string& text, uint
 }
 
 void drawHeader(LauncherState& state, const GameEntry& game, float column) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   const float right = ImGui::GetCursorScreenPos().x + column;
   char head[128];
   std::snprintf(head, sizeof head, "%d%s%s", game.year, game.titleId.empty() ? "" : "   ·   ", game.titleId.c_str());
@@ -160,7 +160,7 @@ void drawHeader(LauncherState& state, const GameEntry& game, float column) {
   const ImVec2 chipAt = ImGui::GetCursorScreenPos();
   const float chipSize = 19.0f * s;
   drawStatus(state, ImGui::GetWindowDrawList(), chipAt, game, chipSize);
-  const ImVec2 label = textSize(state.fonts[FontBold], chipSize, statusLabel(game));
+  const ImVec2 label = textSize(state.appearance.fonts[FontBold], chipSize, statusLabel(game));
   ImGui::Dummy(ImVec2(1.4f * chipSize + label.x, label.y));
   ImGui::Dummy(ImVec2(0.0f, 28.0f * s));
   pageText(state, FontRegular, 15.0f, pal[PalMutedText],
@@ -176,13 +176,13 @@ void drawHeader(LauncherState& state, const GameEntry& game, float column) {
 
 void drawFilesPage(LauncherState& state) {
   auto& games = state.library.games;
-  if (state.selectedIndex < 0 || static_cast<size_t>(state.selectedIndex) >= games.size()) {
+  if (state.nav.selectedIndex < 0 || static_cast<size_t>(state.nav.selectedIndex) >= games.size()) {
     drawNoSelection(state);
     return;
   }
-  const GameEntry& game = games[static_cast<size_t>(state.selectedIndex)];
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const GameEntry& game = games[static_cast<size_t>(state.nav.selectedIndex)];
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   const float avail = ImGui::GetContentRegionAvail().x;
   const float column = std::min(avail - 48.0f * s, 1000.0f * s);
   ImGui::SetCursorPos(ImVec2(std::max((avail - column) / 2.0f, 24.0f * s), 14.0f * s));
@@ -190,7 +190,7 @@ void drawFilesPage(LauncherState& state) {
   drawHeader(state, game, column);
 
   const int attention = attentionKind(game, [](const std::string& path) { return pathKind(path) != PathKind::Missing; });
-  const bool busy = requestBusy(state);
+  const bool busy = requestBusy(state.runs);
   Card card;
   beginCard(card, column);
   for (size_t i = 0; i < kFileKindCount; ++i) {
@@ -201,7 +201,7 @@ void drawFilesPage(LauncherState& state) {
       const std::string suggested = suggestedPath(game, i);
       std::string label;
       if (!suggested.empty()) {
-        label = "Use found: " + ellipsizeLeft(suggested, column - 180.0f * s, state.fonts[FontSemiBold], 17.0f * s) +
+        label = "Use found: " + ellipsizeLeft(suggested, column - 180.0f * s, state.appearance.fonts[FontSemiBold], 17.0f * s) +
                 "##usefound";
       }
       drawNoteRow(state, card, game.reason, pal[PalErrorText], label, busy, pressed);
@@ -210,7 +210,7 @@ void drawFilesPage(LauncherState& state) {
       bool unused = false;
       drawNoteRow(state, card, game.programCheckMessage, pal[checkRowEntry(game)], "", false, unused);
     }
-    if (pressed) startRequest(state, clearOverrideRequest(state, game.id, fileKindRow(i).kind));
+    if (pressed) startRequest(state.runs, clearOverrideRequest(state.places, game.id, fileKindRow(i).kind));
   }
   endCard(state, card);
   ImGui::EndGroup();

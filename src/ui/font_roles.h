@@ -3,7 +3,7 @@
 
 #include <imgui.h>
 
-#include "app/launcher_state.h"
+#include "ui/launcher_state.h"
 
 struct FontRole {
   FontSlot face;
@@ -28,11 +28,11 @@ inline constexpr FontRole kVersionLineFont{FontMono, 14.0f};
 inline constexpr FontRole kMessageBubbleFont{FontRegular, 16.0f};
 
 inline ImFont* roleFont(const LauncherState& state, FontRole role) {
-  return state.fonts[static_cast<size_t>(role.face)];
+  return state.appearance.fonts[static_cast<size_t>(role.face)];
 }
 
 // The role's size in pixels at the current scale.
-inline float roleSize(const LauncherState& state, FontRole role) { return role.size * state.uiScale; }
+inline float roleSize(const LauncherState& state, FontRole role) { return role.size * state.appearance.uiScale; }
 
 // Every push names its face and size; pair with ImGui::PopFont.
 inline void pushFont(const LauncherState& state, FontRole role) {

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/launcher_state.h"
-#include "engine/engine_fold.h"
 #include "engine/engine_runs.h"
 #include "ui/cover_loader.h"
+#include "ui/engine_fold.h"
 #include "ui/kit_sheet.h"
+#include "ui/launcher_state.h"
 #include "ui/navigation.h"
 #include "ui/theme.h"
 #include "ui/window_frame.h"
@@ -22,7 +22,7 @@ void drawKitSheetWindow(LauncherState& state) {
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(viewport->Pos);
   ImGui::SetNextWindowSize(viewport->Size);
-  ImGui::PushStyleColor(ImGuiCol_WindowBg, paletteColour((*state.paletteCurrent)[PalBackground]));
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, paletteColour((*state.appearance.paletteCurrent)[PalBackground]));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
   ImGui::Begin("##root", nullptr,
@@ -32,7 +32,7 @@ void drawKitSheetWindow(LauncherState& state) {
   ImGui::End();
   ImGui::PopStyleVar(2);
   ImGui::PopStyleColor();
-  state.firstFrame = false;
+  state.nav.firstFrame = false;
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ void frameStep(LauncherState& state, float frameTime) {
   foldEngineResults(state);
   foldCoverArt(state);
   // A short run that goes on offers its Stop after a while, with no input to draw it.
-  state.frameAskIn = std::min(state.frameAskIn, secondsUntilAStuckRun(state));
+  state.frameAskIn = std::min(state.frameAskIn, secondsUntilAStuckRun(state.runs));
   refreshScale(state);
   if (state.kitSheet) {
     drawKitSheetWindow(state);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/launcher_state.h"
 #include "engine/job_slot.h"
+#include "ui/launcher_state.h"
 
 const char* pageTitle(int page) {
   switch (page) {

@@ -1,6 +1,6 @@
 #include "ui/identify_status.h"
 
-#include "app/launcher_state.h"
+#include "ui/launcher_state.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ PathStatus fieldStatus(LauncherState& state, const GameEntry& game, PathField fi
                        const std::string& value, double now) {
   // Nothing there to read: the line without the engine says all there is.
   if (pathKind(value) == PathKind::Missing) return base;
-  noteIdentifyField(state, static_cast<size_t>(field), value, now);
-  return identifiedStatus(base, value, identifyPending(state.identify, value), identifyAnswer(state.identify, value),
+  noteIdentifyField(state.runs, state.frameAskIn, static_cast<size_t>(field), value, now);
+  return identifiedStatus(base, value, identifyPending(state.runs.identify, value), identifyAnswer(state.runs.identify, value),
                           field, game);
 }

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/launcher_state.h"
+#include "ui/launcher_state.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ float scrollAfter(const ScrollInput& in, const ScrollView& view) {
 void drawKeyScroll(LauncherState& state, size_t firstItem) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const ImGuiID owner = window->ID;
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   // A text field being edited keeps Home, End and the arrows for itself.
   if (ImGui::IsAnyItemActive()) return;
   ScrollInput in;

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/launcher_state.h"
 #include "ui/font_roles.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 
 void reserveBlock(ImVec2 topLeft, float width, float bottom) {
   ImGui::SetCursorScreenPos(topLeft);
@@ -24,8 +24,8 @@ void horizontalRule(ImDrawList* drawList, float x1, float x2, float y, ImU32 col
 }
 
 void progressBar(const LauncherState& state, float width, float fraction) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   const float h = 12.0f * s;
   const ImVec2 p = ImGui::GetCursorScreenPos();
   ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -40,15 +40,15 @@ void progressBar(const LauncherState& state, float width, float fraction) {
 
 bool emptyState(LauncherState& state, int icon, const std::string& title, const std::string& message,
                 const std::string& buttonLabel, float width) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   const float w = width;
   const ImVec2 p = ImGui::GetCursorScreenPos();
   ImDrawList* dl = ImGui::GetWindowDrawList();
   drawIcon(dl, ImVec2(p.x + w / 2.0f, p.y + 30.0f * s + 48.0f * s), 96.0f * s, icon,
            paletteColour(pal[PalMutedText]));
 
-  ImFont* titleFont = state.fonts[FontBold];
+  ImFont* titleFont = state.appearance.fonts[FontBold];
   const float titleSize = 28.0f * s;
   const float titleWrap = w - 40.0f * s;
   const ImVec2 titleBlock = textSize(titleFont, titleSize, title, titleWrap);
@@ -56,7 +56,7 @@ bool emptyState(LauncherState& state, int icon, const std::string& title, const 
   dl->AddText(titleFont, titleSize, ImFloor(ImVec2(p.x + (w - std::min(titleWrap, titleBlock.x)) / 2.0f, titleTop)),
               paletteColour(pal[PalText]), title.data(), title.data() + title.size(), titleWrap);
 
-  ImFont* messageFont = state.fonts[FontRegular];
+  ImFont* messageFont = state.appearance.fonts[FontRegular];
   const float messageSize = 17.0f * s;
   const float m = std::min(w - 40.0f * s, 560.0f * s);
   const ImVec2 messageBlock = textSize(messageFont, messageSize, message, m);

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "engine/job_view.h"
 #include "kit/build_kit.h"
 #include "ui/font_roles.h"
 #include "ui/key_scroll.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 #include "ui/navigation.h"
 
 namespace {
@@ -66,7 +66,7 @@ void dismiss(LauncherState& state) {
 
 void text(const LauncherState& state, FontRole role, int entry, const std::string& value) {
   pushFont(state, role);
-  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour((*state.paletteCurrent)[entry]));
+  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour((*state.appearance.paletteCurrent)[entry]));
   ImGui::TextWrapped("%s", value.c_str());
   ImGui::PopStyleColor();
   ImGui::PopFont();
@@ -132,9 +132,9 @@ KitDialogInput kitDialogInput(LauncherState& state) {
   KitDialogInput in;
   in.kitState = state.kit.state;
   in.kitRelease = state.kit.release;
-  in.kitUrl = state.kitUrl;
-  in.kitAllowLocal = state.kitAllowLocal;
-  const JobView job = jobView(state, 0);
+  in.kitUrl = state.kit.url;
+  in.kitAllowLocal = state.kit.allowLocal;
+  const JobView job = jobView(state.runs, 0);
   in.jobRunning = job.busy;
   in.jobKind = job.kind;
   in.result = job.result;
@@ -153,8 +153,8 @@ void drawKitDialog(LauncherState& state) {
     return;
   }
   if (!ImGui::IsPopupOpen(kPopupId)) ImGui::OpenPopup(kPopupId);
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const float w = std::min(640.0f * s, display.x - 32.0f * s);
   ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
@@ -191,7 +191,7 @@ void drawKitDialog(LauncherState& state) {
   beginCard(card, inner);
   factRow(state, card, "Download", t.download, false);
   factRow(state, card, "From", t.from, false);
-  factRow(state, card, "Address", state.kitUrl, true);
+  factRow(state, card, "Address", state.kit.url, true);
   factRow(state, card, "Checked", t.checked, false);
   endCard(state, card);
   spacer(6.0f * s);
@@ -206,7 +206,7 @@ void drawKitDialog(LauncherState& state) {
     spacer(6.0f * s);
     ImGui::BeginDisabled(t.cancelDisabled);
     if (drawButton(state, t.cancelLabel, ButtonSecondary, ImVec2(buttonWidth(state, "Stopping...", false), 42.0f * s))) {
-      requestStop(state);
+      requestStop(state.runs, state.places);
     }
     preferred = ImGui::GetItemID();
     ImGui::EndDisabled();
@@ -221,7 +221,7 @@ void drawKitDialog(LauncherState& state) {
     ImGui::BeginDisabled(t.mainDisabled);
     if (drawButton(state, t.mainLabel, ButtonPrimary, ImVec2(buttonWidth(state, "Try again", false) + 20.0f * s, 42.0f * s))) {
       if (const GameEntry* record = pendingRecord(state.library, state.kit.pendingBuildId)) {
-        startJob(state, "kit", *record);
+        startJob(state.runs, state.kit, state.places, "kit", *record);
       }
     }
     if (!t.mainDisabled) preferred = ImGui::GetItemID();

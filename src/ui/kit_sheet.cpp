@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/launcher_state.h"
 #include "ui/cover_art.h"
 #include "ui/icons.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 #include "ui/status_chip.h"
 
 namespace {
@@ -19,7 +19,7 @@ struct Sheet {
   LauncherState& state;
   ImVec2 origin;
 
-  ImVec2 at(float x, float y) const { return ImVec2(origin.x + x * state.uiScale, origin.y + y * state.uiScale); }
+  ImVec2 at(float x, float y) const { return ImVec2(origin.x + x * state.appearance.uiScale, origin.y + y * state.appearance.uiScale); }
   void moveTo(float x, float y) const { ImGui::SetCursorScreenPos(at(x, y)); }
 };
 
@@ -33,22 +33,22 @@ void drawChips(const Sheet& sheet, ImDrawList* dl) {
     game.state = s;
     game.needsUpdate = "01.03";
     game.untested = true;
-    drawStatus(sheet.state, dl, sheet.at(16.0f, y), game, 18.0f * sheet.state.uiScale);
+    drawStatus(sheet.state, dl, sheet.at(16.0f, y), game, 18.0f * sheet.state.appearance.uiScale);
     y += 26.0f;
   }
 }
 
 void drawIcons(const Sheet& sheet, ImDrawList* dl) {
-  ImU32 ink = paletteColour((*sheet.state.paletteCurrent)[PalAccentText]);
+  ImU32 ink = paletteColour((*sheet.state.appearance.paletteCurrent)[PalAccentText]);
   for (int icon = IconMenu; icon <= IconSettings; ++icon) {
-    drawIcon(dl, sheet.at(316.0f + static_cast<float>(icon - 1) * 44.0f, 40.0f), 32.0f * sheet.state.uiScale, icon,
+    drawIcon(dl, sheet.at(316.0f + static_cast<float>(icon - 1) * 44.0f, 40.0f), 32.0f * sheet.state.appearance.uiScale, icon,
              ink);
   }
 }
 
 void drawArt(LauncherState& state, const Sheet& sheet, ImDrawList* dl, std::vector<GameEntry>& games) {
   if (games.size() < 4) return;
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   for (size_t i = 0; i < 4; ++i) loadCover(state, games[i], ImVec2(200.0f * s, 60.0f * s));
   for (size_t i = 0; i < 2; ++i) loadCover(state, games[i], ImVec2(104.0f * s, 144.0f * s));
   struct Tile {
@@ -68,11 +68,11 @@ void drawArt(LauncherState& state, const Sheet& sheet, ImDrawList* dl, std::vect
 void drawControls(LauncherState& state, const Sheet& sheet) {
   sheet.moveTo(16, 250);
   emptyState(state, IconLibrary, "No games yet", "Add a folder that holds your game files.", "Add games##empty",
-             260.0f * state.uiScale);
+             260.0f * state.appearance.uiScale);
 
   sheet.moveTo(560, 250);
   Card card;
-  beginCard(card, 380.0f * state.uiScale);
+  beginCard(card, 380.0f * state.appearance.uiScale);
   factRow(state, card, "Disc folder", "/home/player/games/Brakkus Ember Road/PS3_GAME/USRDIR/EBOOT.BIN", true);
   factRow(state, card, "Update", "01.02", false);
   factRow(state, card, "Saves", "", false);
@@ -93,9 +93,9 @@ void drawControls(LauncherState& state, const Sheet& sheet) {
   segmentedControl(state, "size", sizes, chosen, 0.0f);
 
   sheet.moveTo(560, 530);
-  progressBar(state, 380.0f * state.uiScale, 0.4f);
+  progressBar(state, 380.0f * state.appearance.uiScale, 0.4f);
   sheet.moveTo(560, 550);
-  progressBar(state, 380.0f * state.uiScale, 0.004f);
+  progressBar(state, 380.0f * state.appearance.uiScale, 0.004f);
 
   sheet.moveTo(560, 570);
   drawButton(state, "##menu", ButtonSecondary, ImVec2(0, 0), IconMenu);

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "ui/font_roles.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 
 namespace {
 
@@ -74,15 +74,15 @@ std::string ellipsizeLines(const std::string& text, float maxWidth, ImFont* font
 }
 
 void mutedLine(const LauncherState& state, const std::string& text, float size) {
-  ImGui::PushFont(state.fonts[FontRegular], size * state.uiScale);
-  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour((*state.paletteCurrent)[PalMutedText]));
+  ImGui::PushFont(state.appearance.fonts[FontRegular], size * state.appearance.uiScale);
+  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour((*state.appearance.paletteCurrent)[PalMutedText]));
   ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
   ImGui::PopStyleColor();
   ImGui::PopFont();
 }
 
 void colouredText(const LauncherState& state, const std::string& text, uint32_t colour, float size) {
-  ImGui::PushFont(state.fonts[FontRegular], size * state.uiScale);
+  ImGui::PushFont(state.appearance.fonts[FontRegular], size * state.appearance.uiScale);
   ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(colour));
   ImGui::TextWrapped("%s", text.c_str());
   ImGui::PopStyleColor();
@@ -90,8 +90,8 @@ void colouredText(const LauncherState& state, const std::string& text, uint32_t 
 }
 
 void sectionHeader(const LauncherState& state, const std::string& title, const std::string& help, float wrapWidth) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   ImGui::Dummy(ImVec2(0.0f, 10.0f * s));
   pushFont(state, kSectionHeaderFont);
   ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(pal[PalText]));
@@ -123,8 +123,8 @@ StatusText requestStatusText(const std::string& key, const RequestStatus& status
 void requestStatusLine(LauncherState& state, const std::string& key, const RequestStatus& status) {
   StatusText line = requestStatusText(key, status);
   if (line.text.empty()) return;
-  colouredText(state, line.text, (*state.paletteCurrent)[line.entry], kCaptionFont.size);
+  colouredText(state, line.text, (*state.appearance.paletteCurrent)[line.entry], kCaptionFont.size);
   if (status.running && status.stuck && status.runningKey == key && drawStopRunButton(state, "##stopline")) {
-    stopRequest(state);
+    stopRequest(state.runs);
   }
 }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "engine/request_keys.h"
 #include "library/game_status.h"
@@ -16,6 +15,7 @@
 #include "ui/cover_art.h"
 #include "ui/font_roles.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 #include "ui/library_grid.h"
 #include "ui/library_order.h"
 #include "ui/navigation.h"
@@ -28,14 +28,14 @@ constexpr float kMargin = 24.0f;
 constexpr float kGap = 16.0f;
 
 RequestStatus requestStatus(const LauncherState& state) {
-  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage,
-          requestStuck(state)};
+  return {requestBusy(state.runs), state.runs.currentRequestKey, state.runs.failedRequestKey, state.runs.failedRequestMessage,
+          requestStuck(state.runs)};
 }
 
 void wrappedText(const LauncherState& state, ImFont* font, float size, int entry, const std::string& text,
                  float right) {
-  ImGui::PushFont(font, size * state.uiScale);
-  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour((*state.paletteCurrent)[entry]));
+  ImGui::PushFont(font, size * state.appearance.uiScale);
+  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour((*state.appearance.paletteCurrent)[entry]));
   ImGui::PushTextWrapPos(right);
   ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
   ImGui::PopTextWrapPos();
@@ -44,10 +44,10 @@ void wrappedText(const LauncherState& state, ImFont* font, float size, int entry
 }
 
 void drawNoGames(LauncherState& state, float w) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   ImGui::Dummy(ImVec2(0.0f, 30.0f * s));
   ImGui::SetCursorPosX(kMargin * s);
-  ImGui::BeginDisabled(requestBusy(state));
+  ImGui::BeginDisabled(requestBusy(state.runs));
   if (emptyState(state, IconLibrary, "No games added yet",
                  "Choose a folder containing your own game files to get started. Nothing is downloaded.",
                  "Add folder##empty", w)) {
@@ -59,9 +59,9 @@ void drawNoGames(LauncherState& state, float w) {
 }
 
 void drawUnreadable(LauncherState& state, float w, bool firstStart) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   if (firstStart) {
-    wrappedText(state, state.fonts[FontRegular], 15.0f, PalMutedText,
+    wrappedText(state, state.appearance.fonts[FontRegular], 15.0f, PalMutedText,
                 "First start: looking for your games and writing library.json next to the launcher.",
                 kMargin * s + w);
   } else {
@@ -72,15 +72,15 @@ void drawUnreadable(LauncherState& state, float w, bool firstStart) {
 }
 
 void drawHeading(const LauncherState& state, float w) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   const float right = kMargin * s + w;
   ImGui::BeginGroup();
-  wrappedText(state, state.fonts[FontBold], 28.0f, PalText, "Your library", right);
-  wrappedText(state, state.fonts[FontRegular], 15.0f, PalMutedText,
+  wrappedText(state, state.appearance.fonts[FontBold], 28.0f, PalText, "Your library", right);
+  wrappedText(state, state.appearance.fonts[FontRegular], 15.0f, PalMutedText,
               "Your games, files and builds in one place. Open a game to continue setup or launch a build.", right);
   for (const std::string& problem : state.library.scanProblems) {
     ImGui::SetCursorPosX(kMargin * s);
-    wrappedText(state, state.fonts[FontRegular], 15.0f, PalWarningText, problem, right);
+    wrappedText(state, state.appearance.fonts[FontRegular], 15.0f, PalWarningText, problem, right);
   }
   ImGui::EndGroup();
   ImGui::Dummy(ImVec2(0.0f, 8.0f * s));
@@ -90,12 +90,12 @@ void drawHeading(const LauncherState& state, float w) {
 // The filter and the sort never take a focus request: it goes to the selected
 // tile. The sort sits beside the filter when both fit, else under it.
 void drawFilter(LauncherState& state, float w) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   const bool bodyFlag = state.focus.bodyFlag;
   state.focus.bodyFlag = false;
   const std::vector<std::string> filters = filterLabels(state.library.games);
   const std::vector<std::string> sorts = librarySortLabels();
-  segmentedControl(state, "filters", filters, state.libraryFilter, w);
+  segmentedControl(state, "filters", filters, state.nav.libraryFilter, w);
   const float sortWidth = segmentedWidth(state, sorts);
   if (segmentedWidth(state, filters) + kGap * s + sortWidth <= w) {
     ImGui::SameLine(0.0f, kGap * s);
@@ -106,10 +106,10 @@ void drawFilter(LauncherState& state, float w) {
   const LibrarySort stored = librarySortFrom(state.library.librarySortPreference);
   int chosen = static_cast<int>(stored);
   if (segmentedControl(state, "sort", sorts, chosen, std::min(sortWidth, w)) && chosen != static_cast<int>(stored)) {
-    startRequest(state, preferenceRequest(state, "library_sort", librarySortValue(static_cast<LibrarySort>(chosen))));
+    startRequest(state.runs, preferenceRequest(state.places, "library_sort", librarySortValue(static_cast<LibrarySort>(chosen))));
   }
   state.focus.bodyFlag = bodyFlag;
-  if (state.failedRequestKey == "l|library_sort") {
+  if (state.runs.failedRequestKey == "l|library_sort") {
     ImGui::SetCursorPosX(kMargin * s);
     requestStatusLine(state, "l|library_sort", requestStatus(state));
   }
@@ -124,7 +124,7 @@ void findByTyping(LauncherState& state, const std::vector<size_t>& order) {
       io.KeyCtrl || io.KeyAlt || io.KeySuper)
     return;
   const double now = ImGui::GetTime();
-  if (ImGui::IsKeyPressed(ImGuiKey_Escape, false)) state.libraryFind = {};
+  if (ImGui::IsKeyPressed(ImGuiKey_Escape, false)) state.nav.libraryFind = {};
   std::string typed;
   for (int k = ImGuiKey_A; k <= ImGuiKey_Z; ++k) {
     if (ImGui::IsKeyPressed(static_cast<ImGuiKey>(k), false)) typed += static_cast<char>('a' + (k - ImGuiKey_A));
@@ -133,10 +133,10 @@ void findByTyping(LauncherState& state, const std::vector<size_t>& order) {
     if (ImGui::IsKeyPressed(static_cast<ImGuiKey>(k), false)) typed += static_cast<char>('0' + (k - ImGuiKey_0));
   }
   if (typed.empty()) return;
-  addTyped(state.libraryFind, typed, now);
-  const int found = findByTitle(state.library.games, order, state.libraryFilter, state.libraryFind.text);
-  if (found < 0 || found == state.selectedIndex) return;
-  state.selectedIndex = found;
+  addTyped(state.nav.libraryFind, typed, now);
+  const int found = findByTitle(state.library.games, order, state.nav.libraryFilter, state.nav.libraryFind.text);
+  if (found < 0 || found == state.nav.selectedIndex) return;
+  state.nav.selectedIndex = found;
   // The found tile takes the keyboard focus next frame, with its ring shown.
   makeFocusRequest(state.focus, ImGui::GetFrameCount(), true);
 }
@@ -148,11 +148,11 @@ struct TileSize {
 
 void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& job, float percent,
               const PlayClock& now) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   GameEntry& game = state.library.games[static_cast<size_t>(j)];
-  const Palette accent = accentPalette(*state.paletteBase, game.id);
-  const Palette* saved = state.paletteCurrent;
-  state.paletteCurrent = &accent;
+  const Palette accent = accentPalette(*state.appearance.paletteBase, game.id);
+  const Palette* saved = state.appearance.paletteCurrent;
+  state.appearance.paletteCurrent = &accent;
   const Palette& pal = accent;
 
   const ImVec2 p = ImGui::GetCursorScreenPos();
@@ -160,7 +160,7 @@ void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& jo
   // While a request waits, only the selected game's tile may take it.
   FocusRequest& focus = state.focus;
   const bool bodyFlag = focus.bodyFlag;
-  if (focus.state == FocusState::FirstItem && focus.stamp < ImGui::GetFrameCount() && j != state.selectedIndex) {
+  if (focus.state == FocusState::FirstItem && focus.stamp < ImGui::GetFrameCount() && j != state.nav.selectedIndex) {
     focus.bodyFlag = false;
   }
   ImGui::PushStyleColor(ImGuiCol_NavCursor, IM_COL32(0, 0, 0, 0));
@@ -172,16 +172,16 @@ void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& jo
   const bool focused = ImGui::IsItemFocused();
   // The selection follows keyboard and controller moves, not the mouse.
   if (focused && ImGui::GetCurrentContext()->NavCursorVisible && focus.state != FocusState::FirstItem) {
-    state.selectedIndex = j;
+    state.nav.selectedIndex = j;
   }
 
   if (pressed) {
-    state.selectedIndex = j;
+    state.nav.selectedIndex = j;
     goToPage(state, PageDetails);
   }
   // A tile scrolled out of view keeps its item, for navigation, but costs no drawing.
   if (!ImGui::IsItemVisible()) {
-    state.paletteCurrent = saved;
+    state.appearance.paletteCurrent = saved;
     return;
   }
   ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -199,8 +199,8 @@ void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& jo
               paletteColour(pal[PalText]), game.title.data(), game.title.data() + game.title.size(), textWidth);
   drawStatus(state, dl, ImFloor(ImVec2(p.x + 18.0f * s, q.y - 56.0f * s)), game, 14.0f * s);
 
-  const auto label = playabilityLabel(game.playability, pal, *state.paletteBase);
-  ImFont* captionFont = state.fonts[FontRegular];
+  const auto label = playabilityLabel(game.playability, pal, *state.appearance.paletteBase);
+  ImFont* captionFont = state.appearance.fonts[FontRegular];
   std::string caption = tileLastPlayed(game, now);
   if (caption.empty()) caption = "Compatibility: " + (label ? label->text : std::string("Not recorded"));
   const std::string compatibility = ellipsizeLeft(caption, textWidth, captionFont, 13.0f * s);
@@ -213,11 +213,11 @@ void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& jo
   }
   dl->PopClipRect();
   drawFocusRing(state, p, q, 6.0f * s);
-  state.paletteCurrent = saved;
+  state.appearance.paletteCurrent = saved;
 }
 
 void drawGrid(LauncherState& state, float w) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   std::vector<GameEntry>& games = state.library.games;
   const int c = gridColumns(w, s);
   TileSize tile;
@@ -230,14 +230,14 @@ void drawGrid(LauncherState& state, float w) {
   tile.height = titleHeight + 160.0f * s;
 
   const std::vector<size_t> order = libraryOrder(games, librarySortFrom(state.library.librarySortPreference));
-  state.selectedIndex = selectionForFilter(games, order, state.selectedIndex, state.libraryFilter);
+  state.nav.selectedIndex = selectionForFilter(games, order, state.nav.selectedIndex, state.nav.libraryFilter);
   findByTyping(state, order);
-  const BuildJobView job = buildJobView(state);
-  const float percent = jobProgress(state).percent;
+  const BuildJobView job = buildJobView(state.runs);
+  const float percent = jobProgress(state.runs).percent;
   const PlayClock now = playClockNow();
   int k = 0;
   for (size_t j : order) {
-    if (!passesFilter(games[j], state.libraryFilter)) continue;
+    if (!passesFilter(games[j], state.nav.libraryFilter)) continue;
     if (k % c != 0) {
       ImGui::SameLine(0.0f, kGap * s);
     } else {
@@ -250,17 +250,17 @@ void drawGrid(LauncherState& state, float w) {
   }
   if (k == 0) {
     ImGui::SetCursorPosX(kMargin * s);
-    emptyState(state, IconLibrary, "No games here", emptyGridMessage(state.libraryFilter), "", w);
+    emptyState(state, IconLibrary, "No games here", emptyGridMessage(state.nav.libraryFilter), "", w);
   }
 }
 
 }  // namespace
 
 void drawLibraryPage(LauncherState& state) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   ImGui::SetCursorPos(ImVec2(kMargin * s, 22.0f * s));
   const float w = std::max(ImGui::GetContentRegionAvail().x - kMargin * s, 80.0f * s);
-  switch (libraryBlock(state.library, requestBusy(state) ? state.currentRequestKey : std::string())) {
+  switch (libraryBlock(state.library, requestBusy(state.runs) ? state.runs.currentRequestKey : std::string())) {
     case LibraryBlock::NoGames: drawNoGames(state, w); return;
     case LibraryBlock::FirstStart: drawUnreadable(state, w, true); return;
     case LibraryBlock::LoadError: drawUnreadable(state, w, false); return;

@@ -5,11 +5,11 @@
 
 #include <optional>
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "engine/request_keys.h"
 #include "library/output_folders.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 #include "ui/open_folder.h"
 #include "ui/settings_page.h"
 #include "ui/settings_row.h"
@@ -58,11 +58,11 @@ const FolderList kEmulatorFolders{
 
 // The answer comes back through the dialog mailbox under `key`.
 void chooseFolder(LauncherState& state, const std::string& key) {
-  SDL_ShowOpenFolderDialog(dialogCallback, newDialogRequest(state, 0, key), state.window, nullptr, false);
+  SDL_ShowOpenFolderDialog(dialogCallback, newDialogRequest(state.runs, 0, key), state.window, nullptr, false);
 }
 
 void drawFolderList(LauncherState& state, Card& card, const FolderList& list, const std::vector<std::string>& folders) {
-  const Palette& pal = *state.paletteCurrent;
+  const Palette& pal = *state.appearance.paletteCurrent;
   const RequestStatus rs = requestStatusOf(state);
   if (folders.empty()) {
     textRow(state, card, {list.emptyTitle, "", list.emptyHelp, pal[PalMutedText], false});
@@ -91,7 +91,7 @@ void drawFolderList(LauncherState& state, Card& card, const FolderList& list, co
   if (drawButton(state, list.addButton, ButtonSecondary, ImVec2(0, 0), IconPlus)) chooseFolder(state, list.dialogKey);
   ImGui::EndDisabled();
   endSettingRow(card, places);
-  if (removed) startRequest(state, locationRequest(state, list.name, *removed, "--remove"));
+  if (removed) startRequest(state.runs, locationRequest(state.places, list.name, *removed, "--remove"));
 }
 
 void drawFolderListSection(LauncherState& state, const FolderList& list, const std::vector<std::string>& folders,
@@ -110,7 +110,7 @@ void drawFolderListSection(LauncherState& state, const FolderList& list, const s
     bool on = state.library.emulatorAutoSearch;
     ImGui::BeginDisabled(rs.running);
     if (drawSwitch(state, "##rpcs3auto", text.title, on)) {
-      startRequest(state, locationRequest(state, "rpcs3_auto", on ? "true" : "false", ""));
+      startRequest(state.runs, locationRequest(state.places, "rpcs3_auto", on ? "true" : "false", ""));
     }
     ImGui::EndDisabled();
     endSettingRow(card, places);
@@ -128,7 +128,7 @@ void drawLocationSections(LauncherState& state, float columnWidth) {
 }
 
 void drawOutputFolders(LauncherState& state, float columnWidth) {
-  const Palette& pal = *state.paletteCurrent;
+  const Palette& pal = *state.appearance.paletteCurrent;
   const RequestStatus rs = requestStatusOf(state);
   sectionHeader(state, "Folders", "Where the launcher puts what it makes. Each one can go back to its default.",
                 columnWidth);
@@ -137,7 +137,7 @@ void drawOutputFolders(LauncherState& state, float columnWidth) {
   for (const OutputFolder& folder : outputFolders()) {
     ImGui::PushID(folder.name);
     const std::string stored = storedOutputFolder(state.library, folder.name);
-    const std::string defaultPath = defaultOutputFolder(state.libraryPath, folder.subfolder);
+    const std::string defaultPath = defaultOutputFolder(state.places.libraryPath, folder.subfolder);
     StatusText status = requestStatusText(std::string("l|") + folder.name, rs);
     RowText text = !status.text.empty()
                        ? RowText{folder.title, "", status.text, pal[status.entry], false, true}
@@ -158,7 +158,7 @@ void drawOutputFolders(LauncherState& state, float columnWidth) {
     ImGui::SetCursorScreenPos(places.controls[2]);
     ImGui::BeginDisabled(stored.empty() || rs.running);
     if (drawButton(state, "Reset##r", ButtonQuiet, ImVec2(0, 0))) {
-      startRequest(state, locationRequest(state, folder.name, "", "--reset"));
+      startRequest(state.runs, locationRequest(state.places, folder.name, "", "--reset"));
     }
     ImGui::EndDisabled();
     endSettingRow(card, places);

@@ -4,18 +4,18 @@
 
 #include <algorithm>
 
-#include "app/launcher_state.h"
 #include "ui/font_roles.h"
 #include "ui/frame_rules.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 #include "ui/window_frame.h"
 
 void drawMessageBubble(const LauncherState& state, float width, float height) {
   const double now = ImGui::GetTime();
-  const Toast& toast = state.toast;
+  const Toast& toast = state.runs.toast;
   if (!(toast.expiry > now) || toast.text.empty()) return;
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   const float a = bubbleAlpha(toast.expiry, now);
   ImFont* font = roleFont(state, kMessageBubbleFont);
   const float size = roleSize(state, kMessageBubbleFont);

@@ -3,8 +3,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "app/launcher_state.h"
 #include "ui/focus_request.h"
+#include "ui/launcher_state.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ void clearItems(LauncherState& state) {
 }
 
 void goToPage(LauncherState& state, int page) {
-  state.page = page;
-  state.sidebarPage = false;
+  state.nav.page = page;
+  state.nav.sidebarPage = false;
   makeFocusRequest(state.focus, ImGui::GetFrameCount(), ImGui::GetCurrentContext()->NavCursorVisible);
 }
 
@@ -46,8 +46,8 @@ void navigationStartOfFrame(LauncherState& state, int framesDrawn) {
 }
 
 void navigationEndOfFrame(LauncherState& state) {
-  if (state.firstFrame) ImGui::SetNavCursorVisible(true);
-  state.firstFrame = false;
+  if (state.nav.firstFrame) ImGui::SetNavCursorVisible(true);
+  state.nav.firstFrame = false;
   focusEndOfFrame(state.focus);
 }
 
@@ -67,7 +67,7 @@ void keepFocusInDialog(LauncherState& state, size_t firstItem, ImGuiID preferred
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   ImGui::SetFocusID(wanted->id, window);
   ImGui::ScrollToRectEx(window, ImRect(wanted->min, wanted->max), ImGuiScrollFlags_KeepVisibleEdgeY);
-  if (state.firstFrame) ImGui::SetNavCursorVisible(true);
+  if (state.nav.firstFrame) ImGui::SetNavCursorVisible(true);
 }
 
 bool modalShown(const LauncherState& state) { return state.addGame.drawerOpen || state.kit.buildPending; }

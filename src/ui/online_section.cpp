@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "engine/request_keys.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 #include "ui/open_folder.h"
 #include "ui/settings_page.h"
 #include "ui/settings_row.h"
@@ -22,7 +22,7 @@ void drawMethodRow(LauncherState& state, Card& card, const RequestStatus& rs) {
   const OnlineModel& model = state.online;
   const Choice& choice = onlineMethodChoice();
   RowText text = rowWithLine(state, "Online play", requestStatusText("o|method", rs), onlineMethodLine(model.method));
-  const ImVec2 size = segmentedSize(state, choice.labels, card.width - 28.0f * state.uiScale);
+  const ImVec2 size = segmentedSize(state, choice.labels, card.width - 28.0f * state.appearance.uiScale);
   RowPlaces places = beginSettingRow(state, card, text, {size});
   ImGui::SetCursorScreenPos(places.controls[0]);
   int index = onlineMethodSegment(model.method);
@@ -31,12 +31,12 @@ void drawMethodRow(LauncherState& state, Card& card, const RequestStatus& rs) {
   bool pressed = segmentedControl(state, "onlinemethod", choice.labels, index, size.x);
   ImGui::EndDisabled();
   endSettingRow(card, places);
-  if (pressed) startRequest(state, onlineMethodRequest(state, choice.values[static_cast<size_t>(index)]));
+  if (pressed) startRequest(state.runs, onlineMethodRequest(state.places, choice.values[static_cast<size_t>(index)]));
 }
 
 void drawRepsnRow(LauncherState& state, Card& card, const RequestStatus& rs, float c) {
   OnlineFields& fields = state.onlineFields;
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   const float inputWidth = std::min(0.3f * c, 240.0f * s);
   RowText text = rowWithLine(state, "re-psn", requestStatusText("o|repsn", rs),
                              "Server (host or host:port) and your online name (3 to 16 letters, digits, - or _).");
@@ -50,7 +50,7 @@ void drawRepsnRow(LauncherState& state, Card& card, const RequestStatus& rs, flo
   ImGui::SetCursorScreenPos(places.controls[2]);
   ImGui::BeginDisabled(rs.running || (!filled(fields.server.data()) && !filled(fields.name.data())));
   if (drawButton(state, "Save##rs", ButtonSecondary, ImVec2(0, 0))) {
-    startRequest(state, onlineRepsnRequest(state, fields.server.data(), fields.name.data()));
+    startRequest(state.runs, onlineRepsnRequest(state.places, fields.server.data(), fields.name.data()));
   }
   ImGui::EndDisabled();
   endSettingRow(card, places);
@@ -84,13 +84,13 @@ void drawPresetRows(LauncherState& state, Card& card, const RequestStatus& rs) {
   }
   if (!chosen) return;
   const auto& [action, name] = *chosen;
-  startRequest(state, action == Action::Use ? onlinePresetUseRequest(state, name)
-                                            : onlinePresetRemoveRequest(state, name));
+  startRequest(state.runs, action == Action::Use ? onlinePresetUseRequest(state.places, name)
+                                            : onlinePresetRemoveRequest(state.places, name));
 }
 
 void drawAddRow(LauncherState& state, Card& card, const RequestStatus& rs, float c) {
   OnlineFields& fields = state.onlineFields;
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   const float inputWidth = std::min(0.26f * c, 200.0f * s);
   RowText text = rowWithLine(state, state.online.presets.empty() ? "Community server" : "Add a community server",
                              requestStatusText("o|add", rs),
@@ -105,14 +105,14 @@ void drawAddRow(LauncherState& state, Card& card, const RequestStatus& rs, float
   ImGui::SetCursorScreenPos(places.controls[2]);
   ImGui::BeginDisabled(rs.running || !filled(fields.presetName.data()) || !filled(fields.presetAddress.data()));
   if (drawButton(state, "Add##pa", ButtonSecondary, ImVec2(0, 0))) {
-    startRequest(state, onlineAddRequest(state, fields.presetName.data(), fields.presetAddress.data()));
+    startRequest(state.runs, onlineAddRequest(state.places, fields.presetName.data(), fields.presetAddress.data()));
   }
   ImGui::EndDisabled();
   endSettingRow(card, places);
 }
 
 void drawFolderRow(LauncherState& state, Card& card) {
-  RowText text{"Folder", "", state.online.folder, (*state.paletteCurrent)[PalMutedText], true};
+  RowText text{"Folder", "", state.online.folder, (*state.appearance.paletteCurrent)[PalMutedText], true};
   RowPlaces places = beginSettingRow(state, card, text, {buttonSize(state, "Open##of", true)});
   ImGui::SetCursorScreenPos(places.controls[0]);
   // Opening the file shows the folder that holds it, and says so when it is not there.
@@ -125,8 +125,8 @@ void drawFolderRow(LauncherState& state, Card& card) {
 }  // namespace
 
 void drawOnlineSection(LauncherState& state, float columnWidth) {
-  const Palette& pal = *state.paletteCurrent;
-  if (onlineLoadWanted(state.online, requestBusy(state))) startOnlineLoad(state);
+  const Palette& pal = *state.appearance.paletteCurrent;
+  if (onlineLoadWanted(state.online, requestBusy(state.runs))) startOnlineLoad(state.runs, state.places, state.online);
   const RequestStatus rs = requestStatusOf(state);
   sectionHeader(state, "Online",
                 "Shared by every game, in a folder other ports read too. Off by default. The games of this port do "

@@ -2,7 +2,7 @@
 
 #include <SDL3/SDL.h>
 
-#include "app/build_config.h"
+#include "build_config.h"
 
 const char* codeSitePrefix() { return KV_CODE_SITE_PREFIX; }
 const char* releaseSitePrefix() { return KV_RELEASE_SITE_PREFIX; }

@@ -2,13 +2,13 @@
 
 #include <SDL3/SDL.h>
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
+#include "ui/launcher_state.h"
 
 namespace {
 
 void openUrl(LauncherState& state, const std::string& url) {
-  if (!SDL_OpenURL(url.c_str())) showToast(state, std::string("Could not open the folder: ") + SDL_GetError());
+  if (!SDL_OpenURL(url.c_str())) showToast(state.runs, std::string("Could not open the folder: ") + SDL_GetError());
 }
 
 }  // namespace
@@ -40,12 +40,12 @@ std::string folderOfPath(const std::string& path, bool isDirectory) {
 
 void openFolder(LauncherState& state, const std::string& path) {
   if (path.empty()) {
-    showToast(state, "Nothing to open yet");
+    showToast(state.runs, "Nothing to open yet");
     return;
   }
   SDL_PathInfo info;
   if (!SDL_GetPathInfo(path.c_str(), &info)) {
-    showToast(state, "That place does not exist on this PC");
+    showToast(state.runs, "That place does not exist on this PC");
     return;
   }
   openUrl(state, folderUrl(folderOfPath(path, info.type == SDL_PATHTYPE_DIRECTORY)));
@@ -59,12 +59,12 @@ std::string gameFolder(const GameEntry& game) {
 void openGameFolder(LauncherState& state, const GameEntry& game) {
   std::string folder = gameFolder(game);
   if (folder.empty()) {
-    showToast(state, "No folder recorded for this game yet");
+    showToast(state.runs, "No folder recorded for this game yet");
     return;
   }
   SDL_PathInfo info;
   if (!SDL_GetPathInfo(folder.c_str(), &info)) {
-    showToast(state, "That folder does not exist on this PC");
+    showToast(state.runs, "That folder does not exist on this PC");
     return;
   }
   // Encoded like openFolder, so a "#" or "?" in a folder name does not cut the address short.

@@ -9,7 +9,7 @@
 
 void pageText(const LauncherState& state, FontSlot face, float size, uint32_t colour, const std::string& text,
               float wrapRight) {
-  ImGui::PushFont(state.fonts[face], size * state.uiScale);
+  ImGui::PushFont(state.appearance.fonts[face], size * state.appearance.uiScale);
   ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(colour));
   // The wrap position is in window-local space.
   if (wrapRight > 0.0f) ImGui::PushTextWrapPos(wrapRight - ImGui::GetWindowPos().x + ImGui::GetScrollX());
@@ -22,15 +22,15 @@ void pageText(const LauncherState& state, FontSlot face, float size, uint32_t co
 float drawTextAt(const LauncherState& state, FontSlot face, float size, ImVec2 at, uint32_t colour,
                  const std::string& text, float wrapWidth) {
   if (text.empty()) return 0.0f;
-  ImFont* font = state.fonts[face];
-  const float px = size * state.uiScale;
+  ImFont* font = state.appearance.fonts[face];
+  const float px = size * state.appearance.uiScale;
   ImGui::GetWindowDrawList()->AddText(font, px, ImFloor(at), paletteColour(colour), text.data(),
                                       text.data() + text.size(), wrapWidth);
   return textSize(font, px, text, wrapWidth).y;
 }
 
 ImVec2 measureText(const LauncherState& state, FontSlot face, float size, const std::string& text, float wrapWidth) {
-  return textSize(state.fonts[face], size * state.uiScale, text, wrapWidth);
+  return textSize(state.appearance.fonts[face], size * state.appearance.uiScale, text, wrapWidth);
 }
 
 bool rowControlsBelow(float rowWidth, float controlsWidth, float scale) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/launcher_state.h"
+#include "ui/launcher_state.h"
 
 // `size` is logical (scaled here); `colour` is 0xRRGGBBAA; `wrapRight` is a
 // screen x, or 0 for one unwrapped line.

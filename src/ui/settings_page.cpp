@@ -9,14 +9,14 @@
 
 #include <algorithm>
 
-#include "app/build_config.h"
-#include "app/launcher_state.h"
+#include "build_config.h"
 #include "engine/engine_runs.h"
 #include "engine/launcher_checks.h"
 #include "engine/request_keys.h"
 #include "kit/build_kit.h"
 #include "ui/controller_test.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 #include "ui/settings_row.h"
 #include "ui/settings_view.h"
 #include "ui/theme.h"
@@ -26,7 +26,7 @@ namespace {
 RowText checkRow(const LauncherState& state, const std::string& title, const CheckStatus& status,
                  const std::string& ownText) {
   if (status.applies) return {title, "", status.text, status.colour, false};
-  return {title, "", ownText, (*state.paletteCurrent)[PalMutedText], false};
+  return {title, "", ownText, (*state.appearance.paletteCurrent)[PalMutedText], false};
 }
 
 // A row with one switch; returns whether it was clicked, with `value` flipped.
@@ -44,7 +44,7 @@ bool switchRow(LauncherState& state, Card& card, const RowText& text, const std:
 // A row with one segmented control; returns the chosen value when a segment was pressed.
 std::optional<std::string> choiceRow(LauncherState& state, Card& card, const RowText& text, const std::string& id,
                                      const Choice& choice, int current) {
-  const ImVec2 size = segmentedSize(state, choice.labels, card.width - 28.0f * state.uiScale);
+  const ImVec2 size = segmentedSize(state, choice.labels, card.width - 28.0f * state.appearance.uiScale);
   RowPlaces places = beginSettingRow(state, card, text, {size});
   ImGui::SetCursorScreenPos(places.controls[0]);
   int index = current;
@@ -55,17 +55,17 @@ std::optional<std::string> choiceRow(LauncherState& state, Card& card, const Row
 }
 
 void chooseStyle(LauncherState& state, const std::string& value) {
-  if (value == state.themeSetting) return;
-  state.themeSetting = value;
-  state.paletteBase = state.paletteCurrent = themePalette(value, SDL_GetSystemTheme());
+  if (value == state.appearance.themeSetting) return;
+  state.appearance.themeSetting = value;
+  state.appearance.paletteBase = state.appearance.paletteCurrent = themePalette(value, SDL_GetSystemTheme());
   applyTheme(state);
-  startRequest(state, preferenceRequest(state, "theme", value));
+  startRequest(state.runs, preferenceRequest(state.places, "theme", value));
 }
 
 void chooseInterfaceSize(LauncherState& state, const std::string& value) {
-  if (value == state.interfaceSize) return;
-  state.interfaceSize = value;
-  startRequest(state, preferenceRequest(state, "interface_size", value));
+  if (value == state.appearance.interfaceSize) return;
+  state.appearance.interfaceSize = value;
+  startRequest(state.runs, preferenceRequest(state.places, "interface_size", value));
 }
 
 void drawAppearance(LauncherState& state, float c) {
@@ -74,13 +74,13 @@ void drawAppearance(LauncherState& state, float c) {
   Card card;
   beginCard(card, c);
   // Both stay enabled while a request runs: the window changes, the refused request stores nothing.
-  RowText style = rowWithLine(state, "Style", requestStatusText("l|theme", rs), styleLine(state.themeSetting));
-  if (auto v = choiceRow(state, card, style, "style", styleChoice(), styleSegment(state.themeSetting))) {
+  RowText style = rowWithLine(state, "Style", requestStatusText("l|theme", rs), styleLine(state.appearance.themeSetting));
+  if (auto v = choiceRow(state, card, style, "style", styleChoice(), styleSegment(state.appearance.themeSetting))) {
     chooseStyle(state, *v);
   }
   RowText size = rowWithLine(state, "Interface size", requestStatusText("l|interface_size", rs),
                              "Follows your desktop's display scale; this makes text and controls smaller or larger.");
-  if (auto v = choiceRow(state, card, size, "uisize", interfaceSizeChoice(), interfaceSizeSegment(state.interfaceSize))) {
+  if (auto v = choiceRow(state, card, size, "uisize", interfaceSizeChoice(), interfaceSizeSegment(state.appearance.interfaceSize))) {
     chooseInterfaceSize(state, *v);
   }
   endCard(state, card);
@@ -97,14 +97,14 @@ void drawOtherProjects(LauncherState& state, float c) {
       "card at a build you already made; the launcher only starts it. Not supported here. Nothing is downloaded.");
   bool on = state.library.unofficialEnabled;
   if (switchRow(state, card, text, "##unofficial", on, rs.running)) {
-    startRequest(state, switchPreferenceRequest(state, "unofficial", on));
+    startRequest(state.runs, switchPreferenceRequest(state.places, "unofficial", on));
   }
   endCard(state, card);
 }
 
 void drawBuilding(LauncherState& state, float c) {
   const RequestStatus rs = requestStatusOf(state);
-  const bool checkRunning = checkBusy(state);
+  const bool checkRunning = checkBusy(state.runs);
   sectionHeader(state, "Building", "How the launcher builds your games on this PC.", c);
   Card card;
   beginCard(card, c);
@@ -116,14 +116,14 @@ void drawBuilding(LauncherState& state, float c) {
       "uploaded. Takes effect at the next build.");
   bool debugOn = state.library.debugInfoPreference == "on";
   if (switchRow(state, card, debug, "##debuginfo", debugOn, rs.running)) {
-    startRequest(state, switchPreferenceRequest(state, "debug_info", debugOn));
+    startRequest(state.runs, switchPreferenceRequest(state.places, "debug_info", debugOn));
   }
 
   RowText kit = checkRow(state, "Build kit", checkStatus(state, "kit|verify"), kitStateText(state.kit));
   RowPlaces places = beginSettingRow(state, card, kit, {buttonSize(state, "Check files##kv", false)});
   ImGui::SetCursorScreenPos(places.controls[0]);
   ImGui::BeginDisabled(!canCheckKitFiles(state.kit.state, checkRunning));
-  if (drawButton(state, "Check files##kv", ButtonSecondary, ImVec2(0, 0))) startKitFileCheck(state);
+  if (drawButton(state, "Check files##kv", ButtonSecondary, ImVec2(0, 0))) startKitFileCheck(state.runs, state.kit);
   ImGui::EndDisabled();
   endSettingRow(card, places);
 
@@ -132,7 +132,7 @@ void drawBuilding(LauncherState& state, float c) {
                              "project's GitHub release, only when you choose Download. Not needed to play.");
   places = beginSettingRow(state, card, symbols, {buttonSize(state, "Download##sym", false)});
   ImGui::SetCursorScreenPos(places.controls[0]);
-  ImGui::BeginDisabled(checkRunning || state.symbolsUrl.empty());
+  ImGui::BeginDisabled(checkRunning || state.kit.symbolsUrl.empty());
   if (drawButton(state, "Download##sym", ButtonSecondary, ImVec2(0, 0))) startSymbolsDownload(state);
   ImGui::EndDisabled();
   endSettingRow(card, places);
@@ -151,25 +151,25 @@ void drawUpdates(LauncherState& state, float c) {
       "request, no account; nothing about you or your games is sent) and tells you here.");
   bool on = state.library.updateCheckPreference == "on";
   if (switchRow(state, card, check, "##updcheck", on, rs.running)) {
-    startRequest(state, switchPreferenceRequest(state, "update_check", on));
+    startRequest(state.runs, switchPreferenceRequest(state.places, "update_check", on));
   }
 
   const std::string title = std::string("Launcher ") + launcherRelease();
   RowText launcher = checkRow(state, title, checkStatus(state, "upd|check"),
                               "Check once now, without turning the switch on.");
-  const bool pageKnown = !state.releasePageUrl.empty();
+  const bool pageKnown = !state.kit.releasePageUrl.empty();
   std::vector<ImVec2> sizes = {buttonSize(state, "Check now##uc", false)};
   if (pageKnown) sizes.push_back(buttonSize(state, "Open release page##ur", false));
   RowPlaces places = beginSettingRow(state, card, launcher, sizes);
   ImGui::SetCursorScreenPos(places.controls[0]);
-  ImGui::BeginDisabled(checkBusy(state));
+  ImGui::BeginDisabled(checkBusy(state.runs));
   if (drawButton(state, "Check now##uc", ButtonSecondary, ImVec2(0, 0))) startReleaseCheck(state, false);
   ImGui::EndDisabled();
   if (pageKnown) {
     ImGui::SetCursorScreenPos(places.controls[1]);
     if (drawButton(state, "Open release page##ur", ButtonPrimary, ImVec2(0, 0)) &&
-        releasePageAllowed(state.releasePageUrl, KV_RELEASE_SITE_PREFIX)) {
-      SDL_OpenURL(state.releasePageUrl.c_str());
+        releasePageAllowed(state.kit.releasePageUrl, KV_RELEASE_SITE_PREFIX)) {
+      SDL_OpenURL(state.kit.releasePageUrl.c_str());
     }
   }
   endSettingRow(card, places);
@@ -180,7 +180,7 @@ void drawCoverArt(LauncherState& state, float c) {
   sectionHeader(state, "Cover art", "", c);
   Card card;
   beginCard(card, c);
-  RowText text{"Fetch cover art from the internet", "", coverArtLine(), (*state.paletteCurrent)[PalMutedText], false};
+  RowText text{"Fetch cover art from the internet", "", coverArtLine(), (*state.appearance.paletteCurrent)[PalMutedText], false};
   // Nothing is sent, so the switch stays usable while requests run.
   switchRow(state, card, text, "##artfetch", state.coverArtFetch, false);
   endCard(state, card);
@@ -197,11 +197,11 @@ void drawController(LauncherState& state, float c) {
 }  // namespace
 
 CheckStatus checkStatus(LauncherState& state, const std::string& key) {
-  return checkStatusFor(key, runningCheckKey(state), state.checkResults, *state.paletteCurrent, checkStuck(state));
+  return checkStatusFor(key, runningCheckKey(state.runs), state.runs.checkResults, *state.appearance.paletteCurrent, checkStuck(state.runs));
 }
 
 void drawSettingsPage(LauncherState& state) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   const float available = ImGui::GetContentRegionAvail().x;
   const float c = std::min(available - 48.0f * s, 760.0f * s);
   ImGui::SetCursorPos(ImVec2(std::max((available - c) / 2.0f, 24.0f * s), 10.0f * s));

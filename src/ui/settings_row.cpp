@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "ui/font_roles.h"
+#include "ui/launcher_state.h"
 
 namespace {
 
@@ -17,13 +17,13 @@ constexpr FontRole kChipFont{FontSemiBold, 13.0f};
 }  // namespace
 
 RequestStatus requestStatusOf(const LauncherState& state) {
-  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage,
-          requestStuck(state)};
+  return {requestBusy(state.runs), state.runs.currentRequestKey, state.runs.failedRequestKey, state.runs.failedRequestMessage,
+          requestStuck(state.runs)};
 }
 
 RowText rowWithLine(const LauncherState& state, const std::string& title, const StatusText& status,
                     const std::string& ownText, bool ownMono) {
-  const Palette& pal = *state.paletteCurrent;
+  const Palette& pal = *state.appearance.paletteCurrent;
   // An engine's failure text can be anything; each of its lines stays on the row.
   if (!status.text.empty()) return {title, "", status.text, pal[status.entry], false, true};
   return {title, "", ownText, pal[PalMutedText], ownMono};
@@ -31,8 +31,8 @@ RowText rowWithLine(const LauncherState& state, const std::string& title, const 
 
 RowPlaces beginSettingRow(const LauncherState& state, Card& card, const RowText& text,
                           const std::vector<ImVec2>& controlSizes) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   beginRow(card);
   RowPlaces places;
   places.top = ImGui::GetCursorScreenPos();
@@ -124,14 +124,14 @@ void textRow(const LauncherState& state, Card& card, const RowText& text) {
   endSettingRow(card, beginSettingRow(state, card, text, {}));
 }
 
-ImVec2 switchSize(const LauncherState& state) { return ImVec2(48.0f * state.uiScale, 26.0f * state.uiScale); }
+ImVec2 switchSize(const LauncherState& state) { return ImVec2(48.0f * state.appearance.uiScale, 26.0f * state.appearance.uiScale); }
 
 ImVec2 buttonSize(const LauncherState& state, const std::string& label, bool hasIcon) {
-  return ImVec2(buttonWidth(state, label, hasIcon), 38.0f * state.uiScale);
+  return ImVec2(buttonWidth(state, label, hasIcon), 38.0f * state.appearance.uiScale);
 }
 
 float segmentedWidth(const LauncherState& state, const std::vector<std::string>& labels) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   float natural = 6.0f * s;
   for (const std::string& label : labels) {
     natural += textSize(roleFont(state, kSegmentLabelFont), roleSize(state, kSegmentLabelFont), visibleLabel(label)).x +
@@ -141,7 +141,7 @@ float segmentedWidth(const LauncherState& state, const std::vector<std::string>&
 }
 
 ImVec2 segmentedSize(const LauncherState& state, const std::vector<std::string>& labels, float maxWidth) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   float natural = segmentedWidth(state, labels);
   if (natural <= maxWidth) return ImVec2(natural, 40.0f * s);
   // Too narrow for the track: the control becomes a column of buttons.

@@ -7,13 +7,13 @@
 
 #include <algorithm>
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "engine/request_keys.h"
 #include "settings/game_settings.h"
 #include "settings/setting_change.h"
 #include "ui/font_roles.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 #include "ui/navigation.h"
 #include "ui/open_folder.h"
 #include "ui/page_text.h"
@@ -26,7 +26,7 @@ std::vector<std::string> segmentLabels(const SettingDescriptor& d) {
 }
 
 float segmentedWidth(const LauncherState& state, const SettingDescriptor& d) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   float natural = 6.0f * s;
   for (std::string_view label : d.choiceLabels) {
     natural += measureText(state, FontSemiBold, 16.0f, std::string(label)).x + 32.0f * s;
@@ -35,7 +35,7 @@ float segmentedWidth(const LauncherState& state, const SettingDescriptor& d) {
 }
 
 float controlWidth(const LauncherState& state, const SettingDescriptor& d) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   switch (d.kind) {
     case SettingKind::Choice: return segmentedWidth(state, d);
     case SettingKind::Switch: return 48.0f * s;
@@ -46,7 +46,7 @@ float controlWidth(const LauncherState& state, const SettingDescriptor& d) {
 }
 
 float scopeControlsWidth(const LauncherState& state, bool gameScope, bool hasControl) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   if (gameScope) {
     return measureText(state, FontRegular, 15.0f, "Shared").x + 10.0f * s + 48.0f * s + (hasControl ? 20.0f * s : 0.0f);
   }
@@ -56,8 +56,8 @@ float scopeControlsWidth(const LauncherState& state, bool gameScope, bool hasCon
 // The number control: "-", the value box, "+".
 void drawNumber(LauncherState& state, const std::string& scope, const SettingDescriptor& d, const std::string& value,
                 bool disabled) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   const ImVec2 p = ImGui::GetCursorScreenPos();
   std::optional<std::string> send;
   if (drawButton(state, "-##dec", ButtonSecondary, ImVec2(38.0f * s, 38.0f * s))) send = numberStep(d, value, -1);
@@ -69,18 +69,18 @@ void drawNumber(LauncherState& state, const std::string& scope, const SettingDes
               ImDrawFlags_None, 1.0f);
   const std::string shown = formatNumber(numberValue(value));
   const ImVec2 size = measureText(state, FontRegular, 17.0f, shown);
-  ImFont* font = state.fonts[FontRegular];
+  ImFont* font = state.appearance.fonts[FontRegular];
   dl->AddText(font, 17.0f * s, ImFloor(ImVec2(box.x + (64.0f * s - size.x) / 2.0f, box.y + (38.0f * s - size.y) / 2.0f)),
               paletteColour(pal[PalText], alpha), shown.c_str());
   ImGui::SetCursorScreenPos(ImVec2(box.x + 74.0f * s, p.y));
   if (drawButton(state, "+##inc", ButtonSecondary, ImVec2(38.0f * s, 38.0f * s))) send = numberStep(d, value, +1);
-  if (send) sendSetting(state, scope, std::string(d.key), *send);
+  if (send) sendSetting(state.runs, state.places, state.settings, scope, std::string(d.key), *send);
 }
 
 // The row's own control at the cursor, in a band 38 s high; returns its bottom.
 float drawControl(LauncherState& state, const std::string& scope, const SettingDescriptor& d, const std::string& value,
                   bool disabled, float rowWidth) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   const ImVec2 p = ImGui::GetCursorScreenPos();
   ImGui::BeginDisabled(disabled);
   float bottom = p.y + 38.0f * s;
@@ -90,7 +90,7 @@ float drawControl(LauncherState& state, const std::string& scope, const SettingD
       ImGui::SetCursorScreenPos(ImVec2(p.x, p.y - 1.0f * s));
       if (segmentedControl(state, "v", segmentLabels(d), selected, std::max(rowWidth - 28.0f * s, 40.0f * s)) &&
           selected >= 0) {
-        sendSetting(state, scope, std::string(d.key), std::string(d.choiceValues[static_cast<size_t>(selected)]));
+        sendSetting(state.runs, state.places, state.settings, scope, std::string(d.key), std::string(d.choiceValues[static_cast<size_t>(selected)]));
       }
       bottom = std::max(bottom, ImGui::GetCursorScreenPos().y);
       break;
@@ -99,7 +99,7 @@ float drawControl(LauncherState& state, const std::string& scope, const SettingD
       bool on = shownText(d, value) == "On";
       ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + 6.0f * s));
       if (drawSwitch(state, "##v", std::string(d.label), on)) {
-        sendSetting(state, scope, std::string(d.key), std::string(on ? "on" : "off"));
+        sendSetting(state.runs, state.places, state.settings, scope, std::string(d.key), std::string(on ? "on" : "off"));
       }
       break;
     }
@@ -112,36 +112,36 @@ float drawControl(LauncherState& state, const std::string& scope, const SettingD
 
 void drawScopeControls(LauncherState& state, const std::string& scope, const SettingDescriptor& d,
                        const SettingValue& value, bool busy) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   const ImVec2 p = ImGui::GetCursorScreenPos();
   const std::string key(d.key);
   ImGui::BeginDisabled(busy);
   if (scope != kSharedScope) {
     const ImVec2 word = measureText(state, FontRegular, 15.0f, "Shared");
     drawTextAt(state, FontRegular, 15.0f, ImVec2(p.x, p.y + (38.0f * s - word.y) / 2.0f),
-               (*state.paletteCurrent)[PalMutedText], "Shared");
+               (*state.appearance.paletteCurrent)[PalMutedText], "Shared");
     ImGui::SetCursorScreenPos(ImVec2(p.x + word.x + 10.0f * s, p.y + 6.0f * s));
     bool follows = !value.gameHolds;
     if (drawSwitch(state, "##shared_" + key, std::string(d.label) + " (Shared)", follows)) {
-      if (follows) sendSetting(state, scope, key, std::nullopt);
-      else sendSetting(state, scope, key, value.value);
+      if (follows) sendSetting(state.runs, state.places, state.settings, scope, key, std::nullopt);
+      else sendSetting(state.runs, state.places, state.settings, scope, key, value.value);
     }
   } else {
     ImGui::BeginDisabled(!value.sharedHolds);
-    if (drawButton(state, "Reset##r", ButtonQuiet, ImVec2(0.0f, 38.0f * s))) sendSetting(state, scope, key, std::nullopt);
+    if (drawButton(state, "Reset##r", ButtonQuiet, ImVec2(0.0f, 38.0f * s))) sendSetting(state.runs, state.places, state.settings, scope, key, std::nullopt);
     ImGui::EndDisabled();
   }
   ImGui::EndDisabled();
 }
 
 RequestStatus currentRequests(const LauncherState& state) {
-  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage,
-          requestStuck(state)};
+  return {requestBusy(state.runs), state.runs.currentRequestKey, state.runs.failedRequestKey, state.runs.failedRequestMessage,
+          requestStuck(state.runs)};
 }
 
 void drawSettingRow(LauncherState& state, Card& card, const std::string& scope, const SettingDescriptor& d) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   const RequestStatus requests = currentRequests(state);
   const SettingValue value = settingValue(state.settings, scope, d.key);
   const bool gameScope = scope != kSharedScope;
@@ -159,7 +159,7 @@ void drawSettingRow(LauncherState& state, Card& card, const std::string& scope, 
   SettingLine line = settingLine(state.settings, scope, d, requests);
   const FontSlot lineFace = line.mono ? FontMono : FontRegular;
   const float lineSize = line.mono ? 14.0f : 15.0f;
-  if (line.status) line.text = ellipsizeLines(line.text, tw, state.fonts[lineFace], lineSize * s);
+  if (line.status) line.text = ellipsizeLines(line.text, tw, state.appearance.fonts[lineFace], lineSize * s);
   const std::string title(d.label);
   const float titleH = measureText(state, FontRegular, 17.0f, title, tw).y;
   const float lineH = measureText(state, lineFace, lineSize, line.text, tw).y;
@@ -192,8 +192,8 @@ void drawSettingRow(LauncherState& state, Card& card, const std::string& scope, 
 }
 
 void drawFolderRow(LauncherState& state, Card& card) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   beginRow(card);
   const float top = ImGui::GetCursorScreenPos().y;
   const float x = card.topLeft.x + 14.0f * s;
@@ -201,7 +201,7 @@ void drawFolderRow(LauncherState& state, Card& card) {
   const bool below = rowControlsBelow(card.width, buttonW, s);
   const float tw = card.width - 28.0f * s - (below ? 0.0f : buttonW + 14.0f * s);
   const std::string title = "Shared settings folder";
-  const std::string path = ellipsizeLeft(state.settings.sharedFolder, tw, state.fonts[FontMono], 14.0f * s);
+  const std::string path = ellipsizeLeft(state.settings.sharedFolder, tw, state.appearance.fonts[FontMono], 14.0f * s);
   const float titleH = measureText(state, FontRegular, 17.0f, title).y;
   const float text = titleH + 2.0f * s + measureText(state, FontMono, 14.0f, path.empty() ? "A" : path).y;
   float height = below ? 20.0f * s + text + 8.0f * s + 38.0f * s : std::max(20.0f * s + std::max(text, 38.0f * s), 54.0f * s);
@@ -218,8 +218,8 @@ void drawFolderRow(LauncherState& state, Card& card) {
 
 // The one-row card of a view that has no settings to show yet.
 void drawWaitingCard(LauncherState& state, float width) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   Card card;
   beginCard(card, width);
   if (state.settings.error.empty()) {
@@ -245,8 +245,8 @@ void drawWaitingCard(LauncherState& state, float width) {
 }  // namespace
 
 bool drawSwitch(LauncherState& state, const std::string& id, const std::string& label, bool& value) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   const ImVec2 p = ImGui::GetCursorScreenPos();
   const ImVec2 size(48.0f * s, 26.0f * s);
   ImGui::PushStyleColor(ImGuiCol_NavCursor, IM_COL32(0, 0, 0, 0));
@@ -276,7 +276,7 @@ void drawSettingsView(LauncherState& state, const std::string& scope, float widt
                             "window's place stays with each game.",
                 width);
   if (!state.settings.loaded) {
-    if (settingsLoadWanted(state.settings, requestBusy(state))) startSettingsLoad(state);
+    if (settingsLoadWanted(state.settings, requestBusy(state.runs))) startSettingsLoad(state.runs, state.places, state.settings);
     drawWaitingCard(state, width);
     return;
   }

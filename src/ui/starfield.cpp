@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/launcher_state.h"
+#include "ui/launcher_state.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ std::vector<Star> starfieldStars(ImVec2 min, ImVec2 max, uint32_t seed, int coun
 
 void starfield(const LauncherState& state, ImDrawList* drawList, ImVec2 min, ImVec2 max, uint32_t seed, int count,
                float f) {
-  for (const Star& star : starfieldStars(min, max, seed, count, f, state.uiScale)) {
+  for (const Star& star : starfieldStars(min, max, seed, count, f, state.appearance.uiScale)) {
     drawList->AddCircleFilled(star.centre, star.radius, paletteColour(star.colour), 6);
   }
 }

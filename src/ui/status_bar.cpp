@@ -3,16 +3,16 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "ui/font_roles.h"
 #include "ui/frame_rules.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 #include "ui/window_frame.h"
 
 void drawStatusBar(LauncherState& state, float width, float height) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   ImDrawList* dl = ImGui::GetWindowDrawList();
   const ImVec2 origin = ImGui::GetWindowPos();
   const float top = origin.y + height - 36.0f * s;
@@ -23,9 +23,9 @@ void drawStatusBar(LauncherState& state, float width, float height) {
   const float countsSize = roleSize(state, kStatusCountsFont);
   ImFont* hintFont = roleFont(state, kStatusHintFont);
   const float hintSize = roleSize(state, kStatusHintFont);
-  const BuildJobView job = buildJobView(state);
+  const BuildJobView job = buildJobView(state.runs);
   const std::string left = buildCountText(state.library.games);
-  const std::string queue = queueText(job, jobProgress(state));
+  const std::string queue = queueText(job, jobProgress(state.runs));
   const ImVec2 leftSize = textSize(countsFont, countsSize, left);
   const ImVec2 queueSize = textSize(countsFont, countsSize, queue);
   const ImVec2 hintBox = textSize(hintFont, hintSize, kKeyHint);
@@ -38,8 +38,8 @@ void drawStatusBar(LauncherState& state, float width, float height) {
     dl->AddText(countsFont, countsSize, ImFloor(ImVec2(origin.x + layout.queueX, centredY(queueSize.y))),
                 paletteColour(pal[job.busy ? PalAccentText : PalMutedText]), queue.c_str());
   }
-  const bool request = requestStuck(state);
-  if (request || checkStuck(state)) {
+  const bool request = requestStuck(state.runs);
+  if (request || checkStuck(state.runs)) {
     // In the hint's place, which it needs more: the one way out of a run that may never end.
     const ImVec2 stuckSize = textSize(countsFont, countsSize, kStillWorking);
     const float x = origin.x + 20.0f * s + leftSize.x + 40.0f * s;
@@ -47,8 +47,8 @@ void drawStatusBar(LauncherState& state, float width, float height) {
                 kStillWorking);
     ImGui::SetCursorScreenPos(ImVec2(x + stuckSize.x + 12.0f * s, top + 4.0f * s));
     if (drawStopRunButton(state, "##stopbar")) {
-      if (request) stopRequest(state);
-      else stopCheck(state);
+      if (request) stopRequest(state.runs);
+      else stopCheck(state.runs);
     }
   } else if (layout.hintShown) {
     dl->AddText(hintFont, hintSize, ImFloor(ImVec2(origin.x + layout.hintX, centredY(hintBox.y))),

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/launcher_state.h"
 #include "library/game_status.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 
 namespace {
 
@@ -89,14 +89,14 @@ void drawStatusIcon(const Chip& k, GameState state, const Palette& current, floa
 
 void drawStatus(LauncherState& state, ImDrawList* drawList, ImVec2 topLeft, const GameEntry& game,
                 float size) {
-  const Palette& current = *state.paletteCurrent;
-  ImFont* font = state.fonts[FontBold];
+  const Palette& current = *state.appearance.paletteCurrent;
+  ImFont* font = state.appearance.fonts[FontBold];
   std::string label = statusLabel(game);
   ImVec2 labelSize = textSize(font, size, label);
   float d = size / 2.0f;
   float h = 0.86f * d;
   Chip chip{drawList, ImVec2(topLeft.x + d, topLeft.y + labelSize.y / 2.0f), h, std::max(0.17f * h, 1.5f),
-            paletteColour(iconColour(game.state, *state.paletteBase))};
+            paletteColour(iconColour(game.state, *state.appearance.paletteBase))};
   drawStatusIcon(chip, game.state, current, static_cast<float>(ImGui::GetTime()));
   if (game.state == GameState::Building) state.frameAskIn = std::min(state.frameAskIn, kSpinnerFrame);
   drawList->AddText(font, size, ImVec2(topLeft.x + 1.4f * size, topLeft.y), paletteColour(current[PalText]),

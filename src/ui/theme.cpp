@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/launcher_state.h"
+#include "ui/launcher_state.h"
 
 const Palette* themePalette(const std::string& themeSetting, SDL_SystemTheme systemTheme) {
   if (themeSetting == "light") return &kLightPalette;
@@ -20,8 +20,8 @@ float interfaceSizeFactor(const std::string& interfaceSize) {
 }
 
 void applyTheme(LauncherState& state) {
-  const float s = state.uiScale;
-  const Palette& p = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& p = *state.appearance.paletteCurrent;
   ImGuiStyle& style = ImGui::GetStyle();
   style = ImGuiStyle();
   style.ScaleAllSizes(s);
@@ -89,9 +89,9 @@ void applyTheme(LauncherState& state) {
 }
 
 void refreshScale(LauncherState& state) {
-  float wanted = interfaceSizeFactor(state.interfaceSize) * state.displayScale;
-  if (std::fabs(wanted - state.uiScale) > 0.01f) {
-    state.uiScale = wanted;
+  float wanted = interfaceSizeFactor(state.appearance.interfaceSize) * state.appearance.displayScale;
+  if (std::fabs(wanted - state.appearance.uiScale) > 0.01f) {
+    state.appearance.uiScale = wanted;
     applyTheme(state);
   }
 }

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "engine/request_keys.h"
 #include "ui/choosers.h"
 #include "ui/font_roles.h"
 #include "ui/kit.h"
+#include "ui/launcher_state.h"
 #include "ui/library_grid.h"
 #include "ui/library_page.h"
 #include "ui/open_address.h"
@@ -31,21 +31,21 @@ constexpr TextRole kExe{FontMono, 13.0f};
 constexpr TextRole kWarning{FontRegular, 13.0f};
 
 float heightOf(const LauncherState& state, TextRole role, const std::string& text, float wrap) {
-  return textSize(state.fonts[role.face], role.size * state.uiScale, text, wrap).y;
+  return textSize(state.appearance.fonts[role.face], role.size * state.appearance.uiScale, text, wrap).y;
 }
 
 // Draws wrapped text at `y` and returns its bottom.
 float textAt(const LauncherState& state, TextRole role, uint32_t colour, const std::string& text, float x, float y,
              float wrap) {
-  ImGui::GetWindowDrawList()->AddText(state.fonts[role.face], role.size * state.uiScale, ImFloor(ImVec2(x, y)),
+  ImGui::GetWindowDrawList()->AddText(state.appearance.fonts[role.face], role.size * state.appearance.uiScale, ImFloor(ImVec2(x, y)),
                                       paletteColour(colour), text.data(), text.data() + text.size(), wrap);
   return y + heightOf(state, role, text, wrap);
 }
 
 void drawBadge(const LauncherState& state, ImVec2 at) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
-  ImFont* font = state.fonts[FontSemiBold];
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
+  ImFont* font = state.appearance.fonts[FontSemiBold];
   const float size = 13.0f * s;
   const ImVec2 word = textSize(font, size, "Unofficial");
   const ImVec2 end(at.x + word.x + 20.0f * s, at.y + 22.0f * s);
@@ -58,24 +58,24 @@ void drawBadge(const LauncherState& state, ImVec2 at) {
 
 void act(LauncherState& state, const UnofficialProject& project, UnofficialAction action) {
   switch (action) {
-    case UnofficialAction::Stop: requestStop(state); break;
+    case UnofficialAction::Stop: requestStop(state.runs, state.places); break;
     case UnofficialAction::Play: {
       GameEntry record;
       record.id = project.id;
       record.title = project.title;
-      startJob(state, "play", record);
+      startJob(state.runs, state.kit, state.places, "play", record);
       break;
     }
     case UnofficialAction::ChooseExe: openProgramChooser(state, "unofficial|" + project.id + "|exe"); break;
-    case UnofficialAction::Forget: startRequest(state, unofficialClearRequest(state, project.id)); break;
+    case UnofficialAction::Forget: startRequest(state.runs, unofficialClearRequest(state.places, project.id)); break;
     case UnofficialAction::ProjectPage: openAddressUnder(project.url, codeSitePrefix()); break;
   }
 }
 
 void drawCard(LauncherState& state, const UnofficialProject& project, float width, float height,
               const BuildJobView& job, const RequestStatus& requests) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   const UnofficialCardView view = unofficialCardView(project, job, requests);
   const ImVec2 p = ImGui::GetCursorScreenPos();
   const ImVec2 q(p.x + width, p.y + height);
@@ -90,7 +90,7 @@ void drawCard(LauncherState& state, const UnofficialProject& project, float widt
   y = textAt(state, kProjectLine, pal[PalMutedText], unofficialCaption(project), x, y + 4.0f * s, wrap);
   y = textAt(state, kStatus, pal[view.statusEntry], view.status, x, y + 8.0f * s, wrap);
   if (view.showExe) {
-    const std::string exe = ellipsizeLeft(project.exe, wrap, state.fonts[kExe.face], kExe.size * s);
+    const std::string exe = ellipsizeLeft(project.exe, wrap, state.appearance.fonts[kExe.face], kExe.size * s);
     textAt(state, kExe, pal[PalMutedText], exe, x, y + 4.0f * s, wrap);
     y += 4.0f * s + 19.5f * s;
   }
@@ -119,18 +119,18 @@ void drawCard(LauncherState& state, const UnofficialProject& project, float widt
 }  // namespace
 
 void drawUnofficialGroup(LauncherState& state, float w) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   const float left = 24.0f * s;
   ImGui::Dummy(ImVec2(0.0f, 24.0f * s));
   ImGui::SetCursorPosX(left);
-  const Palette& pal = *state.paletteCurrent;
-  ImGui::PushFont(state.fonts[FontBold], 22.0f * s);
+  const Palette& pal = *state.appearance.paletteCurrent;
+  ImGui::PushFont(state.appearance.fonts[FontBold], 22.0f * s);
   ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(pal[PalText]));
   ImGui::TextUnformatted("Unofficial (other projects)");
   ImGui::PopStyleColor();
   ImGui::PopFont();
   ImGui::SetCursorPosX(left);
-  ImGui::PushFont(state.fonts[FontRegular], 15.0f * s);
+  ImGui::PushFont(state.appearance.fonts[FontRegular], 15.0f * s);
   ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(pal[PalMutedText]));
   ImGui::PushTextWrapPos(left + w);
   ImGui::TextUnformatted(
@@ -145,9 +145,9 @@ void drawUnofficialGroup(LauncherState& state, float w) {
   const int c = gridColumns(w, s);
   const float u = (w - static_cast<float>(c - 1) * kGap * s) / static_cast<float>(c);
   const float wrap = u - 36.0f * s;
-  const BuildJobView job = buildJobView(state);
-  const RequestStatus requests{requestBusy(state), state.currentRequestKey, state.failedRequestKey,
-                               state.failedRequestMessage, requestStuck(state)};
+  const BuildJobView job = buildJobView(state.runs);
+  const RequestStatus requests{requestBusy(state.runs), state.runs.currentRequestKey, state.runs.failedRequestKey,
+                               state.runs.failedRequestMessage, requestStuck(state.runs)};
   float height = 0.0f;
   for (const UnofficialProject& project : projects) {
     const UnofficialCardView view = unofficialCardView(project, job, requests);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "app/launcher_state.h"
 #include "engine/engine_runs.h"
 #include "ui/add_game.h"
 #include "ui/choosers.h"
@@ -15,9 +14,10 @@
 #include "ui/files_page.h"
 #include "ui/font_roles.h"
 #include "ui/frame_rules.h"
-#include "ui/kit.h"
 #include "ui/key_scroll.h"
+#include "ui/kit.h"
 #include "ui/kit_dialog.h"
+#include "ui/launcher_state.h"
 #include "ui/library_page.h"
 #include "ui/navigation.h"
 #include "ui/settings_page.h"
@@ -31,14 +31,14 @@ constexpr float kStatusBarHeight = 36.0f;
 constexpr float kNarrowWidth = 600.0f;
 
 void drawHeader(LauncherState& state, float width, bool& menuPressed) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   ImDrawList* dl = ImGui::GetWindowDrawList();
   const ImVec2 origin = ImGui::GetWindowPos();
   dl->AddRectFilled(origin, ImVec2(origin.x + width, origin.y + kHeaderHeight * s), paletteColour(pal[PalBarBg]));
   horizontalRule(dl, origin.x, origin.x + width, origin.y + kHeaderHeight * s - 1.0f, paletteColour(pal[PalBorder]));
 
-  const HeaderView view = headerView(state.page, state.sidebarPage, state.sidebarCollapsed);
+  const HeaderView view = headerView(state.nav.page, state.nav.sidebarPage, state.nav.sidebarCollapsed);
   const ImVec2 buttonSize(0.0f, kHeaderButtonHeight * s);
   float titleX = 20.0f * s;
   if (view.backButton) {
@@ -59,7 +59,7 @@ void drawHeader(LauncherState& state, float width, bool& menuPressed) {
   if (view.addButton) {
     const float addX = menuX - 8.0f * s - buttonWidth(state, view.addLabel, true);
     ImGui::SetCursorScreenPos(ImVec2(origin.x + addX, origin.y + kHeaderButtonTop * s));
-    ImGui::BeginDisabled(requestBusy(state) || jobBusy(state));
+    ImGui::BeginDisabled(requestBusy(state.runs) || jobBusy(state.runs));
     if (drawButton(state, view.addLabel, ButtonPrimary, buttonSize, IconPlus)) {
       openFolderChooser(state, "loc|library_folders|--add");
     }
@@ -76,7 +76,7 @@ void drawHeader(LauncherState& state, float width, bool& menuPressed) {
 }
 
 void drawMainMenu(LauncherState& state, float width, bool menuPressed) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   const bool menuKey = ImGui::IsKeyPressed(ImGuiKey_F10, true) || ImGui::IsKeyPressed(ImGuiKey_GamepadStart, true);
   if (menuPressed || (menuKey && !modalShown(state))) ImGui::OpenPopup("mainmenu");
   const ImVec2 origin = ImGui::GetWindowPos();
@@ -86,10 +86,10 @@ void drawMainMenu(LauncherState& state, float width, bool menuPressed) {
   const bool open = ImGui::BeginPopup("mainmenu");
   ImGui::PopStyleVar();
   if (!open) return;
-  ImGui::PushFont(state.fonts[FontRegular], 17.0f * s);
+  ImGui::PushFont(state.appearance.fonts[FontRegular], 17.0f * s);
   ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.0f, 0.5f));
   for (const NavigationEntry& entry : kNavigationEntries) {
-    bool chosen = ImGui::Selectable(entry.label, entry.page == PageLibrary && state.page == PageLibrary, 0,
+    bool chosen = ImGui::Selectable(entry.label, entry.page == PageLibrary && state.nav.page == PageLibrary, 0,
                                     ImVec2(220.0f * s, 36.0f * s));
     registerItem(state, entry.label);
     if (chosen) {
@@ -103,8 +103,8 @@ void drawMainMenu(LauncherState& state, float width, bool menuPressed) {
 }
 
 void drawNavigationPage(LauncherState& state, float width, float bodyHeight) {
-  const float s = state.uiScale;
-  const Palette& pal = *state.paletteCurrent;
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
   const ImVec2 top(ImGui::GetWindowPos().x, ImGui::GetWindowPos().y + kHeaderHeight * s);
   ImGui::GetWindowDrawList()->AddRectFilled(top, ImVec2(top.x + width, top.y + bodyHeight),
                                             paletteColour(pal[PalSidebarBg]));
@@ -112,7 +112,7 @@ void drawNavigationPage(LauncherState& state, float width, float bodyHeight) {
   ImGui::BeginChild("sidebar", ImVec2(width, bodyHeight), ImGuiChildFlags_NavFlattened,
                     ImGuiWindowFlags_NoBackground);
   ImDrawList* dl = ImGui::GetWindowDrawList();
-  ImFont* font = state.fonts[FontRegular];
+  ImFont* font = state.appearance.fonts[FontRegular];
   const float fontSize = 17.0f * s;
   ImVec2 p(ImGui::GetWindowPos().x + 8.0f * s, ImGui::GetWindowPos().y + 8.0f * s);
   for (const NavigationEntry& entry : kNavigationEntries) {
@@ -124,7 +124,7 @@ void drawNavigationPage(LauncherState& state, float width, float bodyHeight) {
     ImGui::PopStyleColor();
     state.sidebarEntryIds.push_back(ImGui::GetItemID());
     registerItem(state, entry.label);
-    const bool current = state.page == entry.page || (state.page == PageDetails && entry.page == PageLibrary);
+    const bool current = state.nav.page == entry.page || (state.nav.page == PageDetails && entry.page == PageLibrary);
     if (current || ImGui::IsItemHovered()) {
       dl->AddRectFilled(p, q, paletteColour(pal[current ? PalSecondaryHover : PalSecondary]), 6.0f * s);
     }
@@ -142,16 +142,16 @@ void drawNavigationPage(LauncherState& state, float width, float bodyHeight) {
 }
 
 void drawBody(LauncherState& state, float width, float bodyHeight) {
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   ImGui::SetCursorScreenPos(ImVec2(ImGui::GetWindowPos().x, ImGui::GetWindowPos().y + kHeaderHeight * s));
   ImGui::BeginChild("body", ImVec2(width, bodyHeight), ImGuiChildFlags_NavFlattened, ImGuiWindowFlags_NoBackground);
   // A page opens at its top, not at the scroll the last page left.
-  if (state.bodyPage != state.page) ImGui::SetScrollY(0.0f);
-  state.bodyPage = state.page;
-  if (state.captureMode && state.scrollOffset >= 0.0f) ImGui::SetScrollY(state.scrollOffset * s);
+  if (state.nav.bodyPage != state.nav.page) ImGui::SetScrollY(0.0f);
+  state.nav.bodyPage = state.nav.page;
+  if (state.runs.captureMode && state.scrollOffset >= 0.0f) ImGui::SetScrollY(state.scrollOffset * s);
   const size_t firstItem = state.submittedItems.size();
   state.focus.bodyFlag = true;
-  switch (state.page) {
+  switch (state.nav.page) {
     case PageLibrary: drawLibraryPage(state); break;
     case PageDetails: drawDetailsPage(state); break;
     case PageFiles: drawFilesPage(state); break;
@@ -174,7 +174,7 @@ bool navigationOnSidebarEntry(const LauncherState& state) {
 void handleBackKey(LauncherState& state) {
   const bool blocked = state.popupWasOpen || state.addGame.drawerOpen ||
                        ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) || itemActiveNowOrLastFrame() ||
-                       navigationOnSidebarEntry(state) || state.sidebarPage ||
+                       navigationOnSidebarEntry(state) || state.nav.sidebarPage ||
                        state.controllerTest.stoppedWithEscape;
   if (blocked) return;
   if (ImGui::IsKeyPressed(ImGuiKey_Escape, true) || ImGui::IsKeyPressed(ImGuiKey_GamepadFaceRight, true)) {
@@ -186,15 +186,15 @@ void handleBackKey(LauncherState& state) {
 
 void drawFrame(LauncherState& state, float frameTime) {
   (void)frameTime;
-  const float s = state.uiScale;
+  const float s = state.appearance.uiScale;
   const ImVec2 display = ImGui::GetIO().DisplaySize;
-  state.sidebarCollapsed = kNarrowWidth * s > display.x;
+  state.nav.sidebarCollapsed = kNarrowWidth * s > display.x;
   navigationStartOfFrame(state, state.framesDrawn);
   clearItems(state);
   state.sidebarEntryIds.clear();
 
   ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0.0f, 0.0f), display,
-                                                paletteColour((*state.paletteCurrent)[PalBackground]));
+                                                paletteColour((*state.appearance.paletteCurrent)[PalBackground]));
   ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
   ImGui::SetNextWindowSize(display);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
@@ -207,7 +207,7 @@ void drawFrame(LauncherState& state, float frameTime) {
   bool menuPressed = false;
   drawHeader(state, display.x, menuPressed);
   drawMainMenu(state, display.x, menuPressed);
-  if (state.sidebarPage) drawNavigationPage(state, display.x, bodyHeight);
+  if (state.nav.sidebarPage) drawNavigationPage(state, display.x, bodyHeight);
   else drawBody(state, display.x, bodyHeight);
   drawStatusBar(state, display.x, display.y);
   handleBackKey(state);

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "../engine/engine_support.h"
 #include "app/capture.h"
 #include "app/command_line.h"
-#include "engine/engine_fold.h"
 #include "engine/engine_runs.h"
-#include "../engine/engine_support.h"
+#include "ui/engine_fold.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ struct Capturing {
   std::string folder = makeTempFolder();
   GameEntry game;
   Capturing() {
-    state.captureMode = true;
+    state.runs.captureMode = true;
     state.kit.state = "ready";
-    state.libraryPath = folder + "/library.json";
+    state.places.libraryPath = folder + "/library.json";
     game.id = "ember";
     game.title = "Ember";
   }
@@ -28,8 +28,8 @@ struct Capturing {
     std::string path = folder + "/recording.txt";
     writeFile(path, text);
     replayRecording(state, path, game, kitScreen);
-    std::lock_guard<std::mutex> hold(state.jobSlot->lock);
-    return state.jobSlot->kind;
+    std::lock_guard<std::mutex> hold(state.runs.jobSlot->lock);
+    return state.runs.jobSlot->kind;
   }
 };
 
@@ -53,30 +53,30 @@ TEST(Replay, TheRecordingChoosesTheKindAndWhetherItStillRuns) {
     SCOPED_TRACE(c.what);
     Capturing cap;
     EXPECT_EQ(cap.replay(c.text, c.kitScreen), c.kind);
-    EXPECT_EQ(jobBusy(cap.state), c.running);
+    EXPECT_EQ(jobBusy(cap.state.runs), c.running);
     foldEngineResults(cap.state);
-    EXPECT_EQ(jobBusy(cap.state), c.running);
-    EXPECT_TRUE(cap.state.toast.text.empty());
+    EXPECT_EQ(jobBusy(cap.state.runs), c.running);
+    EXPECT_TRUE(cap.state.runs.toast.text.empty());
   }
 }
 
 TEST(Replay, EveryPieceIsALineAndTheLastOnlyWhenNotEmpty) {
   Capturing cap;
   cap.replay("one\r\n\nPROGRESS name=stage pct=90\nlast");
-  EXPECT_EQ(slotLines(*cap.state.jobSlot), (std::vector<std::string>{"one", "", "last"}));
+  EXPECT_EQ(slotLines(*cap.state.runs.jobSlot), (std::vector<std::string>{"one", "", "last"}));
   Capturing ended;
   ended.replay("RESULT ok=1\n");
-  EXPECT_EQ(slotLines(*ended.state.jobSlot), std::vector<std::string>{"RESULT ok=1"});
-  std::lock_guard<std::mutex> hold(ended.state.jobSlot->lock);
-  EXPECT_TRUE(ended.state.jobSlot->holdOutcome);
+  EXPECT_EQ(slotLines(*ended.state.runs.jobSlot), std::vector<std::string>{"RESULT ok=1"});
+  std::lock_guard<std::mutex> hold(ended.state.runs.jobSlot->lock);
+  EXPECT_TRUE(ended.state.runs.jobSlot->holdOutcome);
 }
 
 TEST(Replay, AnUnreadableFileChangesNothing) {
   Capturing cap;
   replayRecording(cap.state, cap.folder + "/missing.txt", cap.game, false);
-  std::lock_guard<std::mutex> hold(cap.state.jobSlot->lock);
-  EXPECT_TRUE(cap.state.jobSlot->kind.empty());
-  EXPECT_FALSE(cap.state.jobSlot->holdOutcome);
+  std::lock_guard<std::mutex> hold(cap.state.runs.jobSlot->lock);
+  EXPECT_TRUE(cap.state.runs.jobSlot->kind.empty());
+  EXPECT_FALSE(cap.state.runs.jobSlot->holdOutcome);
 }
 
 // A capture's screen staged from the command line, on a small library.
@@ -84,8 +84,8 @@ struct Staged {
   LauncherState state;
   LaunchOptions options;
   explicit Staged(const std::string& screen, float progress = -1.0f) {
-    state.captureMode = true;
-    state.libraryPath = makeTempFolder() + "/library.json";
+    state.runs.captureMode = true;
+    state.places.libraryPath = makeTempFolder() + "/library.json";
     for (const char* id : {"jade", "ember", "opal"}) {
       GameEntry game;
       game.id = id;
@@ -102,7 +102,7 @@ struct Staged {
     bool held = false, busy = false;
   };
   Job job() {
-    JobSlot& slot = *state.jobSlot;
+    JobSlot& slot = *state.runs.jobSlot;
     std::lock_guard<std::mutex> hold(slot.lock);
     return {slot.kind, slot.id, slot.progressName, slot.progressPercent, slot.holdOutcome, slot.busy.load() != 0};
   }
@@ -137,7 +137,7 @@ TEST(CaptureStaging, ProgressStagesTheAddScreensBuildAndTheKitDownload) {
     // The kit screen waits with the selected game's build; the add screen's build is not held back.
     EXPECT_EQ(staged.state.kit.buildPending, std::string(c.screen) == "kit");
     foldEngineResults(staged.state);
-    EXPECT_TRUE(jobBusy(staged.state));
+    EXPECT_TRUE(jobBusy(staged.state.runs));
   }
 }
 
@@ -146,7 +146,7 @@ TEST(CaptureStaging, WithoutProgressOrOnOtherScreensNoJobIsStaged) {
     Staged staged(screen, std::string(screen) == "add" || std::string(screen) == "kit" ? -1.0f : 0.4f);
     staged.setUp();
     EXPECT_EQ(staged.job().kind, "") << screen;
-    EXPECT_FALSE(jobBusy(staged.state)) << screen;
+    EXPECT_FALSE(jobBusy(staged.state.runs)) << screen;
   }
   Staged kit("kit");
   kit.setUp();
@@ -162,16 +162,16 @@ TEST(CaptureStaging, AnAddScreenBuildWithoutAKitShowsTheKitPrompt) {
   EXPECT_TRUE(staged.state.kit.buildPending);
   EXPECT_EQ(staged.state.kit.pendingBuildId, "ember");
   EXPECT_EQ(staged.job().kind, "");
-  EXPECT_FALSE(jobBusy(staged.state));
+  EXPECT_FALSE(jobBusy(staged.state.runs));
 }
 
 TEST(CaptureLiveWait, AStagedJobEndsTheWaitWhenItsWorkerIsDone) {
   Capturing cap;
   EXPECT_FALSE(liveJobRunning(cap.state));
-  cap.state.jobSlot->busy.exchange(1);
+  cap.state.runs.jobSlot->busy.exchange(1);
   EXPECT_TRUE(liveJobRunning(cap.state));
   // The worker finished; the held outcome keeps the busy flag.
-  cap.state.jobSlot->done.exchange(1);
+  cap.state.runs.jobSlot->done.exchange(1);
   EXPECT_FALSE(liveJobRunning(cap.state));
 }
 
@@ -188,12 +188,12 @@ TEST(Replay, ARecordedBuildShowsItsStepsAndLog) {
   ASSERT_EQ(std::system(build.c_str()), 0);
 
   Capturing cap;
-  cap.state.libraryPath = world + "/library.json";
+  cap.state.places.libraryPath = world + "/library.json";
   replayRecording(cap.state, recording, cap.game, false);
-  std::vector<std::string> lines = slotLines(*cap.state.jobSlot);
+  std::vector<std::string> lines = slotLines(*cap.state.runs.jobSlot);
   ASSERT_GT(lines.size(), 5u);
   EXPECT_EQ(lines.back().rfind("RESULT ok=1", 0), 0u) << lines.back();
-  JobSlot& job = *cap.state.jobSlot;
+  JobSlot& job = *cap.state.runs.jobSlot;
   std::lock_guard<std::mutex> hold(job.lock);
   EXPECT_EQ(job.kind, "build");
   EXPECT_EQ(job.result, 1);
@@ -213,27 +213,27 @@ TEST(LiveReport, NamesTheJobAndItsLastEightLines) {
 
 TEST(PreloadedSettings, ArriveAsAFinishedLoadForTheFirstFrame) {
   Capturing cap;
-  cap.state.engineCommand = scripted({"out:{\"shared\":{\"display.mode\":\"borderless\"}}", "exit:0"});
+  cap.state.runs.engineCommand = scripted({"out:{\"shared\":{\"display.mode\":\"borderless\"}}", "exit:0"});
   preloadSettings(cap.state, false);
   EXPECT_TRUE(cap.state.settings.loading);
   EXPECT_FALSE(cap.state.settings.loaded);
-  EXPECT_EQ(cap.state.currentRequestKey, "s|load");
-  EXPECT_TRUE(requestBusy(cap.state));
+  EXPECT_EQ(cap.state.runs.currentRequestKey, "s|load");
+  EXPECT_TRUE(requestBusy(cap.state.runs));
   foldEngineResults(cap.state);
-  EXPECT_FALSE(requestBusy(cap.state));
+  EXPECT_FALSE(requestBusy(cap.state.runs));
   EXPECT_EQ(cap.state.settings.shared.at("display.mode"), "borderless");
 }
 
 TEST(PreloadedSettings, TheSettingsPageAlsoGetsTheOnlineAnswer) {
   Capturing cap;
-  cap.state.engineCommand = scripted({"out:{\"method\":\"repsn\",\"repsn\":{\"server\":\"s.example\"}}"});
+  cap.state.runs.engineCommand = scripted({"out:{\"method\":\"repsn\",\"repsn\":{\"server\":\"s.example\"}}"});
   preloadSettings(cap.state, true);
   EXPECT_TRUE(cap.state.settings.loaded);
   EXPECT_EQ(cap.state.online.method, "repsn");
   EXPECT_STREQ(cap.state.onlineFields.server.data(), "s.example");
 
   Capturing failing;
-  failing.state.engineCommand = scripted({"out:no shared folder", "exit:4"});
+  failing.state.runs.engineCommand = scripted({"out:no shared folder", "exit:4"});
   preloadSettings(failing.state, true);
   EXPECT_EQ(failing.state.online.error, "no shared folder");
   foldEngineResults(failing.state);
@@ -241,7 +241,7 @@ TEST(PreloadedSettings, TheSettingsPageAlsoGetsTheOnlineAnswer) {
 
   // An answer without a document is an error, not a load still to come.
   Capturing unreadable;
-  unreadable.state.engineCommand = scripted({"out:Traceback: boom"});
+  unreadable.state.runs.engineCommand = scripted({"out:Traceback: boom"});
   preloadSettings(unreadable.state, true);
   EXPECT_FALSE(unreadable.state.online.loaded);
   EXPECT_EQ(unreadable.state.online.error, kUnreadableAnswer);

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "app/command_line.h"
-#include "app/launcher_state.h"
+#include "ui/launcher_state.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(CaptureDecision, CapturesTheLastFrameWithoutLive) {
 
 TEST(CaptureDecision, LiveWaitsForTheJobThenDrawsThirtyMore) {
   LauncherState state;
-  state.liveMode = true;
+  state.runs.liveMode = true;
   state.liveSeconds = 30;
   CaptureRun run;
   run.framesNeeded = 14;
@@ -66,7 +66,7 @@ TEST(CaptureDecision, LiveWaitsForTheJobThenDrawsThirtyMore) {
 
   // A job that runs past the live seconds stops the wait all the same.
   LauncherState slow;
-  slow.liveMode = true;
+  slow.runs.liveMode = true;
   slow.liveSeconds = 1;
   captureStep(slow, run, 13, 100, true);
   s = captureStep(slow, run, 14, 1100, true);
@@ -78,7 +78,7 @@ TEST(CaptureDecision, NoOrNegativeLiveSecondsWaitForNothing) {
   for (int seconds : {0, -1, -30, INT32_MIN}) {
     SCOPED_TRACE(seconds);
     LauncherState state;
-    state.liveMode = true;
+    state.runs.liveMode = true;
     state.liveSeconds = seconds;
     CaptureRun run;
     run.framesNeeded = 14;
@@ -90,17 +90,17 @@ TEST(CaptureDecision, NoOrNegativeLiveSecondsWaitForNothing) {
 
 TEST(CaptureNavLine, NamesScreenFocusAndSelection) {
   LauncherState state;
-  state.page = PageAbout;
+  state.nav.page = PageAbout;
   EXPECT_EQ(navLine(state), "nav: screen=About sidebar_page=0 collapsed=0 focus=(none) selected=(none)\n");
-  state.sidebarPage = true;
-  state.sidebarCollapsed = true;
+  state.nav.sidebarPage = true;
+  state.nav.sidebarCollapsed = true;
   state.library.games.resize(2);
   state.library.games[1].id = "ember";
-  state.selectedIndex = 1;
+  state.nav.selectedIndex = 1;
   EXPECT_EQ(navLine(state), "nav: screen=Navigation sidebar_page=1 collapsed=1 focus=(none) selected=ember\n");
-  state.sidebarPage = false;
-  state.page = 9;
-  state.selectedIndex = 2;
+  state.nav.sidebarPage = false;
+  state.nav.page = 9;
+  state.nav.selectedIndex = 2;
   EXPECT_EQ(navLine(state), "nav: screen= sidebar_page=0 collapsed=1 focus=(none) selected=(none)\n");
 }
 
@@ -116,7 +116,7 @@ TEST(CaptureSetUp, TheAddScreenOpensTheDrawerWithAHeldBuild) {
   };
   for (Case c : {Case{-1.0f, "", 0.0f}, Case{0.5f, "ppu-lift", 50.0f}, Case{0.95f, "stage", 95.0f}}) {
     LauncherState state;
-    state.captureMode = true;
+    state.runs.captureMode = true;
     state.library.games.resize(3);
     state.library.games[0].id = "garnet";
     state.library.games[0].state = GameState::Built;
@@ -129,11 +129,11 @@ TEST(CaptureSetUp, TheAddScreenOpensTheDrawerWithAHeldBuild) {
     options.screen = "add";
     options.progress = c.progress;
     captureSetUp(state, options);
-    EXPECT_EQ(state.selectedIndex, 1);
+    EXPECT_EQ(state.nav.selectedIndex, 1);
     EXPECT_TRUE(state.addGame.drawerOpen);
     EXPECT_EQ(state.addGame.setupGameId, "ember");
     EXPECT_STREQ(state.addGame.pathFields[0].data(), "/games/ember");
-    JobSlot& job = *state.jobSlot;
+    JobSlot& job = *state.runs.jobSlot;
     EXPECT_EQ(job.busy.load() != 0, c.progress >= 0.0f) << c.progress;
     std::lock_guard<std::mutex> hold(job.lock);
     EXPECT_EQ(job.progressName, c.step);

@@ -8,8 +8,8 @@
 #include <imgui_impl_sdlrenderer3.h>
 #include <imgui_internal.h>
 
-#include "app/launcher_state.h"
 #include "ui/frame.h"
+#include "ui/launcher_state.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -34,7 +34,7 @@ struct Window {
     state.kit.state = "ready";
     state.library.games = {testGame("ember", GameState::ReadyToBuild), testGame("jade", GameState::Built),
                            testGame("opal", GameState::Built)};
-    state.selectedIndex = 1;
+    state.nav.selectedIndex = 1;
   }
   ~Window() {
     if (pad) SDL_CloseGamepad(pad);
@@ -114,19 +114,19 @@ TEST(ControllerGate, ButtonsActOnlyWhileTheWindowHasTheFocus) {
     EXPECT_TRUE(SDL_GetGamepadButton(w.pad, button)) << "SDL still reports it in the background";
     w.hold(button, false);
     w.frames(2);
-    EXPECT_EQ(state.page, PageLibrary) << button;
-    EXPECT_EQ(state.selectedIndex, 1) << button;
+    EXPECT_EQ(state.nav.page, PageLibrary) << button;
+    EXPECT_EQ(state.nav.selectedIndex, 1) << button;
     EXPECT_EQ(focusedLabel(state), "tile jade") << button;
     EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) << button;
   }
   w.hold(SDL_GAMEPAD_BUTTON_SOUTH, true);
   w.frames(3);
-  EXPECT_EQ(state.page, PageLibrary);
+  EXPECT_EQ(state.nav.page, PageLibrary);
 
   // Back in front with A still held from the game: still nothing.
   w.focus(true);
   w.frames(4);
-  EXPECT_EQ(state.page, PageLibrary);
+  EXPECT_EQ(state.nav.page, PageLibrary);
 
   // Let go and press again: the focused tile opens, so the controller that
   // connected in the background works.
@@ -136,8 +136,8 @@ TEST(ControllerGate, ButtonsActOnlyWhileTheWindowHasTheFocus) {
   w.frames(2);
   w.hold(SDL_GAMEPAD_BUTTON_SOUTH, false);
   w.frames(2);
-  EXPECT_EQ(state.page, PageDetails);
-  EXPECT_EQ(state.selectedIndex, 1);
+  EXPECT_EQ(state.nav.page, PageDetails);
+  EXPECT_EQ(state.nav.selectedIndex, 1);
 }
 
 }  // namespace

@@ -20,11 +20,11 @@ struct ReplayFrames : UiHarness {
               ("kv-replay-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
                  .string();
     std::filesystem::create_directories(folder);
-    state.captureMode = true;
+    state.runs.captureMode = true;
     state.kit.state = "ready";
-    state.libraryPath = folder + "/library.json";
+    state.places.libraryPath = folder + "/library.json";
     state.library.games = {testGame("ember", GameState::ReadyToBuild)};
-    state.page = PageDetails;
+    state.nav.page = PageDetails;
   }
   void replay(const std::string& text) {
     std::string path = folder + "/recording.txt";

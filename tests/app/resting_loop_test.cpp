@@ -57,14 +57,14 @@ TEST(RestingLoop, AWindowThatStopsChangingWaitsAndOneThatMovesDoesNot) {
        34, 34},
       {"a message bubble at full strength rests until its fade",
        [](UiHarness& ui) {
-         showToast(ui.state, "Ember is built");
+         showToast(ui.state.runs, "Ember is built");
          runLauncherFrame(ui);
        },
        3684, 3184},
       {"a message bubble draws while it fades, then rests",
        [](UiHarness& ui) {
-         showToast(ui.state, "Ember is built");
-         ui.state.toast.expiry = ImGui::GetTime() + 0.2;
+         showToast(ui.state.runs, "Ember is built");
+         ui.state.runs.toast.expiry = ImGui::GetTime() + 0.2;
          runLauncherFrame(ui);
        },
        0, -1},
@@ -73,7 +73,7 @@ TEST(RestingLoop, AWindowThatStopsChangingWaitsAndOneThatMovesDoesNot) {
       {"a finished build's Details page, its log out of sight",
        [](UiHarness& ui) {
          ui.displaySize.y = 360.0f;
-         ui.state.page = PageDetails;
+         ui.state.nav.page = PageDetails;
          replayRecording(ui.state, finishedBuild(), ui.state.library.games[0], false);
          runLauncherFrame(ui);
        },
@@ -82,9 +82,9 @@ TEST(RestingLoop, AWindowThatStopsChangingWaitsAndOneThatMovesDoesNot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UiHarness ui;
-    ui.state.captureMode = true;
+    ui.state.runs.captureMode = true;
     ui.state.kit.state = "ready";
-    ui.state.libraryPath = (std::filesystem::temp_directory_path() / "kv-resting-library.json").string();
+    ui.state.places.libraryPath = (std::filesystem::temp_directory_path() / "kv-resting-library.json").string();
     ui.state.library.games = {testGame("ember", GameState::Built), testGame("jade", GameState::ReadyToBuild)};
     for (int i = 0; i < 10; ++i) runLauncherFrame(ui);
     c.act(ui);

@@ -58,22 +58,22 @@ TEST(ScreenIds, EveryCapturedScreenAndStateHasUniqueIds) {
     UiHarness ui;
     ui.displaySize = shot.size;
     LauncherState& st = ui.state;
-    st.captureMode = true;
-    st.baseFolder = world + "/";
-    st.libraryPath = *shot.library ? folder + "/" + shot.library : world + "/library.json";
-    st.engineCommand = {KV_PYTHON, KV_SOURCE_DIR "/tools/release/catalog.py"};
-    st.kitUrl = "file://" + world + "/release/Korvane-0.4.3-Windows-x64.zip";
-    st.symbolsUrl = "file://" + world + "/release/Korvane-0.4.3-launcher-symbols.zip";
-    st.kitAllowLocal = true;
-    st.library = readLibrary(st.libraryPath);
-    st.gamesFolder = world + "/games";
+    st.runs.captureMode = true;
+    st.places.baseFolder = world + "/";
+    st.places.libraryPath = *shot.library ? folder + "/" + shot.library : world + "/library.json";
+    st.runs.engineCommand = {KV_PYTHON, KV_SOURCE_DIR "/tools/release/catalog.py"};
+    st.kit.url = "file://" + world + "/release/Korvane-0.4.3-Windows-x64.zip";
+    st.kit.symbolsUrl = "file://" + world + "/release/Korvane-0.4.3-launcher-symbols.zip";
+    st.kit.allowLocal = true;
+    st.library = readLibrary(st.places.libraryPath);
+    st.places.gamesFolder = world + "/games";
     // As at start: the first built game, unless one is named.
     const auto& games = st.library.games;
     for (size_t i = games.size(); i-- > 0;) {
-      if (games[i].state == GameState::Built) st.selectedIndex = static_cast<int>(i);
+      if (games[i].state == GameState::Built) st.nav.selectedIndex = static_cast<int>(i);
     }
     for (size_t i = 0; i < games.size(); ++i) {
-      if (games[i].id == shot.select) st.selectedIndex = static_cast<int>(i);
+      if (games[i].id == shot.select) st.nav.selectedIndex = static_cast<int>(i);
     }
     LaunchOptions options;
     options.screen = shot.screen;

@@ -3,7 +3,7 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/launcher_state.h"
+#include "ui/launcher_state.h"
 
 namespace {
 

@@ -70,7 +70,7 @@ int scroll(const std::string& library) {
   if (!s.renderer) return 1;
   ImGui::GetIO().BackendFlags &= ~ImGuiBackendFlags_RendererHasTextures;
   ImGui_ImplSDLRenderer3_Init(s.renderer);
-  s.libraryPath = library;
+  s.places.libraryPath = library;
   s.library = readLibrary(library);
   s.kit.state = "ready";
   for (GameEntry& g : s.library.games) g.colourFraction = initialColourFraction(g.state);

@@ -52,21 +52,21 @@ void PageFrame(benchmark::State& st, Setting setting) {
   UiHarness ui;
   LauncherState& s = ui.state;
   // Engine runs stay idle, as in capture mode; the settings come from the stand-in engine once.
-  s.captureMode = true;
-  s.libraryPath = setting.library;
+  s.runs.captureMode = true;
+  s.places.libraryPath = setting.library;
   s.library = readLibrary(setting.library);
   s.kit.state = "ready";
-  s.engineCommand = {KV_PYTHON, std::string(KV_SOURCE_DIR) + "/tools/release/catalog.py"};
+  s.runs.engineCommand = {KV_PYTHON, std::string(KV_SOURCE_DIR) + "/tools/release/catalog.py"};
   char folder[] = "/tmp/kv-frame-bench-XXXXXX";
-  s.dataFolder = mkdtemp(folder) ? folder : "/tmp";
+  s.places.dataFolder = mkdtemp(folder) ? folder : "/tmp";
   if (setting.page == PageSettings) preloadSettings(s, true);
   for (size_t i = 0; i < s.library.games.size(); ++i) {
     if (s.library.games[i].state == GameState::Built) {
-      s.selectedIndex = static_cast<int>(i);
+      s.nav.selectedIndex = static_cast<int>(i);
       break;
     }
   }
-  s.page = setting.page;
+  s.nav.page = setting.page;
   measure(st, ui, [&s] { frameStep(s, 1.0f / 60.0f); });
 }
 

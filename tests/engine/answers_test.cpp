@@ -12,7 +12,7 @@ TEST(SettingsAnswer, ReadsTheDocumentAfterAnyLeadingText) {
   LauncherState state;
   state.settings.loading = true;
   state.settings.error = "old";
-  readSettingsAnswer(state, R"(warning: slow disk
+  readSettingsAnswer(state.settings, R"(warning: slow disk
 {"shared_folder":"/s","defaults":{"display.mode":"windowed","mouse.sensitivity":2,"display.vsync":"on"},
  "shared":{"display.mode":"borderless","display.mode":"fullscreen"},
  "games":{"ember":{"mouse.look":"off"},"jade":{},"ash":"x","ember":{"mouse.invert_y":"on"}},
@@ -38,15 +38,15 @@ TEST(Answers, ABraceInAWarningBeforeTheDocumentIsNoStart) {
   for (const std::string& output : outputs) {
     SCOPED_TRACE(output);
     LauncherState state;
-    readSettingsAnswer(state, output);
+    readSettingsAnswer(state.settings, output);
     EXPECT_EQ(state.settings.error, "");
     EXPECT_EQ(state.settings.sharedFolder, "/s");
-    EXPECT_TRUE(readOnlineAnswer(state, output, false));
+    EXPECT_TRUE(readOnlineAnswer(state.online, state.onlineFields, output, false));
     EXPECT_EQ(state.online.folder, "/s");
   }
   // A brace inside a line is never where a document starts.
   LauncherState state;
-  readSettingsAnswer(state, "warning: {\"shared_folder\":\"/s\"}");
+  readSettingsAnswer(state.settings, "warning: {\"shared_folder\":\"/s\"}");
   EXPECT_EQ(state.settings.error, kUnreadableAnswer);
 }
 
@@ -54,7 +54,7 @@ TEST(SettingsAnswer, AnAnswerReplacesEverything) {
   LauncherState state;
   state.settings.shared = {{"display.mode", "fullscreen"}};
   state.settings.games = {{"ember", {{"a", "b"}}}};
-  readSettingsAnswer(state, R"({"defaults":[1],"shared":"none"})");
+  readSettingsAnswer(state.settings, R"({"defaults":[1],"shared":"none"})");
   EXPECT_TRUE(state.settings.shared.empty());
   EXPECT_TRUE(state.settings.defaults.empty());
   EXPECT_TRUE(state.settings.games.empty());
@@ -67,7 +67,7 @@ TEST(SettingsAnswer, AnUnreadableAnswerKeepsTheValues) {
     state.settings.loaded = true;
     state.settings.loading = true;
     state.settings.shared = {{"display.mode", "fullscreen"}};
-    readSettingsAnswer(state, output);
+    readSettingsAnswer(state.settings, output);
     EXPECT_FALSE(state.settings.loading);
     EXPECT_EQ(state.settings.error, "The engine's answer could not be read.");
     EXPECT_EQ(state.settings.shared.at("display.mode"), "fullscreen");
@@ -84,7 +84,7 @@ TEST(OnlineAnswer, FillsTheModel) {
   LauncherState state;
   state.online.loading = true;
   state.online.error = "old";
-  ASSERT_TRUE(readOnlineAnswer(state, kOnline, false));
+  ASSERT_TRUE(readOnlineAnswer(state.online, state.onlineFields, kOnline, false));
   const OnlineModel& m = state.online;
   EXPECT_TRUE(m.loaded);
   EXPECT_FALSE(m.loading);
@@ -102,7 +102,7 @@ TEST(OnlineAnswer, FillsTheModel) {
   EXPECT_STREQ(state.onlineFields.server.data(), "psn.example:3658");
   EXPECT_STREQ(state.onlineFields.name.data(), "Rook");
 
-  ASSERT_TRUE(readOnlineAnswer(state, "{\"method\":3}", false));
+  ASSERT_TRUE(readOnlineAnswer(state.online, state.onlineFields, "{\"method\":3}", false));
   EXPECT_EQ(state.online.method, "off");
   EXPECT_TRUE(state.online.presets.empty());
 }
@@ -110,14 +110,14 @@ TEST(OnlineAnswer, FillsTheModel) {
 TEST(OnlineAnswer, TypedTextSurvivesEveryAnswerButAFreshLoad) {
   LauncherState state;
   setTextField(state.onlineFields.server, "typed.example");
-  ASSERT_TRUE(readOnlineAnswer(state, kOnline, true));
+  ASSERT_TRUE(readOnlineAnswer(state.online, state.onlineFields, kOnline, true));
   EXPECT_STREQ(state.onlineFields.server.data(), "typed.example");
   EXPECT_STREQ(state.onlineFields.name.data(), "Rook");
-  ASSERT_TRUE(readOnlineAnswer(state, kOnline, false));
+  ASSERT_TRUE(readOnlineAnswer(state.online, state.onlineFields, kOnline, false));
   EXPECT_STREQ(state.onlineFields.server.data(), "psn.example:3658");
 
   std::string longName(40, 'n');
-  ASSERT_TRUE(readOnlineAnswer(state, "{\"repsn\":{\"name\":\"" + longName + "\"}}", false));
+  ASSERT_TRUE(readOnlineAnswer(state.online, state.onlineFields, "{\"repsn\":{\"name\":\"" + longName + "\"}}", false));
   EXPECT_EQ(std::string(state.onlineFields.name.data()), longName.substr(0, 31));
 }
 
@@ -125,8 +125,8 @@ TEST(OnlineAnswer, WithoutADocumentNothingChanges) {
   LauncherState state;
   state.online.method = "community";
   state.online.loading = true;
-  EXPECT_FALSE(readOnlineAnswer(state, "Traceback: boom", false));
-  EXPECT_FALSE(readOnlineAnswer(state, "{\"method\":", false));
+  EXPECT_FALSE(readOnlineAnswer(state.online, state.onlineFields, "Traceback: boom", false));
+  EXPECT_FALSE(readOnlineAnswer(state.online, state.onlineFields, "{\"method\":", false));
   EXPECT_EQ(state.online.method, "community");
   EXPECT_TRUE(state.online.loading);
   EXPECT_FALSE(state.online.loaded);
@@ -136,18 +136,18 @@ struct Reloading {
   LauncherState state;
   std::string folder = makeTempFolder();
   Reloading() {
-    state.libraryPath = folder + "/library.json";
-    state.baseFolder = "/base/";
-    state.storageFolder = "/data/";
+    state.places.libraryPath = folder + "/library.json";
+    state.places.baseFolder = "/base/";
+    state.places.storageFolder = "/data/";
     write(R"({"games":[{"id":"ash","title":"Ash"},{"id":"ember","title":"Ember","state":"built"}]})");
-    state.library = readLibrary(state.libraryPath);
+    state.library = readLibrary(state.places.libraryPath);
   }
-  void write(const std::string& text) { writeFile(state.libraryPath, text); }
+  void write(const std::string& text) { writeFile(state.places.libraryPath, text); }
 };
 
 TEST(ReloadLibrary, KeepsTheSelectedGameAndItsCover) {
   Reloading r;
-  r.state.selectedIndex = 1;
+  r.state.nav.selectedIndex = 1;
   auto* cover = reinterpret_cast<SDL_Texture*>(0x1234);
   auto* grey = reinterpret_cast<SDL_Texture*>(0x5678);
   r.state.library.games[1].coverTexture = cover;
@@ -159,7 +159,7 @@ TEST(ReloadLibrary, KeepsTheSelectedGameAndItsCover) {
   reloadLibrary(r.state);
   const auto& games = r.state.library.games;
   ASSERT_EQ(games.size(), 3u);
-  EXPECT_EQ(r.state.selectedIndex, 2);
+  EXPECT_EQ(r.state.nav.selectedIndex, 2);
   EXPECT_EQ(games[2].title, "Ember!");
   EXPECT_EQ(games[2].coverTexture, cover);
   EXPECT_EQ(games[2].greyTexture, grey);
@@ -168,35 +168,35 @@ TEST(ReloadLibrary, KeepsTheSelectedGameAndItsCover) {
   EXPECT_EQ(games[2].coverWidth, 300);
   EXPECT_EQ(games[2].colourFraction, 1.0f);
   EXPECT_EQ(games[0].colourFraction, 0.0f);
-  EXPECT_EQ(r.state.gamesFolder, "/games/built");
-  EXPECT_TRUE(r.state.toast.text.empty());
+  EXPECT_EQ(r.state.places.gamesFolder, "/games/built");
+  EXPECT_TRUE(r.state.runs.toast.text.empty());
 }
 
 TEST(ReloadLibrary, ARemovedGameLeavesTheIndexAsItWas) {
   Reloading r;
-  r.state.selectedIndex = 1;
+  r.state.nav.selectedIndex = 1;
   r.write(R"({"games":[{"id":"ash","title":"Ash"}]})");
   reloadLibrary(r.state);
-  EXPECT_EQ(r.state.selectedIndex, 1);
+  EXPECT_EQ(r.state.nav.selectedIndex, 1);
   // Beside library.json, where the engine builds, not beside the launcher.
-  EXPECT_EQ(r.state.gamesFolder, r.folder + "/games");
+  EXPECT_EQ(r.state.places.gamesFolder, r.folder + "/games");
 }
 
 TEST(ReloadLibrary, AFailureKeepsTheOldLibraryAndSaysWhy) {
   Reloading r;
-  r.state.selectedIndex = 1;
-  r.state.gamesFolder = "/kept";
+  r.state.nav.selectedIndex = 1;
+  r.state.places.gamesFolder = "/kept";
   r.write("{\"games\":[");
   reloadLibrary(r.state);
   EXPECT_EQ(r.state.library.games.size(), 2u);
-  EXPECT_EQ(r.state.selectedIndex, 1);
-  EXPECT_EQ(r.state.gamesFolder, "/kept");
-  EXPECT_EQ(r.state.toast.text.rfind("Could not reload the library: library.json is not valid JSON", 0), 0u)
-      << r.state.toast.text;
+  EXPECT_EQ(r.state.nav.selectedIndex, 1);
+  EXPECT_EQ(r.state.places.gamesFolder, "/kept");
+  EXPECT_EQ(r.state.runs.toast.text.rfind("Could not reload the library: library.json is not valid JSON", 0), 0u)
+      << r.state.runs.toast.text;
 
-  r.state.libraryPath = r.folder + "/gone.json";
+  r.state.places.libraryPath = r.folder + "/gone.json";
   reloadLibrary(r.state);
-  EXPECT_EQ(r.state.toast.text, "Could not reload the library: Could not read " + r.folder + "/gone.json");
+  EXPECT_EQ(r.state.runs.toast.text, "Could not reload the library: Could not read " + r.folder + "/gone.json");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/launcher_state.h"
+#include "ui/launcher_state.h"
 
 inline std::string fakePath(const std::string& name) { return std::string(KV_FAKES_DIR) + "/" + name; }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_fold.h"
 #include "engine/engine_runs.h"
 #include "engine_support.h"
+#include "ui/engine_fold.h"
 
 namespace {
 
@@ -19,20 +19,20 @@ struct Folding {
   LauncherState state;
   std::string folder = makeTempFolder();
   Folding() {
-    state.captureMode = true;
-    state.libraryPath = folder + "/library.json";
-    writeFile(state.libraryPath, kLibrary);
-    state.library = readLibrary(state.libraryPath);
+    state.runs.captureMode = true;
+    state.places.libraryPath = folder + "/library.json";
+    writeFile(state.places.libraryPath, kLibrary);
+    state.library = readLibrary(state.places.libraryPath);
   }
   void finishJob(const std::string& kind, const std::vector<std::string>& lines, const std::string& label = "Ember") {
-    resetJobSlot(*state.jobSlot, kind, "ember", label);
-    for (const std::string& line : lines) parseEngineLine(*state.jobSlot, line);
-    state.jobSlot->busy.exchange(1);
-    state.jobSlot->done.exchange(1);
+    resetJobSlot(*state.runs.jobSlot, kind, "ember", label);
+    for (const std::string& line : lines) parseEngineLine(*state.runs.jobSlot, line);
+    state.runs.jobSlot->busy.exchange(1);
+    state.runs.jobSlot->done.exchange(1);
   }
   std::string requestKey() {
-    std::lock_guard<std::mutex> hold(state.requestSlot->lock);
-    return state.requestSlot->key;
+    std::lock_guard<std::mutex> hold(state.runs.requestSlot->lock);
+    return state.runs.requestSlot->key;
   }
 };
 
@@ -60,45 +60,45 @@ TEST(RequestFailureMessage, IsTheLastLineOrTheUsagesLastThree) {
 
 TEST(RequestOutcome, AFailedSettingIsRememberedAndTheSettingsLoadAgain) {
   Folding f;
-  f.state.currentRequestKey = "s|shared|display.mode";
-  finishRun(*f.state.requestSlot, "s|shared|display.mode", "note\nbad value\n", 1);
+  f.state.runs.currentRequestKey = "s|shared|display.mode";
+  finishRun(*f.state.runs.requestSlot, "s|shared|display.mode", "note\nbad value\n", 1);
   foldEngineResults(f.state);
-  EXPECT_EQ(f.state.failedRequestKey, "s|shared|display.mode");
-  EXPECT_EQ(f.state.failedRequestMessage, "bad value");
+  EXPECT_EQ(f.state.runs.failedRequestKey, "s|shared|display.mode");
+  EXPECT_EQ(f.state.runs.failedRequestMessage, "bad value");
   EXPECT_EQ(f.requestKey(), "s|load");
-  EXPECT_EQ(f.state.currentRequestKey, "s|load");
+  EXPECT_EQ(f.state.runs.currentRequestKey, "s|load");
   EXPECT_TRUE(f.state.settings.loading);
 }
 
 TEST(RequestOutcome, FailedLoadsEndTheirLoading) {
   Folding f;
   f.state.settings.loading = true;
-  finishRun(*f.state.requestSlot, "s|load", "", 3);
+  finishRun(*f.state.runs.requestSlot, "s|load", "", 3);
   foldEngineResults(f.state);
   EXPECT_FALSE(f.state.settings.loading);
   EXPECT_EQ(f.state.settings.error, "The engine failed without a message.");
-  EXPECT_FALSE(requestBusy(f.state));
-  EXPECT_TRUE(f.state.currentRequestKey.empty());
+  EXPECT_FALSE(requestBusy(f.state.runs));
+  EXPECT_TRUE(f.state.runs.currentRequestKey.empty());
 
   f.state.online.loading = true;
-  finishRun(*f.state.requestSlot, "o|load", "no folder\n", 1);
+  finishRun(*f.state.runs.requestSlot, "o|load", "no folder\n", 1);
   foldEngineResults(f.state);
   EXPECT_FALSE(f.state.online.loading);
   EXPECT_EQ(f.state.online.error, "no folder");
-  EXPECT_EQ(f.state.failedRequestKey, "o|load");
+  EXPECT_EQ(f.state.runs.failedRequestKey, "o|load");
 
   // Another online change that fails leaves the model alone.
   f.state.online.error.clear();
-  finishRun(*f.state.requestSlot, "o|repsn", "bad server", 1);
+  finishRun(*f.state.runs.requestSlot, "o|repsn", "bad server", 1);
   foldEngineResults(f.state);
   EXPECT_TRUE(f.state.online.error.empty());
-  EXPECT_EQ(f.state.failedRequestMessage, "bad server");
+  EXPECT_EQ(f.state.runs.failedRequestMessage, "bad server");
 }
 
 TEST(RequestOutcome, AnswersFillTheirModels) {
   Folding f;
   f.state.settings.loading = true;
-  finishRun(*f.state.requestSlot, "s|load", "{\"shared\":{\"display.mode\":\"fullscreen\"}}", 0);
+  finishRun(*f.state.runs.requestSlot, "s|load", "{\"shared\":{\"display.mode\":\"fullscreen\"}}", 0);
   foldEngineResults(f.state);
   EXPECT_TRUE(f.state.settings.loaded);
   EXPECT_FALSE(f.state.settings.loading);
@@ -106,14 +106,14 @@ TEST(RequestOutcome, AnswersFillTheirModels) {
 
   setTextField(f.state.onlineFields.presetName, "north");
   setTextField(f.state.onlineFields.presetAddress, "n.example");
-  finishRun(*f.state.requestSlot, "o|add", "{\"method\":\"community\"}", 0);
+  finishRun(*f.state.runs.requestSlot, "o|add", "{\"method\":\"community\"}", 0);
   foldEngineResults(f.state);
   EXPECT_EQ(f.state.online.method, "community");
   EXPECT_STREQ(f.state.onlineFields.presetName.data(), "");
   EXPECT_STREQ(f.state.onlineFields.presetAddress.data(), "");
 
   setTextField(f.state.onlineFields.presetName, "south");
-  finishRun(*f.state.requestSlot, "o|add", "not a document", 0);
+  finishRun(*f.state.runs.requestSlot, "o|add", "not a document", 0);
   foldEngineResults(f.state);
   EXPECT_STREQ(f.state.onlineFields.presetName.data(), "south");
   EXPECT_EQ(f.state.online.error, "The engine's answer could not be read.");
@@ -122,8 +122,8 @@ TEST(RequestOutcome, AnswersFillTheirModels) {
 
 TEST(RequestOutcome, OtherSuccessesReadTheLibraryAgain) {
   Folding f;
-  writeFile(f.state.libraryPath, R"({"games":[{"id":"jade","title":"Jade Again"}]})");
-  finishRun(*f.state.requestSlot, "l|theme", "", 0);
+  writeFile(f.state.places.libraryPath, R"({"games":[{"id":"jade","title":"Jade Again"}]})");
+  finishRun(*f.state.runs.requestSlot, "l|theme", "", 0);
   foldEngineResults(f.state);
   ASSERT_EQ(f.state.library.games.size(), 1u);
   EXPECT_EQ(f.state.library.games[0].title, "Jade Again");
@@ -134,7 +134,7 @@ TEST(RequestOutcome, TheDrawersOverridesGoOutOneAfterAnother) {
   AddGameSetup& setup = f.state.addGame;
   setup.setupGameId = "ember";
   setup.overrideQueue = {{"update", "/u/new"}};
-  finishRun(*f.state.requestSlot, "g|ember|disc", "", 0);
+  finishRun(*f.state.runs.requestSlot, "g|ember|disc", "", 0);
   foldEngineResults(f.state);
   EXPECT_EQ(f.requestKey(), "g|ember|update");
   EXPECT_TRUE(setup.overrideQueue.empty());
@@ -144,17 +144,17 @@ TEST(RequestOutcome, TheDrawersOverridesGoOutOneAfterAnother) {
   setTextField(setup.pathFields[0], "/typed/disc");
   setTextField(setup.pathFields[1], "/typed/update");
   setup.rememberedDiscPath = "/typed/disc";
-  finishRun(*f.state.requestSlot, "g|ember|disc", "not a disc image", 1);
+  finishRun(*f.state.runs.requestSlot, "g|ember|disc", "not a disc image", 1);
   foldEngineResults(f.state);
   EXPECT_TRUE(setup.overrideQueue.empty());
   EXPECT_STREQ(setup.pathFields[0].data(), "/d/e.iso");
   EXPECT_STREQ(setup.pathFields[1].data(), "/u/e");
   EXPECT_EQ(setup.rememberedDiscPath, "/d/e.iso");
-  EXPECT_EQ(f.state.failedRequestMessage, "not a disc image");
+  EXPECT_EQ(f.state.runs.failedRequestMessage, "not a disc image");
 
   // Another game's override leaves the drawer alone.
   setup.overrideQueue = {{"update", "/u/other"}};
-  finishRun(*f.state.requestSlot, "g|emberx|disc", "", 0);
+  finishRun(*f.state.runs.requestSlot, "g|emberx|disc", "", 0);
   foldEngineResults(f.state);
   EXPECT_EQ(setup.overrideQueue.size(), 1u);
 }
@@ -189,18 +189,18 @@ TEST(JobOutcome, EachKindEndsWithItsToast) {
     Folding f;
     f.finishJob(c.kind, c.lines, c.label);
     foldEngineResults(f.state);
-    EXPECT_EQ(f.state.toast.text, c.toast);
-    EXPECT_FALSE(jobBusy(f.state));
-    EXPECT_EQ(f.state.jobSlot->done.load(), 0);
+    EXPECT_EQ(f.state.runs.toast.text, c.toast);
+    EXPECT_FALSE(jobBusy(f.state.runs));
+    EXPECT_EQ(f.state.runs.jobSlot->done.load(), 0);
   }
 }
 
 TEST(JobOutcome, ABuildReadsTheLibraryAgain) {
   Folding f;
-  writeFile(f.state.libraryPath, "{broken");
+  writeFile(f.state.places.libraryPath, "{broken");
   f.finishJob("build", {"RESULT ok=1"});
   foldEngineResults(f.state);
-  EXPECT_EQ(f.state.toast.text, "Ember is built");
+  EXPECT_EQ(f.state.runs.toast.text, "Ember is built");
   EXPECT_EQ(f.state.library.games.size(), 2u);
 }
 
@@ -215,24 +215,24 @@ TEST(JobOutcome, AnInstalledKitStartsTheWaitingBuildOfAChildEntry) {
   EXPECT_EQ(f.state.kit.release, "0.4.3");
   EXPECT_FALSE(f.state.kit.buildPending);
   EXPECT_TRUE(f.state.kit.pendingBuildId.empty());
-  EXPECT_EQ(f.state.toast.text, "The build kit is in place");
-  std::lock_guard<std::mutex> hold(f.state.jobSlot->lock);
-  EXPECT_EQ(f.state.jobSlot->kind, "build");
-  EXPECT_EQ(f.state.jobSlot->id, "ember");
-  EXPECT_EQ(f.state.jobSlot->label, "Ember");
+  EXPECT_EQ(f.state.runs.toast.text, "The build kit is in place");
+  std::lock_guard<std::mutex> hold(f.state.runs.jobSlot->lock);
+  EXPECT_EQ(f.state.runs.jobSlot->kind, "build");
+  EXPECT_EQ(f.state.runs.jobSlot->id, "ember");
+  EXPECT_EQ(f.state.runs.jobSlot->label, "Ember");
 }
 
 TEST(JobOutcome, AHeldJobIsNeverApplied) {
   Folding f;
   f.finishJob("build", {"RESULT ok=1"});
   {
-    std::lock_guard<std::mutex> hold(f.state.jobSlot->lock);
-    f.state.jobSlot->holdOutcome = true;
+    std::lock_guard<std::mutex> hold(f.state.runs.jobSlot->lock);
+    f.state.runs.jobSlot->holdOutcome = true;
   }
   foldEngineResults(f.state);
-  EXPECT_TRUE(f.state.toast.text.empty());
-  EXPECT_TRUE(jobBusy(f.state));
-  EXPECT_EQ(f.state.jobSlot->done.load(), 1);
+  EXPECT_TRUE(f.state.runs.toast.text.empty());
+  EXPECT_TRUE(jobBusy(f.state.runs));
+  EXPECT_EQ(f.state.runs.jobSlot->done.load(), 1);
 }
 
 TEST(CheckOutcome, KitStatusTakesTheReportedState) {
@@ -255,11 +255,11 @@ TEST(CheckOutcome, KitStatusTakesTheReportedState) {
     SCOPED_TRACE(c.what);
     Folding f;
     f.state.kit.release = "kept";
-    finishRun(*f.state.checkSlot, "kit|status", c.output, c.status);
+    finishRun(*f.state.runs.checkSlot, "kit|status", c.output, c.status);
     foldEngineResults(f.state);
     EXPECT_EQ(f.state.kit.state, c.state);
     EXPECT_EQ(f.state.kit.release, c.release);
-    EXPECT_FALSE(checkBusy(f.state));
+    EXPECT_FALSE(checkBusy(f.state.runs));
   }
 }
 
@@ -280,11 +280,11 @@ TEST(CheckOutcome, KitFileCheckReportsTheReasonOrTheDefault) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
     Folding f;
-    finishRun(*f.state.checkSlot, "kit|verify", c.output, c.status);
+    finishRun(*f.state.runs.checkSlot, "kit|verify", c.output, c.status);
     foldEngineResults(f.state);
     EXPECT_EQ(f.state.kit.state, c.state);
-    EXPECT_EQ(f.state.checkResults["kit|verify"].message, c.message);
-    EXPECT_EQ(f.state.checkResults["kit|verify"].colour, kLightPalette[c.colour]);
+    EXPECT_EQ(f.state.runs.checkResults["kit|verify"].message, c.message);
+    EXPECT_EQ(f.state.runs.checkResults["kit|verify"].colour, kLightPalette[c.colour]);
   }
 }
 
@@ -294,49 +294,49 @@ TEST(CheckOutcome, AReadyKitStartsTheWaitingBuild) {
     Folding f;
     f.state.kit.buildPending = true;
     f.state.kit.pendingBuildId = "jade";
-    finishRun(*f.state.checkSlot, key, "STATUS {\"state\":\"ready\"}", 0);
+    finishRun(*f.state.runs.checkSlot, key, "STATUS {\"state\":\"ready\"}", 0);
     foldEngineResults(f.state);
     EXPECT_FALSE(f.state.kit.buildPending);
     EXPECT_TRUE(f.state.kit.pendingBuildId.empty());
-    std::lock_guard<std::mutex> hold(f.state.jobSlot->lock);
-    EXPECT_EQ(f.state.jobSlot->id, "jade");
+    std::lock_guard<std::mutex> hold(f.state.runs.jobSlot->lock);
+    EXPECT_EQ(f.state.runs.jobSlot->id, "jade");
   }
   // Not while a job runs, and not for a kit that is not ready.
   Folding busy;
   busy.state.kit.buildPending = true;
   busy.state.kit.pendingBuildId = "jade";
-  busy.state.jobSlot->busy.exchange(1);
-  finishRun(*busy.state.checkSlot, "kit|status", "STATUS {\"state\":\"ready\"}", 0);
+  busy.state.runs.jobSlot->busy.exchange(1);
+  finishRun(*busy.state.runs.checkSlot, "kit|status", "STATUS {\"state\":\"ready\"}", 0);
   foldEngineResults(busy.state);
   EXPECT_TRUE(busy.state.kit.buildPending);
-  finishRun(*busy.state.checkSlot, "kit|status", "STATUS {\"state\":\"other\"}", 0);
-  busy.state.jobSlot->busy.exchange(0);
+  finishRun(*busy.state.runs.checkSlot, "kit|status", "STATUS {\"state\":\"other\"}", 0);
+  busy.state.runs.jobSlot->busy.exchange(0);
   foldEngineResults(busy.state);
   EXPECT_TRUE(busy.state.kit.buildPending);
 }
 
 TEST(CheckOutcome, KitStatusStartsTheAutomaticReleaseCheckWhenAskedTo) {
   Folding f;
-  f.state.captureMode = false;
-  f.state.releaseApiUrl = "https://api.example.invalid/repos/k";
-  f.state.engineCommand = fake("silent.sh", {"0"});
+  f.state.runs.captureMode = false;
+  f.state.kit.releaseApiUrl = "https://api.example.invalid/repos/k";
+  f.state.runs.engineCommand = fake("silent.sh", {"0"});
   f.state.library.updateCheckPreference = "on";
-  f.state.checkResults["upd|check"] = {"You have the newest release (0.4.3).", 1};
-  finishRun(*f.state.checkSlot, "kit|status", "", 1);
+  f.state.runs.checkResults["upd|check"] = {"You have the newest release (0.4.3).", 1};
+  finishRun(*f.state.runs.checkSlot, "kit|status", "", 1);
   foldEngineResults(f.state);
-  EXPECT_TRUE(checkBusy(f.state));
-  EXPECT_EQ(runningCheckKey(f.state), "upd|auto");
-  ASSERT_TRUE(waitFor(f.state.checkSlot->done));
+  EXPECT_TRUE(checkBusy(f.state.runs));
+  EXPECT_EQ(runningCheckKey(f.state.runs), "upd|auto");
+  ASSERT_TRUE(waitFor(f.state.runs.checkSlot->done));
   foldEngineResults(f.state);
-  EXPECT_EQ(f.state.checkResults["upd|check"].message, "You have the newest release (0.4.3).");
+  EXPECT_EQ(f.state.runs.checkResults["upd|check"].message, "You have the newest release (0.4.3).");
 
   Folding off;
   off.state.library.updateCheckPreference = "off";
-  off.state.captureMode = false;
-  off.state.releaseApiUrl = "https://api.example.invalid/repos/k";
-  finishRun(*off.state.checkSlot, "kit|status", "", 1);
+  off.state.runs.captureMode = false;
+  off.state.kit.releaseApiUrl = "https://api.example.invalid/repos/k";
+  finishRun(*off.state.runs.checkSlot, "kit|status", "", 1);
   foldEngineResults(off.state);
-  EXPECT_FALSE(checkBusy(off.state));
+  EXPECT_FALSE(checkBusy(off.state.runs));
 }
 
 TEST(DialogAnswers, FillAPathFieldOrStartTheirRequest) {
@@ -356,7 +356,7 @@ TEST(DialogAnswers, FillAPathFieldOrStartTheirRequest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     Folding f;
-    DialogMailbox& mailbox = *f.state.dialogMailbox;
+    DialogMailbox& mailbox = *f.state.runs.dialogMailbox;
     mailbox.pending = true;
     mailbox.slot = c.slot;
     mailbox.key = c.key;
@@ -364,29 +364,29 @@ TEST(DialogAnswers, FillAPathFieldOrStartTheirRequest) {
     foldEngineResults(f.state);
     EXPECT_EQ(f.requestKey(), c.request);
     EXPECT_FALSE(mailbox.pending);
-    EXPECT_EQ(f.state.failedRequestKey, "");
+    EXPECT_EQ(f.state.runs.failedRequestKey, "");
 
     // A place that is not there (a path the chooser cut short) is refused under its control.
     Folding cut;
-    DialogMailbox& answer = *cut.state.dialogMailbox;
+    DialogMailbox& answer = *cut.state.runs.dialogMailbox;
     answer.pending = true;
     answer.slot = c.slot;
     answer.key = c.key;
     answer.path = cut.folder + "/cut shor";
     foldEngineResults(cut.state);
-    EXPECT_FALSE(requestBusy(cut.state));
-    EXPECT_EQ(cut.state.failedRequestKey, c.request);
-    EXPECT_EQ(cut.state.failedRequestMessage,
+    EXPECT_FALSE(requestBusy(cut.state.runs));
+    EXPECT_EQ(cut.state.runs.failedRequestKey, c.request);
+    EXPECT_EQ(cut.state.runs.failedRequestMessage,
               c.request.empty() ? "" : "The chosen place does not exist on this PC, so nothing was changed.");
   }
 
   Folding f;
   std::string longPath(600, 'p');
   for (int32_t slot : {1, 2, 3, -1}) {
-    f.state.dialogMailbox->pending = true;
-    f.state.dialogMailbox->slot = slot;
-    f.state.dialogMailbox->key.clear();
-    f.state.dialogMailbox->path = slot == 2 ? longPath : "/slot" + std::to_string(slot);
+    f.state.runs.dialogMailbox->pending = true;
+    f.state.runs.dialogMailbox->slot = slot;
+    f.state.runs.dialogMailbox->key.clear();
+    f.state.runs.dialogMailbox->path = slot == 2 ? longPath : "/slot" + std::to_string(slot);
     foldEngineResults(f.state);
   }
   EXPECT_STREQ(f.state.addGame.pathFields[0].data(), "");
@@ -399,28 +399,28 @@ TEST(DialogAnswers, TheCallbackKeepsOnlyAChosenPath) {
   Folding f;
   const char* none[] = {nullptr};
   const char* unnamed[] = {"", nullptr};
-  dialogCallback(newDialogRequest(f.state, 1, "ov|ember|disc"), none, 0);
-  dialogCallback(newDialogRequest(f.state, 1, "loc|excluded|--add"), unnamed, 0);
-  dialogCallback(newDialogRequest(f.state, 1, "ov|ember|disc"), nullptr, -1);
-  EXPECT_FALSE(f.state.dialogMailbox->pending);
+  dialogCallback(newDialogRequest(f.state.runs, 1, "ov|ember|disc"), none, 0);
+  dialogCallback(newDialogRequest(f.state.runs, 1, "loc|excluded|--add"), unnamed, 0);
+  dialogCallback(newDialogRequest(f.state.runs, 1, "ov|ember|disc"), nullptr, -1);
+  EXPECT_FALSE(f.state.runs.dialogMailbox->pending);
   const char* chosen[] = {"/first", "/second", nullptr};
-  dialogCallback(newDialogRequest(f.state, 2, "loc|logs|"), chosen, 0);
-  EXPECT_TRUE(f.state.dialogMailbox->pending);
-  EXPECT_EQ(f.state.dialogMailbox->slot, 2);
-  EXPECT_EQ(f.state.dialogMailbox->key, "loc|logs|");
-  EXPECT_EQ(f.state.dialogMailbox->path, "/first");
+  dialogCallback(newDialogRequest(f.state.runs, 2, "loc|logs|"), chosen, 0);
+  EXPECT_TRUE(f.state.runs.dialogMailbox->pending);
+  EXPECT_EQ(f.state.runs.dialogMailbox->slot, 2);
+  EXPECT_EQ(f.state.runs.dialogMailbox->key, "loc|logs|");
+  EXPECT_EQ(f.state.runs.dialogMailbox->path, "/first");
 }
 
 TEST(Fold, AppliesRequestJobAndCheckInOneFrame) {
   Folding f;
-  finishRun(*f.state.requestSlot, "s|load", "{}", 0);
+  finishRun(*f.state.runs.requestSlot, "s|load", "{}", 0);
   f.finishJob("play", {"EXITED code=0"});
-  finishRun(*f.state.checkSlot, "sym|get", "", 0);
+  finishRun(*f.state.runs.checkSlot, "sym|get", "", 0);
   foldEngineResults(f.state);
   EXPECT_TRUE(f.state.settings.loaded);
-  EXPECT_EQ(f.state.toast.text, "Ember closed (exit code 0)");
-  EXPECT_EQ(f.state.checkResults["sym|get"].message, "The launcher's debug information is next to it now.");
-  EXPECT_FALSE(requestBusy(f.state) || jobBusy(f.state) || checkBusy(f.state));
+  EXPECT_EQ(f.state.runs.toast.text, "Ember closed (exit code 0)");
+  EXPECT_EQ(f.state.runs.checkResults["sym|get"].message, "The launcher's debug information is next to it now.");
+  EXPECT_FALSE(requestBusy(f.state.runs) || jobBusy(f.state.runs) || checkBusy(f.state.runs));
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_fold.h"
 #include "engine/engine_runs.h"
 #include "engine/launcher_checks.h"
 #include "engine/request_keys.h"
 #include "engine_support.h"
+#include "ui/engine_fold.h"
 
 namespace {
 
@@ -26,22 +26,22 @@ struct Staged {
   LauncherState state;
   std::string folder = makeTempFolder();
   Staged() {
-    state.captureMode = true;
-    state.libraryPath = folder + "/library.json";
-    state.engineCommand = {"python3", "tools/release/catalog.py"};
-    state.kitRoot = "/kit";
-    state.kitUrl = "https://example.invalid/kit.zip";
+    state.runs.captureMode = true;
+    state.places.libraryPath = folder + "/library.json";
+    state.runs.engineCommand = {"python3", "tools/release/catalog.py"};
+    state.kit.root = "/kit";
+    state.kit.url = "https://example.invalid/kit.zip";
     state.kit.state = "ready";
   }
   std::string jobKind() {
-    std::lock_guard<std::mutex> hold(state.jobSlot->lock);
-    return state.jobSlot->kind;
+    std::lock_guard<std::mutex> hold(state.runs.jobSlot->lock);
+    return state.runs.jobSlot->kind;
   }
 };
 
 void markJobRunning(LauncherState& state, const std::string& kind, const std::string& id) {
-  resetJobSlot(*state.jobSlot, kind, id, id);
-  state.jobSlot->busy.exchange(1);
+  resetJobSlot(*state.runs.jobSlot, kind, id, id);
+  state.runs.jobSlot->busy.exchange(1);
 }
 
 TEST(BusyRules, ASecondRunOfAKindIsRefusedWithItsToast) {
@@ -51,70 +51,70 @@ TEST(BusyRules, ASecondRunOfAKindIsRefusedWithItsToast) {
   for (const auto& [running, toast] : jobs) {
     Staged s;
     markJobRunning(s.state, running, "ember");
-    startJob(s.state, "build", game("jade", "Jade"));
-    EXPECT_EQ(s.state.toast.text, toast);
+    startJob(s.state.runs, s.state.kit, s.state.places, "build", game("jade", "Jade"));
+    EXPECT_EQ(s.state.runs.toast.text, toast);
     EXPECT_EQ(s.jobKind(), running);
-    std::lock_guard<std::mutex> hold(s.state.jobSlot->lock);
-    EXPECT_EQ(s.state.jobSlot->id, "ember");
+    std::lock_guard<std::mutex> hold(s.state.runs.jobSlot->lock);
+    EXPECT_EQ(s.state.runs.jobSlot->id, "ember");
   }
 
   Staged s;
-  s.state.requestSlot->busy.exchange(1);
-  EXPECT_FALSE(startRequest(s.state, "l|theme", {"set-pref"}));
-  EXPECT_EQ(s.state.toast.text, "The engine is still working on the last change");
-  EXPECT_TRUE(s.state.currentRequestKey.empty());
-  s.state.checkSlot->busy.exchange(1);
-  s.state.checkResults["sym|get"] = {"kept", 1};
-  EXPECT_FALSE(startCheck(s.state, "sym|get", {"symbols"}));
-  EXPECT_EQ(s.state.toast.text, "The launcher is still busy with the last check");
-  EXPECT_EQ(s.state.checkResults["sym|get"].message, "kept");
+  s.state.runs.requestSlot->busy.exchange(1);
+  EXPECT_FALSE(startRequest(s.state.runs, "l|theme", {"set-pref"}));
+  EXPECT_EQ(s.state.runs.toast.text, "The engine is still working on the last change");
+  EXPECT_TRUE(s.state.runs.currentRequestKey.empty());
+  s.state.runs.checkSlot->busy.exchange(1);
+  s.state.runs.checkResults["sym|get"] = {"kept", 1};
+  EXPECT_FALSE(startCheck(s.state.runs, "sym|get", {"symbols"}));
+  EXPECT_EQ(s.state.runs.toast.text, "The launcher is still busy with the last check");
+  EXPECT_EQ(s.state.runs.checkResults["sym|get"].message, "kept");
 }
 
 TEST(BusyRules, CaptureModeLeavesEveryKindIdle) {
   Staged s;
   markJobRunning(s.state, "build", "old");
-  s.state.jobSlot->busy.exchange(0);
+  s.state.runs.jobSlot->busy.exchange(0);
   {
-    std::lock_guard<std::mutex> hold(s.state.jobSlot->lock);
-    s.state.jobSlot->lines.push_back("old line");
+    std::lock_guard<std::mutex> hold(s.state.runs.jobSlot->lock);
+    s.state.runs.jobSlot->lines.push_back("old line");
   }
-  startJob(s.state, "play", game("ember", "Ember"));
-  EXPECT_FALSE(jobBusy(s.state));
+  startJob(s.state.runs, s.state.kit, s.state.places, "play", game("ember", "Ember"));
+  EXPECT_FALSE(jobBusy(s.state.runs));
   {
-    std::lock_guard<std::mutex> hold(s.state.jobSlot->lock);
-    EXPECT_EQ(s.state.jobSlot->kind, "play");
-    EXPECT_EQ(s.state.jobSlot->label, "Ember");
-    EXPECT_TRUE(s.state.jobSlot->lines.empty());
+    std::lock_guard<std::mutex> hold(s.state.runs.jobSlot->lock);
+    EXPECT_EQ(s.state.runs.jobSlot->kind, "play");
+    EXPECT_EQ(s.state.runs.jobSlot->label, "Ember");
+    EXPECT_TRUE(s.state.runs.jobSlot->lines.empty());
   }
-  EXPECT_TRUE(startRequest(s.state, "l|theme", {"set-pref"}));
-  EXPECT_FALSE(requestBusy(s.state));
-  EXPECT_EQ(s.state.currentRequestKey, "l|theme");
-  s.state.checkResults["kit|verify"] = {"old", 1};
-  EXPECT_TRUE(startCheck(s.state, "kit|verify", {"verify"}));
-  EXPECT_FALSE(checkBusy(s.state));
-  EXPECT_EQ(s.state.checkResults.count("kit|verify"), 0u);
+  EXPECT_TRUE(startRequest(s.state.runs, "l|theme", {"set-pref"}));
+  EXPECT_FALSE(requestBusy(s.state.runs));
+  EXPECT_EQ(s.state.runs.currentRequestKey, "l|theme");
+  s.state.runs.checkResults["kit|verify"] = {"old", 1};
+  EXPECT_TRUE(startCheck(s.state.runs, "kit|verify", {"verify"}));
+  EXPECT_FALSE(checkBusy(s.state.runs));
+  EXPECT_EQ(s.state.runs.checkResults.count("kit|verify"), 0u);
 }
 
 TEST(BusyRules, ARequestClearsTheFailureOfItsOwnKeyOnly) {
   Staged s;
-  s.state.failedRequestKey = "l|theme";
-  s.state.failedRequestMessage = "bad theme";
-  startRequest(s.state, "l|logs", {});
-  EXPECT_EQ(s.state.failedRequestKey, "l|theme");
-  startRequest(s.state, "l|theme", {});
-  EXPECT_TRUE(s.state.failedRequestKey.empty());
-  EXPECT_TRUE(s.state.failedRequestMessage.empty());
+  s.state.runs.failedRequestKey = "l|theme";
+  s.state.runs.failedRequestMessage = "bad theme";
+  startRequest(s.state.runs, "l|logs", {});
+  EXPECT_EQ(s.state.runs.failedRequestKey, "l|theme");
+  startRequest(s.state.runs, "l|theme", {});
+  EXPECT_TRUE(s.state.runs.failedRequestKey.empty());
+  EXPECT_TRUE(s.state.runs.failedRequestMessage.empty());
 }
 
 TEST(BusyRules, ACollectionsBuildShowsOnThePartItIsWorkingOn) {
   Staged s;
   markJobRunning(s.state, "build", "set");
-  parseEngineLine(*s.state.jobSlot, "GAME id=ember");
-  EXPECT_TRUE(isBuildingNow(game("ember", "Ember"), buildJobView(s.state)));
-  EXPECT_TRUE(isBuildingNow(game("set", "The Set"), buildJobView(s.state)));
-  EXPECT_FALSE(isBuildingNow(game("jade", "Jade"), buildJobView(s.state)));
-  s.state.jobSlot->busy.exchange(0);
-  EXPECT_FALSE(isBuildingNow(game("set", "The Set"), buildJobView(s.state)));
+  parseEngineLine(*s.state.runs.jobSlot, "GAME id=ember");
+  EXPECT_TRUE(isBuildingNow(game("ember", "Ember"), buildJobView(s.state.runs)));
+  EXPECT_TRUE(isBuildingNow(game("set", "The Set"), buildJobView(s.state.runs)));
+  EXPECT_FALSE(isBuildingNow(game("jade", "Jade"), buildJobView(s.state.runs)));
+  s.state.runs.jobSlot->busy.exchange(0);
+  EXPECT_FALSE(isBuildingNow(game("set", "The Set"), buildJobView(s.state.runs)));
 }
 
 TEST(KitGate, ABuildWaitsUnlessTheKitIsReadyOrNone) {
@@ -129,17 +129,17 @@ TEST(KitGate, ABuildWaitsUnlessTheKitIsReadyOrNone) {
     SCOPED_TRACE(c.kit);
     Staged s;
     s.state.kit.state = c.kit;
-    startJob(s.state, "build", game("ember", "Ember"));
+    startJob(s.state.runs, s.state.kit, s.state.places, "build", game("ember", "Ember"));
     EXPECT_EQ(s.state.kit.buildPending, c.waits);
     EXPECT_EQ(s.state.kit.pendingBuildId, c.waits ? "ember" : "");
     EXPECT_EQ(s.jobKind(), c.waits ? "" : "build");
-    std::lock_guard<std::mutex> hold(s.state.checkSlot->lock);
-    EXPECT_EQ(s.state.checkSlot->key, c.checks ? "kit|status" : "");
+    std::lock_guard<std::mutex> hold(s.state.runs.checkSlot->lock);
+    EXPECT_EQ(s.state.runs.checkSlot->key, c.checks ? "kit|status" : "");
   }
   // Downloads and games pass the gate.
   Staged s;
   s.state.kit.state = "missing";
-  startJob(s.state, "kit", game("ember", "Ember"));
+  startJob(s.state.runs, s.state.kit, s.state.places, "kit", game("ember", "Ember"));
   EXPECT_EQ(s.jobKind(), "kit");
   EXPECT_FALSE(s.state.kit.buildPending);
 }
@@ -147,10 +147,10 @@ TEST(KitGate, ABuildWaitsUnlessTheKitIsReadyOrNone) {
 TEST(KitGate, NoSecondCheckWhileOneRuns) {
   Staged s;
   s.state.kit.state = "unknown";
-  s.state.checkSlot->busy.exchange(1);
-  startJob(s.state, "build", game("ember", "Ember"));
+  s.state.runs.checkSlot->busy.exchange(1);
+  startJob(s.state.runs, s.state.kit, s.state.places, "build", game("ember", "Ember"));
   EXPECT_TRUE(s.state.kit.buildPending);
-  EXPECT_TRUE(s.state.toast.text.empty());
+  EXPECT_TRUE(s.state.runs.toast.text.empty());
 }
 
 TEST(StopFile, LivesBesideTheLibraryFile) {
@@ -162,40 +162,40 @@ TEST(StopFile, LivesBesideTheLibraryFile) {
   };
   for (const auto& [library, stop] : cases) {
     LauncherState state;
-    state.libraryPath = library;
-    EXPECT_EQ(stopFilePath(state), stop) << library;
+    state.places.libraryPath = library;
+    EXPECT_EQ(stopFilePath(state.places), stop) << library;
   }
 }
 
 TEST(StopFile, StopCreatesItOnlyWhileAJobRunsAndAStartRemovesIt) {
   Staged s;
-  std::string stop = stopFilePath(s.state);
-  requestStop(s.state);
+  std::string stop = stopFilePath(s.state.places);
+  requestStop(s.state.runs, s.state.places);
   EXPECT_FALSE(fileExists(stop));
 
   markJobRunning(s.state, "build", "ember");
-  requestStop(s.state);
+  requestStop(s.state.runs, s.state.places);
   EXPECT_TRUE(fileExists(stop));
   {
-    std::lock_guard<std::mutex> hold(s.state.jobSlot->lock);
-    EXPECT_TRUE(s.state.jobSlot->stopRequested);
+    std::lock_guard<std::mutex> hold(s.state.runs.jobSlot->lock);
+    EXPECT_TRUE(s.state.runs.jobSlot->stopRequested);
   }
-  s.state.jobSlot->busy.exchange(0);
-  startJob(s.state, "build", game("ember", "Ember"));
+  s.state.runs.jobSlot->busy.exchange(0);
+  startJob(s.state.runs, s.state.kit, s.state.places, "build", game("ember", "Ember"));
   EXPECT_FALSE(fileExists(stop));
 }
 
 TEST(StopFile, AStopThatCannotWriteItsFileSaysSoAndAsksNothing) {
   Staged s;
   // A library in a folder the launcher cannot write to (here: one that is gone).
-  s.state.libraryPath = s.folder + "/gone/library.json";
+  s.state.places.libraryPath = s.folder + "/gone/library.json";
   markJobRunning(s.state, "build", "ember");
-  requestStop(s.state);
+  requestStop(s.state.runs, s.state.places);
   const std::string stop = s.folder + "/gone/.build.stop";
-  EXPECT_EQ(s.state.toast.text.rfind("Could not stop: the launcher cannot write " + stop + " (", 0), 0u)
-      << s.state.toast.text;
-  std::lock_guard<std::mutex> hold(s.state.jobSlot->lock);
-  EXPECT_FALSE(s.state.jobSlot->stopRequested);
+  EXPECT_EQ(s.state.runs.toast.text.rfind("Could not stop: the launcher cannot write " + stop + " (", 0), 0u)
+      << s.state.runs.toast.text;
+  std::lock_guard<std::mutex> hold(s.state.runs.jobSlot->lock);
+  EXPECT_FALSE(s.state.runs.jobSlot->stopRequested);
 }
 
 TEST(KitScriptCommand, TurnsTheLastCatalogScriptIntoTheKitScript) {
@@ -212,52 +212,52 @@ TEST(KitScriptCommand, TurnsTheLastCatalogScriptIntoTheKitScript) {
 
 TEST(RequestKeys, EveryRequestHasItsKeyAndArguments) {
   LauncherState state;
-  state.libraryPath = "/k/library.json";
+  state.places.libraryPath = "/k/library.json";
   LauncherState folders = state;
-  folders.dataFolder = "/data";
-  folders.sharedFolder = "/shared";
+  folders.places.dataFolder = "/data";
+  folders.places.sharedFolder = "/shared";
   OnlinePreset existing;
   folders.online.presets.push_back(existing);
-  const std::string L = state.libraryPath;
+  const std::string L = state.places.libraryPath;
   struct Case {
     RequestCall call;
     std::string key;
     Args args;
   };
   const Case cases[] = {
-      {settingsLoadRequest(state), "s|load", {"get-settings"}},
-      {settingsLoadRequest(folders), "s|load", {"get-settings", "--data", "/data"}},
-      {settingRequest(folders, "shared", "display.mode", "fullscreen"), "s|shared|display.mode",
+      {settingsLoadRequest(state.places), "s|load", {"get-settings"}},
+      {settingsLoadRequest(folders.places), "s|load", {"get-settings", "--data", "/data"}},
+      {settingRequest(folders.places, "shared", "display.mode", "fullscreen"), "s|shared|display.mode",
        {"set-setting", "--data", "/data", "--shared", "display.mode", "fullscreen"}},
-      {settingRequest(state, "ember", "mouse.look", std::nullopt), "s|ember|mouse.look",
+      {settingRequest(state.places, "ember", "mouse.look", std::nullopt), "s|ember|mouse.look",
        {"set-setting", "--game", "ember", "mouse.look", "--unset"}},
-      {onlineLoadRequest(folders), "o|load", {"get-online", "--shared-dir", "/shared"}},
-      {onlineMethodRequest(state, "repsn"), "o|method", {"set-online", "--method", "repsn"}},
-      {onlineRepsnRequest(folders, "psn.example:3658", ""), "o|repsn",
+      {onlineLoadRequest(folders.places), "o|load", {"get-online", "--shared-dir", "/shared"}},
+      {onlineMethodRequest(state.places, "repsn"), "o|method", {"set-online", "--method", "repsn"}},
+      {onlineRepsnRequest(folders.places, "psn.example:3658", ""), "o|repsn",
        {"set-online", "--shared-dir", "/shared", "--server", "psn.example:3658"}},
-      {onlineRepsnRequest(state, "", "Rook"), "o|repsn", {"set-online", "--name", "Rook"}},
-      {onlinePresetUseRequest(state, "north"), "o|p|north", {"set-online", "--active", "north"}},
-      {onlinePresetRemoveRequest(state, "north"), "o|p|north", {"set-online", "--delete-preset", "north"}},
-      {onlineAddRequest(state, "north", "n.example"), "o|add",
+      {onlineRepsnRequest(state.places, "", "Rook"), "o|repsn", {"set-online", "--name", "Rook"}},
+      {onlinePresetUseRequest(state.places, "north"), "o|p|north", {"set-online", "--active", "north"}},
+      {onlinePresetRemoveRequest(state.places, "north"), "o|p|north", {"set-online", "--delete-preset", "north"}},
+      {onlineAddRequest(state.places, "north", "n.example"), "o|add",
        {"set-online", "--preset", "north", "--address", "n.example", "--active", "north"}},
-      {onlineAddRequest(folders, "south", "s.example"), "o|add",
+      {onlineAddRequest(folders.places, "south", "s.example"), "o|add",
        {"set-online", "--shared-dir", "/shared", "--preset", "south", "--address", "s.example"}},
-      {firstScanRequest(state), "l|first_scan", {"scan", "--library", L, "--find-rpcs3"}},
-      {preferenceRequest(folders, "theme", "dark"), "l|theme", {"set-pref", "--library", L, "theme", "dark"}},
-      {switchPreferenceRequest(state, "update_check", false), "l|update_check",
+      {firstScanRequest(state.places), "l|first_scan", {"scan", "--library", L, "--find-rpcs3"}},
+      {preferenceRequest(folders.places, "theme", "dark"), "l|theme", {"set-pref", "--library", L, "theme", "dark"}},
+      {switchPreferenceRequest(state.places, "update_check", false), "l|update_check",
        {"set-pref", "--library", L, "update_check", "off"}},
-      {locationRequest(state, "library_folders", "D:\\Games\\", "--add"), "l|library_folders",
+      {locationRequest(state.places, "library_folders", "D:\\Games\\", "--add"), "l|library_folders",
        {"set-location", "--library", L, "library_folders", "D:\\Games\\", "--add"}},
-      {locationRequest(state, "logs", "/ignored", "--reset"), "l|logs",
+      {locationRequest(state.places, "logs", "/ignored", "--reset"), "l|logs",
        {"set-location", "--library", L, "logs", "--reset"}},
-      {locationRequest(state, "rpcs3_auto", "false", ""), "l|rpcs3_auto",
+      {locationRequest(state.places, "rpcs3_auto", "false", ""), "l|rpcs3_auto",
        {"set-location", "--library", L, "rpcs3_auto", "false"}},
-      {unofficialSetRequest(state, "ember", "/p/game.exe"), "u|ember",
+      {unofficialSetRequest(state.places, "ember", "/p/game.exe"), "u|ember",
        {"unofficial-set", "--library", L, "--game", "ember", "/p/game.exe"}},
-      {unofficialClearRequest(state, "ember"), "u|ember", {"unofficial-clear", "--library", L, "--game", "ember"}},
-      {overrideRequest(state, "ember", "disc", "/d/ember.iso"), "g|ember|disc",
+      {unofficialClearRequest(state.places, "ember"), "u|ember", {"unofficial-clear", "--library", L, "--game", "ember"}},
+      {overrideRequest(state.places, "ember", "disc", "/d/ember.iso"), "g|ember|disc",
        {"override", "--library", L, "--game", "ember", "--slot", "disc", "/d/ember.iso"}},
-      {clearOverrideRequest(state, "ember", "saves"), "g|ember|saves",
+      {clearOverrideRequest(state.places, "ember", "saves"), "g|ember|saves",
        {"clear-override", "--library", L, "--game", "ember", "--slot", "saves"}},
   };
   for (const Case& c : cases) {
@@ -268,100 +268,100 @@ TEST(RequestKeys, EveryRequestHasItsKeyAndArguments) {
 
 TEST(RequestKeys, LoadsMarkTheirModelWhenTheyStart) {
   Staged s;
-  startSettingsLoad(s.state);
+  startSettingsLoad(s.state.runs, s.state.places, s.state.settings);
   EXPECT_TRUE(s.state.settings.loading);
-  s.state.requestSlot->busy.exchange(1);
-  startOnlineLoad(s.state);
+  s.state.runs.requestSlot->busy.exchange(1);
+  startOnlineLoad(s.state.runs, s.state.places, s.state.online);
   EXPECT_FALSE(s.state.online.loading);
 }
 
 TEST(EngineRuns, JobsRequestsAndChecksRunTheEngineWithTheirArguments) {
   Staged s;
-  s.state.captureMode = false;
-  s.state.kitAllowLocal = true;
-  s.state.engineCommand = scripted({"args", "exit:1"});
-  startJob(s.state, "build", game("ember", "Ember"));
-  ASSERT_TRUE(waitFor(s.state.jobSlot->done));
-  const std::string stop = stopFilePath(s.state);
-  EXPECT_EQ(slotLines(*s.state.jobSlot).front(),
-            "ARGS [\"build\", \"--library\", \"" + s.state.libraryPath + "\", \"--game\", \"ember\", \"--stop-file\", \"" +
+  s.state.runs.captureMode = false;
+  s.state.kit.allowLocal = true;
+  s.state.runs.engineCommand = scripted({"args", "exit:1"});
+  startJob(s.state.runs, s.state.kit, s.state.places, "build", game("ember", "Ember"));
+  ASSERT_TRUE(waitFor(s.state.runs.jobSlot->done));
+  const std::string stop = stopFilePath(s.state.places);
+  EXPECT_EQ(slotLines(*s.state.runs.jobSlot).front(),
+            "ARGS [\"build\", \"--library\", \"" + s.state.places.libraryPath + "\", \"--game\", \"ember\", \"--stop-file\", \"" +
                 stop + "\"]");
   foldEngineResults(s.state);
-  EXPECT_EQ(s.state.toast.text, "The build ended without a result (exit code 1). No log was reported.");
+  EXPECT_EQ(s.state.runs.toast.text, "The build ended without a result (exit code 1). No log was reported.");
 
-  startJob(s.state, "kit", game("ember", "Ember"));
-  ASSERT_TRUE(waitFor(s.state.jobSlot->done));
-  EXPECT_EQ(slotLines(*s.state.jobSlot).front(),
+  startJob(s.state.runs, s.state.kit, s.state.places, "kit", game("ember", "Ember"));
+  ASSERT_TRUE(waitFor(s.state.runs.jobSlot->done));
+  EXPECT_EQ(slotLines(*s.state.runs.jobSlot).front(),
             "ARGS [\"tools/release/kit.py\", \"fetch\", \"--root\", \"/kit\", \"--expect\", \"" +
                 std::string(kKitFingerprint) + "\", \"--url\", \"https://example.invalid/kit.zip\", \"--stop-file\", \"" +
                 stop + "\", \"--allow-local\"]");
   foldEngineResults(s.state);
 
-  startJob(s.state, "play", game("ember", "Ember"));
-  ASSERT_TRUE(waitFor(s.state.jobSlot->done));
-  EXPECT_EQ(slotLines(*s.state.jobSlot).front().substr(0, 14), "ARGS [\"play\", ");
+  startJob(s.state.runs, s.state.kit, s.state.places, "play", game("ember", "Ember"));
+  ASSERT_TRUE(waitFor(s.state.runs.jobSlot->done));
+  EXPECT_EQ(slotLines(*s.state.runs.jobSlot).front().substr(0, 14), "ARGS [\"play\", ");
   foldEngineResults(s.state);
-  EXPECT_FALSE(jobBusy(s.state));
+  EXPECT_FALSE(jobBusy(s.state.runs));
 
   // A failing request's last line is its message: here the arguments it got.
-  EXPECT_TRUE(startRequest(s.state, "l|theme", {"set-pref", "x y"}));
-  ASSERT_TRUE(waitFor(s.state.requestSlot->done));
+  EXPECT_TRUE(startRequest(s.state.runs, "l|theme", {"set-pref", "x y"}));
+  ASSERT_TRUE(waitFor(s.state.runs.requestSlot->done));
   foldEngineResults(s.state);
-  EXPECT_EQ(s.state.failedRequestMessage, "ARGS [\"set-pref\", \"x y\"]");
+  EXPECT_EQ(s.state.runs.failedRequestMessage, "ARGS [\"set-pref\", \"x y\"]");
 
-  startKitFileCheck(s.state);
-  ASSERT_TRUE(waitFor(s.state.checkSlot->done));
+  startKitFileCheck(s.state.runs, s.state.kit);
+  ASSERT_TRUE(waitFor(s.state.runs.checkSlot->done));
   {
-    std::lock_guard<std::mutex> hold(s.state.checkSlot->lock);
-    EXPECT_EQ(s.state.checkSlot->output, "ARGS [\"tools/release/kit.py\", \"verify\", \"--root\", \"/kit\", \"--expect\", \"" +
+    std::lock_guard<std::mutex> hold(s.state.runs.checkSlot->lock);
+    EXPECT_EQ(s.state.runs.checkSlot->output, "ARGS [\"tools/release/kit.py\", \"verify\", \"--root\", \"/kit\", \"--expect\", \"" +
                                              std::string(kKitFingerprint) + "\"]\n");
   }
   foldEngineResults(s.state);
-  EXPECT_EQ(s.state.checkResults["kit|verify"].message, "Files of the build kit are missing or changed.");
+  EXPECT_EQ(s.state.runs.checkResults["kit|verify"].message, "Files of the build kit are missing or changed.");
 }
 
 TEST(EngineRuns, WorkersStartTheEngineWithNoSignalsBlocked) {
   Staged s;
-  s.state.captureMode = false;
-  s.state.engineCommand = fake("sigmask.sh");
-  startJob(s.state, "play", game("ember", "Ember"));
-  ASSERT_TRUE(waitFor(s.state.jobSlot->done));
-  EXPECT_EQ(slotLines(*s.state.jobSlot), std::vector<std::string>{"SIGBLK 0000000000000000"});
+  s.state.runs.captureMode = false;
+  s.state.runs.engineCommand = fake("sigmask.sh");
+  startJob(s.state.runs, s.state.kit, s.state.places, "play", game("ember", "Ember"));
+  ASSERT_TRUE(waitFor(s.state.runs.jobSlot->done));
+  EXPECT_EQ(slotLines(*s.state.runs.jobSlot), std::vector<std::string>{"SIGBLK 0000000000000000"});
 }
 
 TEST(EngineRuns, StopEndsAJobWhoseEngineWatchesTheStopFile) {
   Staged s;
-  s.state.captureMode = false;
-  s.state.engineCommand = fake("wait_for_stop.py");
-  startJob(s.state, "kit", game("ember", "Ember"));
-  for (int i = 0; i < 24000 && slotLines(*s.state.jobSlot).empty(); ++i) SDL_Delay(5);
-  requestStop(s.state);
-  ASSERT_TRUE(waitFor(s.state.jobSlot->done));
+  s.state.runs.captureMode = false;
+  s.state.runs.engineCommand = fake("wait_for_stop.py");
+  startJob(s.state.runs, s.state.kit, s.state.places, "kit", game("ember", "Ember"));
+  for (int i = 0; i < 24000 && slotLines(*s.state.runs.jobSlot).empty(); ++i) SDL_Delay(5);
+  requestStop(s.state.runs, s.state.places);
+  ASSERT_TRUE(waitFor(s.state.runs.jobSlot->done));
   foldEngineResults(s.state);
-  EXPECT_EQ(s.state.toast.text, "Download stopped. Nothing was installed.");
+  EXPECT_EQ(s.state.runs.toast.text, "Download stopped. Nothing was installed.");
   EXPECT_EQ(s.state.kit.state, "ready");
 }
 
 TEST(EngineRuns, ABuildWaitingForAnUnknownKitStartsOnceTheCheckSaysReady) {
   Staged s;
-  s.state.captureMode = false;
+  s.state.runs.captureMode = false;
   s.state.kit.state = "unknown";
-  s.state.engineCommand = scripted({"out:STATUS {\"state\":\"ready\",\"release\":\"0.4.3\"}\\n"});
+  s.state.runs.engineCommand = scripted({"out:STATUS {\"state\":\"ready\",\"release\":\"0.4.3\"}\\n"});
   GameEntry collection = game("set", "The Set");
   collection.children.push_back(game("ember", "Ember"));
   s.state.library.games.push_back(collection);
-  startJob(s.state, "build", s.state.library.games[0].children[0]);
-  EXPECT_FALSE(jobBusy(s.state));
-  ASSERT_TRUE(waitFor(s.state.checkSlot->done));
+  startJob(s.state.runs, s.state.kit, s.state.places, "build", s.state.library.games[0].children[0]);
+  EXPECT_FALSE(jobBusy(s.state.runs));
+  ASSERT_TRUE(waitFor(s.state.runs.checkSlot->done));
   foldEngineResults(s.state);
   EXPECT_EQ(s.state.kit.state, "ready");
   EXPECT_FALSE(s.state.kit.buildPending);
   EXPECT_TRUE(s.state.kit.pendingBuildId.empty());
-  EXPECT_TRUE(jobBusy(s.state));
+  EXPECT_TRUE(jobBusy(s.state.runs));
   EXPECT_EQ(s.jobKind(), "build");
-  ASSERT_TRUE(waitFor(s.state.jobSlot->done));
-  std::lock_guard<std::mutex> hold(s.state.jobSlot->lock);
-  EXPECT_EQ(s.state.jobSlot->id, "ember");
+  ASSERT_TRUE(waitFor(s.state.runs.jobSlot->done));
+  std::lock_guard<std::mutex> hold(s.state.runs.jobSlot->lock);
+  EXPECT_EQ(s.state.runs.jobSlot->id, "ember");
 }
 
 }  // namespace

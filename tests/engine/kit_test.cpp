@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_fold.h"
 #include "engine/engine_runs.h"
 #include "engine/launcher_checks.h"
 #include "engine_support.h"
 #include "kit/build_kit.h"
 #include "kit/releases.h"
+#include "ui/engine_fold.h"
 
 namespace {
 
 void foldCheck(LauncherState& state, const std::string& key, const std::string& output, int status) {
-  finishRun(*state.checkSlot, key, output, status);
+  finishRun(*state.runs.checkSlot, key, output, status);
   foldEngineResults(state);
 }
 
@@ -51,12 +51,12 @@ TEST(ReleaseCheck, OutcomesByKeyAndAnswer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LauncherState state;
-    state.checkResults["upd|check"] = {"earlier", 0};
+    state.runs.checkResults["upd|check"] = {"earlier", 0};
     foldCheck(state, c.key, c.output, c.status);
-    EXPECT_EQ(state.checkResults["upd|check"].message, c.line);
-    EXPECT_EQ(state.checkResults["upd|check"].colour, c.colour < 0 ? 0u : kLightPalette[c.colour]);
-    EXPECT_EQ(state.toast.text, c.toast);
-    EXPECT_EQ(state.releasePageUrl, c.page);
+    EXPECT_EQ(state.runs.checkResults["upd|check"].message, c.line);
+    EXPECT_EQ(state.runs.checkResults["upd|check"].colour, c.colour < 0 ? 0u : kLightPalette[c.colour]);
+    EXPECT_EQ(state.runs.toast.text, c.toast);
+    EXPECT_EQ(state.kit.releasePageUrl, c.page);
   }
 }
 
@@ -75,8 +75,8 @@ TEST(SymbolsDownload, OutcomeIgnoresTheAnswer) {
   for (const Case& c : cases) {
     LauncherState state;
     foldCheck(state, "sym|get", c.output, c.status);
-    EXPECT_EQ(state.checkResults["sym|get"].message, c.line);
-    EXPECT_EQ(state.checkResults["sym|get"].colour, kLightPalette[c.colour]);
+    EXPECT_EQ(state.runs.checkResults["sym|get"].message, c.line);
+    EXPECT_EQ(state.runs.checkResults["sym|get"].colour, kLightPalette[c.colour]);
   }
 }
 
@@ -84,30 +84,30 @@ TEST(LauncherChecks, WithoutAnAddressNothingRuns) {
   LauncherState state;
   startReleaseCheck(state, false);
   startSymbolsDownload(state);
-  EXPECT_FALSE(checkBusy(state));
-  EXPECT_EQ(state.checkResults["upd|check"].message, "This launcher was built without a release address.");
-  EXPECT_EQ(state.checkResults["upd|check"].colour, kLightPalette[PalMutedText]);
-  EXPECT_EQ(state.checkResults["sym|get"].message, "This launcher was built without a release address.");
+  EXPECT_FALSE(checkBusy(state.runs));
+  EXPECT_EQ(state.runs.checkResults["upd|check"].message, "This launcher was built without a release address.");
+  EXPECT_EQ(state.runs.checkResults["upd|check"].colour, kLightPalette[PalMutedText]);
+  EXPECT_EQ(state.runs.checkResults["sym|get"].message, "This launcher was built without a release address.");
 }
 
 TEST(LauncherChecks, ArgumentsEndWithAllowLocalWhenAllowed) {
   LauncherState state;
-  state.baseFolder = makeTempFolder() + "/";
-  state.releaseApiUrl = "https://api/r";
-  state.symbolsUrl = "https://dl/s.zip";
-  state.kitRoot = "/kit";
-  state.kitUrl = "https://dl/k.zip";
-  EXPECT_EQ(releaseCheckArguments(state),
+  state.places.baseFolder = makeTempFolder() + "/";
+  state.kit.releaseApiUrl = "https://api/r";
+  state.kit.symbolsUrl = "https://dl/s.zip";
+  state.kit.root = "/kit";
+  state.kit.url = "https://dl/k.zip";
+  EXPECT_EQ(releaseCheckArguments(state.kit),
             (std::vector<std::string>{"check-release", "--api", "https://api/r", "--current", "0.4.3"}));
-  EXPECT_EQ(symbolsArguments(state), (std::vector<std::string>{"symbols", "--exe", state.baseFolder + "launcher.exe",
+  EXPECT_EQ(symbolsArguments(state.kit, state.places.baseFolder), (std::vector<std::string>{"symbols", "--exe", state.places.baseFolder + "launcher.exe",
                                                                "--url", "https://dl/s.zip", "--api", "https://api/r"}));
-  state.kitAllowLocal = true;
-  EXPECT_EQ(releaseCheckArguments(state).back(), "--allow-local");
-  EXPECT_EQ(symbolsArguments(state).back(), "--allow-local");
-  EXPECT_EQ(kitFetchArguments(state, "/s").back(), "--allow-local");
-  EXPECT_EQ(kitStatusArguments(state),
+  state.kit.allowLocal = true;
+  EXPECT_EQ(releaseCheckArguments(state.kit).back(), "--allow-local");
+  EXPECT_EQ(symbolsArguments(state.kit, state.places.baseFolder).back(), "--allow-local");
+  EXPECT_EQ(kitFetchArguments(state.kit, "/s").back(), "--allow-local");
+  EXPECT_EQ(kitStatusArguments(state.kit),
             (std::vector<std::string>{"status", "--root", "/kit", "--expect", kKitFingerprint}));
-  EXPECT_EQ(kitVerifyArguments(state).front(), "verify");
+  EXPECT_EQ(kitVerifyArguments(state.kit).front(), "verify");
 }
 
 TEST(LauncherChecks, TheSymbolsGoBesideTheFirstProgramThatExists) {

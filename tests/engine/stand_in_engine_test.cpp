@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/engine_fold.h"
 #include "engine/engine_runs.h"
 #include "engine_support.h"
 #include "library/output_folders.h"
+#include "ui/engine_fold.h"
 
 namespace {
 
@@ -28,45 +28,45 @@ TEST(StandInEngine, BuildsAGameAndTheReloadedLibraryShowsItBuilt) {
   SDL_setenv_unsafe("KV_ENGINE_PACE", "1", 1);
 
   LauncherState state;
-  state.libraryPath = world + "/library.json";
+  state.places.libraryPath = world + "/library.json";
   // As in ./dev run: the launcher's own folder is not the library's.
-  state.baseFolder = makeTempFolder() + "/launcher/";
-  state.engineCommand = {KV_PYTHON, KV_SOURCE_DIR "/tools/release/catalog.py"};
+  state.places.baseFolder = makeTempFolder() + "/launcher/";
+  state.runs.engineCommand = {KV_PYTHON, KV_SOURCE_DIR "/tools/release/catalog.py"};
   state.kit.state = "ready";
-  state.library = readLibrary(state.libraryPath);
+  state.library = readLibrary(state.places.libraryPath);
   ASSERT_EQ(state.library.error, "");
   const GameEntry* before = findGame(state.library, "ember");
   ASSERT_NE(before, nullptr);
   ASSERT_EQ(before->state, GameState::ReadyToBuild);
   EXPECT_FALSE(before->hasBuild);
 
-  startJob(state, "build", *before);
-  ASSERT_TRUE(waitFor(state.jobSlot->done));
-  std::vector<std::string> lines = slotLines(*state.jobSlot);
+  startJob(state.runs, state.kit, state.places, "build", *before);
+  ASSERT_TRUE(waitFor(state.runs.jobSlot->done));
+  std::vector<std::string> lines = slotLines(*state.runs.jobSlot);
   {
-    std::lock_guard<std::mutex> hold(state.jobSlot->lock);
-    EXPECT_EQ(state.jobSlot->result, 1);
-    EXPECT_EQ(state.jobSlot->processStatus, 0);
-    EXPECT_FALSE(state.jobSlot->logPath.empty());
+    std::lock_guard<std::mutex> hold(state.runs.jobSlot->lock);
+    EXPECT_EQ(state.runs.jobSlot->result, 1);
+    EXPECT_EQ(state.runs.jobSlot->processStatus, 0);
+    EXPECT_FALSE(state.runs.jobSlot->logPath.empty());
   }
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().rfind("RESULT ok=1", 0), 0u) << lines.back();
 
   foldEngineResults(state);
-  EXPECT_FALSE(jobBusy(state));
+  EXPECT_FALSE(jobBusy(state.runs));
   const GameEntry* after = findGame(state.library, "ember");
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after->state, GameState::Built);
   EXPECT_TRUE(after->hasBuild);
   EXPECT_FALSE(after->buildProgramDigest.empty());
-  EXPECT_EQ(state.toast.text, after->title + " is built");
+  EXPECT_EQ(state.runs.toast.text, after->title + " is built");
 
   // The folders the Settings page and the drawer name are the ones the engine used.
-  EXPECT_EQ(state.gamesFolder, defaultOutputFolder(state.libraryPath, "games"));
-  EXPECT_EQ(after->buildProgram.rfind(state.gamesFolder + "/ember/", 0), 0u) << after->buildProgram;
-  std::lock_guard<std::mutex> hold(state.jobSlot->lock);
-  EXPECT_EQ(state.jobSlot->logPath.rfind(defaultOutputFolder(state.libraryPath, "logs") + "/", 0), 0u)
-      << state.jobSlot->logPath;
+  EXPECT_EQ(state.places.gamesFolder, defaultOutputFolder(state.places.libraryPath, "games"));
+  EXPECT_EQ(after->buildProgram.rfind(state.places.gamesFolder + "/ember/", 0), 0u) << after->buildProgram;
+  std::lock_guard<std::mutex> hold(state.runs.jobSlot->lock);
+  EXPECT_EQ(state.runs.jobSlot->logPath.rfind(defaultOutputFolder(state.places.libraryPath, "logs") + "/", 0), 0u)
+      << state.runs.jobSlot->logPath;
 }
 
 }  // namespace

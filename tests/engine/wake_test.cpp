@@ -60,38 +60,38 @@ TEST(MainLoopWake, EachWorkerWakesTheLoopOnceItsOutcomeIsPublished) {
     std::function<bool(LauncherState&)> published;
   };
   const Case cases[] = {
-      {"a request", [](LauncherState& s) { startSettingsLoad(s); },
-       [](LauncherState& s) { return s.requestSlot->done.load() == 1; }},
-      {"a check", [](LauncherState& s) { startKitStatusCheck(s); },
-       [](LauncherState& s) { return s.checkSlot->done.load() == 1; }},
+      {"a request", [](LauncherState& s) { startSettingsLoad(s.runs, s.places, s.settings); },
+       [](LauncherState& s) { return s.runs.requestSlot->done.load() == 1; }},
+      {"a check", [](LauncherState& s) { startKitStatusCheck(s.runs, s.kit); },
+       [](LauncherState& s) { return s.runs.checkSlot->done.load() == 1; }},
       // Its lines wake the loop as they come (the end of a job: below).
-      {"a job", [](LauncherState& s) { startJob(s, "build", ember()); },
+      {"a job", [](LauncherState& s) { startJob(s.runs, s.kit, s.places, "build", ember()); },
        [](LauncherState& s) {
-         std::lock_guard<std::mutex> hold(s.jobSlot->lock);
-         return s.jobSlot->result == 1;
+         std::lock_guard<std::mutex> hold(s.runs.jobSlot->lock);
+         return s.runs.jobSlot->result == 1;
        }},
       {"a file dialog's answer",
        [](LauncherState& s) {
          const char* const chosen[] = {"/games/ember", nullptr};
-         dialogCallback(newDialogRequest(s, 0, "loc|library_folders|--add"), chosen, 0);
+         dialogCallback(newDialogRequest(s.runs, 0, "loc|library_folders|--add"), chosen, 0);
        },
        [](LauncherState& s) {
-         std::lock_guard<std::mutex> hold(s.dialogMailbox->lock);
-         return s.dialogMailbox->pending;
+         std::lock_guard<std::mutex> hold(s.runs.dialogMailbox->lock);
+         return s.runs.dialogMailbox->pending;
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EventQueue queue;
     LauncherState s;
-    s.libraryPath = makeTempFolder() + "/library.json";
+    s.places.libraryPath = makeTempFolder() + "/library.json";
     s.kit.state = "ready";
     // The engine answers after a pause, so a wake that came too early is seen.
-    s.engineCommand = scripted({"sleep:0.2", "out:RESULT ok=1\\n"});
+    s.runs.engineCommand = scripted({"sleep:0.2", "out:RESULT ok=1\\n"});
     c.start(s);
     EXPECT_TRUE(wokenAfter([&] { return c.published(s); }));
     // As the window does before SDL goes: a worker still finishing leaves the queue alone.
-    closeProcessGate(*s.processGate);
+    closeProcessGate(*s.runs.processGate);
   }
 }
 
@@ -99,20 +99,20 @@ TEST(MainLoopWake, AJobWakesTheLoopForItsLinesWhileItRunsAndAtItsEnd) {
   EventQueue queue;
   LauncherState s;
   const std::string folder = makeTempFolder();
-  s.libraryPath = folder + "/library.json";
+  s.places.libraryPath = folder + "/library.json";
   s.kit.state = "ready";
-  s.engineCommand = scripted({"out:PROGRESS name=compile pct=40\\n", "waitfile:" + folder + "/go",
+  s.runs.engineCommand = scripted({"out:PROGRESS name=compile pct=40\\n", "waitfile:" + folder + "/go",
                               "out:PROGRESS name=compile pct=80\\n", "waitfile:" + folder + "/end"});
-  startJob(s, "build", ember());
-  EXPECT_TRUE(wokenAfter([&] { return jobProgress(s).percent == 40.0f; }));
-  EventQueue::take(*s.processGate);
+  startJob(s.runs, s.kit, s.places, "build", ember());
+  EXPECT_TRUE(wokenAfter([&] { return jobProgress(s.runs).percent == 40.0f; }));
+  EventQueue::take(*s.runs.processGate);
   writeFile(folder + "/go", "");
-  EXPECT_TRUE(wokenAfter([&] { return jobProgress(s).percent == 80.0f; }));
-  EXPECT_EQ(s.jobSlot->done.load(), 0);
-  EventQueue::take(*s.processGate);
+  EXPECT_TRUE(wokenAfter([&] { return jobProgress(s.runs).percent == 80.0f; }));
+  EXPECT_EQ(s.runs.jobSlot->done.load(), 0);
+  EventQueue::take(*s.runs.processGate);
   writeFile(folder + "/end", "");
-  EXPECT_TRUE(wokenAfter([&] { return s.jobSlot->done.load() == 1; }));
-  closeProcessGate(*s.processGate);
+  EXPECT_TRUE(wokenAfter([&] { return s.runs.jobSlot->done.load() == 1; }));
+  closeProcessGate(*s.runs.processGate);
 }
 
 TEST(MainLoopWake, OneWakeWaitsUntilTheLoopTakesItAndNoneAfterTheGateCloses) {

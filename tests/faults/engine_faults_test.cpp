@@ -54,13 +54,13 @@ struct World {
 
   World() {
     LauncherState& s = ui.state;
-    s.libraryPath = folder + "/library.json";
-    std::filesystem::copy_file(std::string(KV_SOURCE_DIR) + "/demo/library.json", s.libraryPath);
-    s.library = readLibrary(s.libraryPath);
+    s.places.libraryPath = folder + "/library.json";
+    std::filesystem::copy_file(std::string(KV_SOURCE_DIR) + "/demo/library.json", s.places.libraryPath);
+    s.library = readLibrary(s.places.libraryPath);
     s.kit.state = "ready";
-    s.kitRoot = folder + "/kit";
-    s.kitUrl = "https://example.invalid/kit.zip";
-    library = fileBytes(s.libraryPath);
+    s.kit.root = folder + "/kit";
+    s.kit.url = "https://example.invalid/kit.zip";
+    library = fileBytes(s.places.libraryPath);
   }
   const GameEntry& firstGame() const { return ui.state.library.games.front(); }
 };
@@ -74,8 +74,8 @@ TEST(EngineFaults, EachEndsInItsSentenceWhileTheWindowGoesOn) {
     std::function<std::string(const LauncherState&)> said;
     std::string sentence;
   };
-  auto build = [](LauncherState& s, const GameEntry& g) { startJob(s, "build", g); };
-  auto toast = [](const LauncherState& s) { return s.toast.text; };
+  auto build = [](LauncherState& s, const GameEntry& g) { startJob(s.runs, s.kit, s.places, "build", g); };
+  auto toast = [](const LauncherState& s) { return s.runs.toast.text; };
   const Case cases[] = {
       {"crashes mid-build",
        scripted({"out:PROGRESS name=compile pct=40\\nLOG path=/tmp/kv-crash.log\\n", "signal:KILL"}), build,
@@ -86,18 +86,18 @@ TEST(EngineFaults, EachEndsInItsSentenceWhileTheWindowGoesOn) {
        "The build ended without a result (exit code 0). No log was reported."},
       {"answers a settings load with broken JSON",
        scripted({"out:{\"defaults\": {\"display.mode\": \"windowed\",, }\\n"}),
-       [](LauncherState& s, const GameEntry&) { startSettingsLoad(s); }, false,
+       [](LauncherState& s, const GameEntry&) { startSettingsLoad(s.runs, s.places, s.settings); }, false,
        [](const LauncherState& s) { return s.settings.error; }, kUnreadableAnswer},
       {"answers an online load with broken JSON", scripted({"out:{\"method\": \"repsn\", \"repsn\": {\"server\"\\n"}),
-       [](LauncherState& s, const GameEntry&) { startOnlineLoad(s); }, false,
+       [](LauncherState& s, const GameEntry&) { startOnlineLoad(s.runs, s.places, s.online); }, false,
        [](const LauncherState& s) { return s.online.error; }, kUnreadableAnswer},
       {"answers a settings load with 24 MiB", fake("hostile.py", {"24", "1048576"}),
-       [](LauncherState& s, const GameEntry&) { startSettingsLoad(s); }, false,
+       [](LauncherState& s, const GameEntry&) { startSettingsLoad(s.runs, s.places, s.settings); }, false,
        [](const LauncherState& s) { return s.settings.error; }, kAnswerTooLarge},
       {"warns with a brace before its document",
        scripted({"out:warning: {profile} is unset\\n{\"shared_folder\": \"/shared\", "
                  "\"shared\": {\"display.mode\": \"borderless\"}}\\n"}),
-       [](LauncherState& s, const GameEntry&) { startSettingsLoad(s); }, false,
+       [](LauncherState& s, const GameEntry&) { startSettingsLoad(s.runs, s.places, s.settings); }, false,
        [](const LauncherState& s) { return s.settings.error + s.settings.sharedFolder; }, "/shared"},
       {"fails a preference with a long usage text",
        scripted({"out:" + [] {
@@ -106,27 +106,27 @@ TEST(EngineFaults, EachEndsInItsSentenceWhileTheWindowGoesOn) {
                    return usage;
                  }(),
                  "exit:2"}),
-       [](LauncherState& s, const GameEntry&) { startRequest(s, preferenceRequest(s, "theme", "dark")); }, false,
-       [](const LauncherState& s) { return s.failedRequestMessage; },
+       [](LauncherState& s, const GameEntry&) { startRequest(s.runs, preferenceRequest(s.places, "theme", "dark")); }, false,
+       [](const LauncherState& s) { return s.runs.failedRequestMessage; },
        "usage line 298\nusage line 299\nusage line 300"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     World w;
     LauncherState& s = w.ui.state;
-    s.engineCommand = c.engine;
+    s.runs.engineCommand = c.engine;
     s.settings.shared = {{"display.mode", "borderless"}};
     c.start(s, w.firstGame());
-    auto idle = [&s] { return !jobBusy(s) && !requestBusy(s); };
-    s.page = PageDetails;
+    auto idle = [&s] { return !jobBusy(s.runs) && !requestBusy(s.runs); };
+    s.nav.page = PageDetails;
     if (c.stopOnceWaiting) {
-      ASSERT_TRUE(framesUntil(w.ui, [&s] { return !slotLines(*s.jobSlot).empty(); }));
-      requestStop(s);
+      ASSERT_TRUE(framesUntil(w.ui, [&s] { return !slotLines(*s.runs.jobSlot).empty(); }));
+      requestStop(s.runs, s.places);
     }
     ASSERT_TRUE(framesUntil(w.ui, idle));
     EXPECT_EQ(c.said(s), c.sentence);
     // What was kept of the run stays within its bounds, however much came.
-    std::vector<std::string> lines = slotLines(*s.jobSlot);
+    std::vector<std::string> lines = slotLines(*s.runs.jobSlot);
     EXPECT_LE(lines.size(), kJobLineLimit);
     size_t bytes = 0;
     for (const std::string& line : lines) {
@@ -135,8 +135,8 @@ TEST(EngineFaults, EachEndsInItsSentenceWhileTheWindowGoesOn) {
     }
     EXPECT_LE(bytes, kJobLineBytes);
     EXPECT_EQ(s.settings.shared.at("display.mode"), "borderless");
-    EXPECT_EQ(fileBytes(s.libraryPath), w.library);
-    EXPECT_EQ(s.library.games.size(), readLibrary(s.libraryPath).games.size());
+    EXPECT_EQ(fileBytes(s.places.libraryPath), w.library);
+    EXPECT_EQ(s.library.games.size(), readLibrary(s.places.libraryPath).games.size());
     runLauncherFrame(w.ui);
     EXPECT_TRUE(drewTheWindow());
   }
@@ -155,18 +155,18 @@ TEST(EngineFaults, AnyProgressPercentIsDrawnAsOneFromZeroToAHundred) {
     World w;
     LauncherState& s = w.ui.state;
     const std::string go = w.folder + "/go";
-    s.engineCommand = scripted({std::string("out:PROGRESS name=compile pct=") + c.pct + "\\nSHOWN\\n", "waitfile:" + go,
+    s.runs.engineCommand = scripted({std::string("out:PROGRESS name=compile pct=") + c.pct + "\\nSHOWN\\n", "waitfile:" + go,
                                 "out:RESULT ok=1\\n"});
-    s.page = PageDetails;
-    s.selectedIndex = 0;
-    startJob(s, "build", w.firstGame());
-    ASSERT_TRUE(framesUntil(w.ui, [&s] { return !slotLines(*s.jobSlot).empty(); }));
+    s.nav.page = PageDetails;
+    s.nav.selectedIndex = 0;
+    startJob(s.runs, s.kit, s.places, "build", w.firstGame());
+    ASSERT_TRUE(framesUntil(w.ui, [&s] { return !slotLines(*s.runs.jobSlot).empty(); }));
     runLauncherFrame(w.ui);
     EXPECT_TRUE(drewTheWindow());
-    const std::string queue = queueText(buildJobView(s), jobProgress(s));
+    const std::string queue = queueText(buildJobView(s.runs), jobProgress(s.runs));
     EXPECT_EQ(queue.substr(queue.size() - std::string(c.shown).size()), c.shown) << queue;
     writeFile(go, "");
-    ASSERT_TRUE(framesUntil(w.ui, [&s] { return !jobBusy(s); }));
+    ASSERT_TRUE(framesUntil(w.ui, [&s] { return !jobBusy(s.runs); }));
   }
 }
 
@@ -180,24 +180,24 @@ TEST(EngineFaults, AShortRunThatNeverEndsCanBeStopped) {
     std::function<std::string(LauncherState&)> status;
   };
   const Case cases[] = {
-      {"a scan of the library folders", [](LauncherState& s) { startRequest(s, locationRequest(s, "library_folders", "/x", "--add")); },
-       [](const LauncherState& s) { return requestBusy(s); },
+      {"a scan of the library folders", [](LauncherState& s) { startRequest(s.runs, locationRequest(s.places, "library_folders", "/x", "--add")); },
+       [](const LauncherState& s) { return requestBusy(s.runs); },
        [](LauncherState& s) { return requestStatusText("l|library_folders", requestStatusOf(s)).text; }},
-      {"a kit status check", [](LauncherState& s) { startKitStatusCheck(s); },
-       [](const LauncherState& s) { return checkBusy(s); },
+      {"a kit status check", [](LauncherState& s) { startKitStatusCheck(s.runs, s.kit); },
+       [](const LauncherState& s) { return checkBusy(s.runs); },
        [](LauncherState& s) { return checkStatus(s, "kit|status").text; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     World w;
     LauncherState& s = w.ui.state;
-    s.engineCommand = scripted({"out:SCANNING\\n", "sleep:120"});
+    s.runs.engineCommand = scripted({"out:SCANNING\\n", "sleep:120"});
     c.start(s);
     runLauncherFrame(w.ui);
     EXPECT_EQ(findItem(s, "Stop"), nullptr);
     EXPECT_NE(c.status(s), kStillWorking);
     // As if the run had gone on for the whole wait already.
-    s.stuckRunMs = 0;
+    s.runs.stuckRunMs = 0;
     runLauncherFrame(w.ui);
     EXPECT_EQ(c.status(s), kStillWorking);
     const SubmittedItem* stop = findItem(s, "Stop");
@@ -212,7 +212,7 @@ TEST(EngineFaults, AShortRunThatNeverEndsCanBeStopped) {
     ASSERT_TRUE(framesUntil(w.ui, [&] { return !c.busy(s); }));
     EXPECT_EQ(c.status(s), kStoppedRun);
     EXPECT_EQ(findItem(s, "Stop"), nullptr);
-    EXPECT_EQ(fileBytes(s.libraryPath), w.library);
+    EXPECT_EQ(fileBytes(s.places.libraryPath), w.library);
   }
 }
 
@@ -246,25 +246,25 @@ TEST(EngineFaults, QuittingWhileABuildARequestAndACheckRun) {
   std::string release = folder + "/engines-may-end";
   std::string marker = folder + "/ended";
   auto state = std::make_unique<LauncherState>();
-  state->libraryPath = folder + "/library.json";
-  std::filesystem::copy_file(std::string(KV_SOURCE_DIR) + "/demo/library.json", state->libraryPath);
-  const std::string library = fileBytes(state->libraryPath);
-  state->library = readLibrary(state->libraryPath);
+  state->places.libraryPath = folder + "/library.json";
+  std::filesystem::copy_file(std::string(KV_SOURCE_DIR) + "/demo/library.json", state->places.libraryPath);
+  const std::string library = fileBytes(state->places.libraryPath);
+  state->library = readLibrary(state->places.libraryPath);
   state->kit.state = "ready";
-  state->kitRoot = folder + "/kit";
-  state->kitUrl = "https://example.invalid/kit.zip";
+  state->kit.root = folder + "/kit";
+  state->kit.url = "https://example.invalid/kit.zip";
   // Each engine says it runs, waits to be let go, then leaves a mark.
-  state->engineCommand = scripted({"out:RUNNING\\n", "waitfile:" + release, "pidfile:" + marker});
-  startJob(*state, "build", state->library.games.front());
-  startSettingsLoad(*state);
-  startKitStatusCheck(*state);
-  ASSERT_TRUE(jobBusy(*state) && requestBusy(*state) && checkBusy(*state));
-  for (int i = 0; i < 24000 && slotLines(*state->jobSlot).empty(); ++i) SDL_Delay(5);
+  state->runs.engineCommand = scripted({"out:RUNNING\\n", "waitfile:" + release, "pidfile:" + marker});
+  startJob(state->runs, state->kit, state->places, "build", state->library.games.front());
+  startSettingsLoad(state->runs, state->places, state->settings);
+  startKitStatusCheck(state->runs, state->kit);
+  ASSERT_TRUE(jobBusy(state->runs) && requestBusy(state->runs) && checkBusy(state->runs));
+  for (int i = 0; i < 24000 && slotLines(*state->runs.jobSlot).empty(); ++i) SDL_Delay(5);
 
-  std::shared_ptr<JobSlot> job = state->jobSlot;
-  std::shared_ptr<RunSlot> request = state->requestSlot;
-  std::shared_ptr<CheckSlot> check = state->checkSlot;
-  closeProcessGate(*state->processGate);
+  std::shared_ptr<JobSlot> job = state->runs.jobSlot;
+  std::shared_ptr<RunSlot> request = state->runs.requestSlot;
+  std::shared_ptr<CheckSlot> check = state->runs.checkSlot;
+  closeProcessGate(*state->runs.processGate);
   state.reset();
   writeFile(release, "");
   EXPECT_TRUE(waitFor(job->done));

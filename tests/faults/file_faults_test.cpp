@@ -73,7 +73,7 @@ TEST(LibraryFaults, AtStartTheErrorStandsInForTheGames) {
     std::string path = folder + "/library.json";
     writeFile(path, bad.text);
     UiHarness ui;
-    ui.state.libraryPath = path;
+    ui.state.places.libraryPath = path;
     ui.state.library = readLibrary(path);
     EXPECT_EQ(ui.state.library.error, bad.error);
     EXPECT_TRUE(ui.state.library.games.empty());
@@ -92,14 +92,14 @@ TEST(LibraryFaults, AReloadKeepsTheGamesItHadAndSaysWhy) {
     writeFile(path, demoLibrary());
     UiHarness ui;
     LauncherState& s = ui.state;
-    s.libraryPath = path;
+    s.places.libraryPath = path;
     s.library = readLibrary(path);
     const size_t games = s.library.games.size();
     ASSERT_GT(games, 0u);
     runLauncherFrame(ui);
     writeFile(path, bad.text);
     reloadLibrary(s);
-    EXPECT_EQ(s.toast.text, "Could not reload the library: " + bad.error);
+    EXPECT_EQ(s.runs.toast.text, "Could not reload the library: " + bad.error);
     EXPECT_EQ(s.library.games.size(), games);
     EXPECT_TRUE(s.library.error.empty());
     runLauncherFrame(ui);
@@ -141,7 +141,7 @@ TEST(CoverFaults, ADamagedPictureGivesThePlaceholder) {
     std::string path = folder + "/cover.png";
     writeFile(path, c.bytes);
     CoverHarness h;
-    h.ui.state.captureMode = true;
+    h.ui.state.runs.captureMode = true;
     h.ui.state.library.games = {testGame("ember", GameState::Built)};
     h.ui.state.library.games[0].background = path;
     const GameEntry& game = h.ui.state.library.games[0];
@@ -180,7 +180,7 @@ TEST(CoverFaults, QuittingWhileAPictureDecodes) {
     coverFrame(h.ui, [](LauncherState& st) { loadCover(st, st.library.games[0], ImVec2(258, 60)); });
     ASSERT_TRUE(s.library.games[0].coverPending);
     mailbox = s.coverMailbox;
-    closeProcessGate(*s.processGate);
+    closeProcessGate(*s.runs.processGate);
   }
   std::ofstream(pipe, std::ios::binary) << bytes;
   bool done = false;

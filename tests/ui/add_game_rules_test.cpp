@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/launcher_state.h"
 #include "engine/engine_answers.h"
+#include "ui/launcher_state.h"
 
 namespace {
 

@@ -21,9 +21,9 @@ GameEntry game(const std::string& id, GameState state) {
 struct DrawerUi {
   UiHarness ui;
   DrawerUi() {
-    ui.state.captureMode = true;
+    ui.state.runs.captureMode = true;
     ui.state.kit.state = "ready";
-    ui.state.gamesFolder = "/games";
+    ui.state.places.gamesFolder = "/games";
     ui.state.library.games = {game("ember", GameState::ReadyToBuild), game("garnet", GameState::Built)};
     openAddGame(ui.state, ui.state.library.games[0]);
     runFrame(ui, drawAddGame);
@@ -48,12 +48,12 @@ TEST(AddGameDrawer, OpensWithTheRecordedPaths) {
 
 TEST(AddGameDrawer, AnotherGamesBuildDisablesBuild) {
   DrawerUi drawer;
-  resetJobSlot(*drawer.ui.state.jobSlot, "build", "garnet", "garnet");
-  drawer.ui.state.jobSlot->busy.store(1);
+  resetJobSlot(*drawer.ui.state.runs.jobSlot, "build", "garnet", "garnet");
+  drawer.ui.state.runs.jobSlot->busy.store(1);
   runFrame(drawer.ui, drawAddGame);
   ASSERT_NE(drawer.item("Build"), nullptr);
   EXPECT_TRUE(drawer.item("Build")->disabled);
-  drawer.ui.state.jobSlot->busy.store(0);
+  drawer.ui.state.runs.jobSlot->busy.store(0);
 }
 
 TEST(AddGameDrawer, AChangedPathIsSentBeforeBuild) {
@@ -65,7 +65,7 @@ TEST(AddGameDrawer, AChangedPathIsSentBeforeBuild) {
   EXPECT_FALSE(drawer.item("Use these files")->disabled);
   EXPECT_TRUE(drawer.item("Build")->disabled);
   ASSERT_TRUE(press(drawer.ui, drawer.item("Use these files"), drawAddGame));
-  EXPECT_EQ(st.currentRequestKey, "g|ember|disc");
+  EXPECT_EQ(st.runs.currentRequestKey, "g|ember|disc");
   EXPECT_EQ(st.addGame.rememberedDiscPath, "/tmp");
   EXPECT_TRUE(st.addGame.overrideQueue.empty());
   runFrame(drawer.ui, drawAddGame);
@@ -104,20 +104,20 @@ TEST(AddGameDrawer, AFinishedBuildOffersPlay) {
   DrawerUi drawer;
   LauncherState& st = drawer.ui.state;
   st.library.games[0].state = GameState::Built;
-  resetJobSlot(*st.jobSlot, "build", "ember", "ember");
-  parseEngineLine(*st.jobSlot, "RESULT ok=1");
+  resetJobSlot(*st.runs.jobSlot, "build", "ember", "ember");
+  parseEngineLine(*st.runs.jobSlot, "RESULT ok=1");
   runFrame(drawer.ui, drawAddGame);
   EXPECT_EQ(drawer.item("Rebuild"), nullptr);
   ASSERT_TRUE(press(drawer.ui, drawer.item("Play"), drawAddGame));
   EXPECT_FALSE(st.addGame.drawerOpen);
-  std::lock_guard<std::mutex> hold(st.jobSlot->lock);
-  EXPECT_EQ(st.jobSlot->kind, "play");
-  EXPECT_EQ(st.jobSlot->id, "ember");
+  std::lock_guard<std::mutex> hold(st.runs.jobSlot->lock);
+  EXPECT_EQ(st.runs.jobSlot->kind, "play");
+  EXPECT_EQ(st.runs.jobSlot->id, "ember");
 }
 
 TEST(AddGameDrawer, ClosesWhenTheSelectionGoes) {
   DrawerUi drawer;
-  drawer.ui.state.selectedIndex = 5;
+  drawer.ui.state.nav.selectedIndex = 5;
   runFrame(drawer.ui, drawAddGame);
   EXPECT_FALSE(drawer.ui.state.addGame.drawerOpen);
 }

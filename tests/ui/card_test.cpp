@@ -96,7 +96,7 @@ TEST(FactRow, MonoValueIsShortenedFromTheLeft) {
     beginCard(card, 200.0f);
     factRow(st, card, "Program", "/a/long/path/to/the/game/files/EBOOT.BIN", true);
     endCard(st, card);
-    shown = ellipsizeLeft("/a/long/path/to/the/game/files/EBOOT.BIN", 200.0f - 28.0f, st.fonts[FontMono], 14.0f);
+    shown = ellipsizeLeft("/a/long/path/to/the/game/files/EBOOT.BIN", 200.0f - 28.0f, st.appearance.fonts[FontMono], 14.0f);
   });
   ASSERT_EQ(shown.rfind("...", 0), 0u);
   // The row stays one value line high: the shortened value does not wrap.

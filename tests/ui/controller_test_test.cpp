@@ -51,7 +51,7 @@ struct GamepadFrames : UiHarness {
     ImGui_ImplSDL3_InitForSDLRenderer(window, renderer);
     padId = attach("Virtual pad");
     pad = SDL_OpenJoystick(padId);
-    state.firstFrame = false;
+    state.nav.firstFrame = false;
   }
   ~GamepadFrames() {
     for (auto& [id, gamepad] : state.controllerTest.controllers) SDL_CloseGamepad(gamepad);

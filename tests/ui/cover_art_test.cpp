@@ -200,7 +200,7 @@ bool drewPlaceholder() { return !verticesOfColour(paletteColour(0x080B13FFu)).em
 TEST(LoadCover, BackgroundFirstOnceOnly) {
   CoverHarness h;
   LauncherState& s = h.ui.state;
-  s.captureMode = true;
+  s.runs.captureMode = true;
   const std::string folder = makeTempFolder();
   const std::string wide = writePicture(folder + "/wide.png", 400, 200, 200, 100, 50);
   const std::string icon = writePicture(folder + "/icon.png", 16, 16, 200, 100, 50);
@@ -284,7 +284,7 @@ TEST(LoadCover, ThePlaceholderShowsUntilThePictureIsReadyAndNoFrameWaits) {
 TEST(LoadCover, CaptureModeShowsThePictureInTheFrameThatAsksForIt) {
   CoverHarness h;
   LauncherState& s = h.ui.state;
-  s.captureMode = true;
+  s.runs.captureMode = true;
   const std::string folder = makeTempFolder();
   s.library.games = {testGame("ember", GameState::Built)};
   s.library.games[0].background = writePicture(folder + "/art.png", 1920, 1080, 30, 160, 90);
@@ -332,7 +332,7 @@ TEST(LoadCover, ALargerDrawnSizeReloadsInTheBackgroundShowingTheSmallerMeanwhile
 TEST(CoverBudget, TheLeastRecentlyDrawnGoFirstAndComeBackWhenDrawn) {
   CoverHarness h;
   LauncherState& s = h.ui.state;
-  s.captureMode = true;
+  s.runs.captureMode = true;
   const std::string folder = makeTempFolder();
   // Two games' pictures fit in the budget, a third does not.
   const int side = static_cast<int>(std::sqrt(static_cast<double>(kCoverBudgetBytes) * 0.4 / 4.0));
@@ -368,7 +368,7 @@ TEST(CoverBudget, TheLeastRecentlyDrawnGoFirstAndComeBackWhenDrawn) {
 TEST(CoverBudget, EverythingOneFrameDrawsStaysEvenOverTheBudget) {
   CoverHarness h;
   LauncherState& s = h.ui.state;
-  s.captureMode = true;
+  s.runs.captureMode = true;
   const std::string folder = makeTempFolder();
   const int side = static_cast<int>(std::sqrt(static_cast<double>(kCoverBudgetBytes) * 0.4 / 4.0));
   for (const char* id : {"ash", "coral", "ember"}) {
@@ -390,11 +390,11 @@ TEST(LoadCover, AReloadedLibraryKeepsItsPicturesAndThoseUnderWay) {
   const std::string folder = makeTempFolder();
   const std::string art = writePicture(folder + "/art.png", 640, 360, 30, 160, 90);
   const HeldPicture held(folder);
-  s.libraryPath = folder + "/library.json";
+  s.places.libraryPath = folder + "/library.json";
   const std::string games = R"({"id":"ash","title":"Ash","art":{"background":")" + art +
                             R"("}},{"id":"ember","title":"Ember","art":{"background":")" + held.path + R"("}})";
-  writeFile(s.libraryPath, R"({"games":[)" + games + "]}");
-  s.library = readLibrary(s.libraryPath);
+  writeFile(s.places.libraryPath, R"({"games":[)" + games + "]}");
+  s.library = readLibrary(s.places.libraryPath);
   const auto draw = [](LauncherState& st) {
     for (GameEntry& g : st.library.games) drawTile(st, g, ImVec2(258, 60));
   };
@@ -407,7 +407,7 @@ TEST(LoadCover, AReloadedLibraryKeepsItsPicturesAndThoseUnderWay) {
   ASSERT_NE(ash, nullptr);
   ASSERT_TRUE(s.library.games[1].coverPending);
 
-  writeFile(s.libraryPath, R"({"games":[{"id":"new","title":"New"},)" + games + "]}");
+  writeFile(s.places.libraryPath, R"({"games":[{"id":"new","title":"New"},)" + games + "]}");
   reloadLibrary(s);
   ASSERT_EQ(s.library.games.size(), 3u);
   coverFrame(h.ui, draw);

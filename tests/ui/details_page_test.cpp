@@ -25,7 +25,7 @@ struct DetailsUi {
     ui.displaySize = ImVec2(width, 900.0f);
     ui.state.library.games.push_back(std::move(game));
     ui.state.settings.loaded = true;
-    ui.state.captureMode = true;
+    ui.state.runs.captureMode = true;
     ui.state.kit.state = "ready";
     runFrame(ui, drawDetailsPage);
   }
@@ -72,13 +72,13 @@ TEST(DetailsPage, ABuildShowsItsStepsAndCancelInsteadOfThePrimaryButton) {
   DetailsUi page(ember);
   EXPECT_NE(page.item("Build"), nullptr);
   {
-    JobSlot& job = *page.ui.state.jobSlot;
+    JobSlot& job = *page.ui.state.runs.jobSlot;
     resetJobSlot(job, "build", "ember", "Ember");
     std::lock_guard<std::mutex> hold(job.lock);
     job.progressName = "ppu-lift";
     job.progressPercent = 40.0f;
   }
-  page.ui.state.jobSlot->busy.store(1);
+  page.ui.state.runs.jobSlot->busy.store(1);
   runFrame(page.ui, drawDetailsPage);
   // Only the game row's Build is left, disabled.
   EXPECT_EQ(nthItem(page.ui.state, "Build", 1), nullptr);
@@ -87,13 +87,13 @@ TEST(DetailsPage, ABuildShowsItsStepsAndCancelInsteadOfThePrimaryButton) {
   ASSERT_NE(nthItem(page.ui.state, "Cancel", 1), nullptr);
   EXPECT_EQ(page.item("Manage"), nullptr);
   {
-    std::lock_guard<std::mutex> hold(page.ui.state.jobSlot->lock);
-    page.ui.state.jobSlot->stopRequested = true;
+    std::lock_guard<std::mutex> hold(page.ui.state.runs.jobSlot->lock);
+    page.ui.state.runs.jobSlot->stopRequested = true;
   }
   runFrame(page.ui, drawDetailsPage);
   ASSERT_NE(page.item("Stopping..."), nullptr);
   EXPECT_TRUE(page.item("Stopping...")->disabled);
-  page.ui.state.jobSlot->busy.store(0);
+  page.ui.state.runs.jobSlot->busy.store(0);
 }
 
 TEST(DetailsPage, BuildWithTheKitMissingWaitsForTheKit) {
@@ -104,26 +104,26 @@ TEST(DetailsPage, BuildWithTheKitMissingWaitsForTheKit) {
   ASSERT_TRUE(press(page.ui, page.item("Build"), drawDetailsPage));
   EXPECT_TRUE(page.ui.state.kit.buildPending);
   EXPECT_EQ(page.ui.state.kit.pendingBuildId, "ember");
-  EXPECT_FALSE(jobBusy(page.ui.state));
+  EXPECT_FALSE(jobBusy(page.ui.state.runs));
 }
 
 TEST(DetailsPage, RowButtonsAreDisabledWhileAJobRuns) {
   DetailsUi page(built("garnet"));
   ASSERT_NE(page.item("Rebuild"), nullptr);
   EXPECT_FALSE(page.item("Rebuild")->disabled);
-  resetJobSlot(*page.ui.state.jobSlot, "play", "amber", "Amber");
-  page.ui.state.jobSlot->busy.store(1);
+  resetJobSlot(*page.ui.state.runs.jobSlot, "play", "amber", "Amber");
+  page.ui.state.runs.jobSlot->busy.store(1);
   runFrame(page.ui, drawDetailsPage);
   EXPECT_TRUE(page.item("Rebuild")->disabled);
   EXPECT_TRUE(nthItem(page.ui.state, "Play", 1)->disabled);
-  page.ui.state.jobSlot->busy.store(0);
+  page.ui.state.runs.jobSlot->busy.store(0);
 }
 
 TEST(DetailsPage, TheLogShowsTheLast400Lines) {
   DetailsUi page(built("garnet"));
-  resetJobSlot(*page.ui.state.jobSlot, "build", "garnet", "Garnet");
-  for (int i = 0; i < 3000; ++i) parseEngineLine(*page.ui.state.jobSlot, "line " + std::to_string(i));
-  parseEngineLine(*page.ui.state.jobSlot, "RESULT ok=1");
+  resetJobSlot(*page.ui.state.runs.jobSlot, "build", "garnet", "Garnet");
+  for (int i = 0; i < 3000; ++i) parseEngineLine(*page.ui.state.runs.jobSlot, "line " + std::to_string(i));
+  parseEngineLine(*page.ui.state.runs.jobSlot, "RESULT ok=1");
   runFrame(page.ui, drawDetailsPage);
   runFrame(page.ui, drawDetailsPage);
   ImGuiWindow* log = nullptr;
@@ -139,7 +139,7 @@ TEST(DetailsPage, TheLogShowsTheLast400Lines) {
 
 TEST(DetailsPage, NoSelectionDrawsTheEmptyStateOnly) {
   UiHarness ui;
-  ui.state.selectedIndex = 3;
+  ui.state.nav.selectedIndex = 3;
   runFrame(ui, drawDetailsPage);
   EXPECT_TRUE(ui.state.submittedItems.empty());
   EXPECT_FALSE(verticesOfColour(paletteColour(kDarkPalette[PalMutedText])).empty());

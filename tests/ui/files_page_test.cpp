@@ -27,8 +27,8 @@ struct FilesUi {
   UiHarness ui;
   FilesUi() {
     ui.state.library.games.push_back(jade());
-    ui.state.libraryPath = "/tmp/library.json";
-    ui.state.engineCommand = scripted({"args"});
+    ui.state.places.libraryPath = "/tmp/library.json";
+    ui.state.runs.engineCommand = scripted({"args"});
     runFrame(ui, drawFilesPage);
   }
   const SubmittedItem* item(const std::string& label) const { return findItem(ui.state, label); }
@@ -39,10 +39,10 @@ TEST(FilesPage, TheAttentionRowOffersWhatWasFound) {
   const SubmittedItem* use = page.item("Use found: /rpcs3/savedata/KVUS30404");
   ASSERT_NE(use, nullptr);
   ASSERT_TRUE(press(page.ui, use, drawFilesPage));
-  ASSERT_TRUE(waitFor(page.ui.state.requestSlot->done));
-  EXPECT_EQ(page.ui.state.currentRequestKey, "g|jade|saves");
-  std::lock_guard<std::mutex> hold(page.ui.state.requestSlot->lock);
-  EXPECT_EQ(lastPrefixedLine(page.ui.state.requestSlot->output, "ARGS "),
+  ASSERT_TRUE(waitFor(page.ui.state.runs.requestSlot->done));
+  EXPECT_EQ(page.ui.state.runs.currentRequestKey, "g|jade|saves");
+  std::lock_guard<std::mutex> hold(page.ui.state.runs.requestSlot->lock);
+  EXPECT_EQ(lastPrefixedLine(page.ui.state.runs.requestSlot->output, "ARGS "),
             R"(["clear-override", "--library", "/tmp/library.json", "--game", "jade", "--slot", "saves"])");
 }
 
@@ -58,19 +58,19 @@ TEST(FilesPage, ButtonsOfEveryKindAndWhatARequestDisables) {
   EXPECT_NE(nthItem(page.ui.state, "Use found", 1), nullptr);
   EXPECT_EQ(nthItem(page.ui.state, "Use found", 2), nullptr);
 
-  page.ui.state.requestSlot->busy.store(1);
+  page.ui.state.runs.requestSlot->busy.store(1);
   runFrame(page.ui, drawFilesPage);
   for (const SubmittedItem& item : page.ui.state.submittedItems) {
     EXPECT_EQ(item.disabled, item.label != "Open") << item.label;
   }
-  page.ui.state.requestSlot->busy.store(0);
+  page.ui.state.runs.requestSlot->busy.store(0);
 }
 
 TEST(FilesPage, NoSelectionSendsNothing) {
   UiHarness ui;
   runFrame(ui, drawFilesPage);
   EXPECT_TRUE(ui.state.submittedItems.empty());
-  EXPECT_TRUE(ui.state.currentRequestKey.empty());
+  EXPECT_TRUE(ui.state.runs.currentRequestKey.empty());
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <limits>
 #include <string>
 
-#include "engine/engine_fold.h"
 #include "engine/engine_runs.h"
-#include "engine/identify.h"
 #include "engine/engine_support.h"
+#include "engine/identify.h"
 #include "engine/request_keys.h"
 #include "ui/add_game.h"
+#include "ui/engine_fold.h"
 #include "ui/identify_status.h"
 #include "ui/page_support.h"
 
@@ -28,26 +28,26 @@ struct IdentifyDrawer {
   IdentifyDrawer() {
     LauncherState& st = ui.state;
     st.kit.state = "ready";
-    st.libraryPath = folder + "/library.json";
-    writeFile(st.libraryPath, R"({"games": [{"id": "jade", "title": "Brakkus: Jade Verge", "order": 1}]})");
-    st.library = readLibrary(st.libraryPath);
-    st.engineCommand = {KV_PYTHON, fakePath("slow_identify.py"), gate, "--"};
+    st.places.libraryPath = folder + "/library.json";
+    writeFile(st.places.libraryPath, R"({"games": [{"id": "jade", "title": "Brakkus: Jade Verge", "order": 1}]})");
+    st.library = readLibrary(st.places.libraryPath);
+    st.runs.engineCommand = {KV_PYTHON, fakePath("slow_identify.py"), gate, "--"};
     openAddGame(st, st.library.games[0]);
     runFrame(ui, frame);
   }
   ~IdentifyDrawer() { writeFile(gate, ""); }  // a worker still waiting ends
   void choose(const std::string& path) {
     {
-      std::lock_guard<std::mutex> hold(ui.state.dialogMailbox->lock);
-      ui.state.dialogMailbox->pending = true;
-      ui.state.dialogMailbox->slot = 0;
-      ui.state.dialogMailbox->key = "";
-      ui.state.dialogMailbox->path = path;
+      std::lock_guard<std::mutex> hold(ui.state.runs.dialogMailbox->lock);
+      ui.state.runs.dialogMailbox->pending = true;
+      ui.state.runs.dialogMailbox->slot = 0;
+      ui.state.runs.dialogMailbox->key = "";
+      ui.state.runs.dialogMailbox->path = path;
     }
     runFrame(ui, frame);
   }
   PathStatus line(const std::string& path) {
-    const IdentifyBook& book = ui.state.identify;
+    const IdentifyBook& book = ui.state.runs.identify;
     return identifiedStatus({true, "Found: a folder"}, path, identifyPending(book, path), identifyAnswer(book, path),
                             PathField::GameFiles, ui.state.library.games[0]);
   }
@@ -57,24 +57,24 @@ TEST(IdentifyDrawer, AChosenPathIsCheckedAtOnceWhileRequestsGoOn) {
   IdentifyDrawer d;
   LauncherState& st = d.ui.state;
   d.choose("/");
-  EXPECT_EQ(st.identify.running, "/");
+  EXPECT_EQ(st.runs.identify.running, "/");
   EXPECT_EQ(d.line("/").text, "Checking...");
   EXPECT_TRUE(d.line("/").pending);
 
   // A preference saved meanwhile runs and ends while identify still waits.
-  ASSERT_TRUE(startRequest(st, preferenceRequest(st, "theme", "dark")));
-  ASSERT_TRUE(waitFor(st.requestSlot->done));
+  ASSERT_TRUE(startRequest(st.runs, preferenceRequest(st.places, "theme", "dark")));
+  ASSERT_TRUE(waitFor(st.runs.requestSlot->done));
   runFrame(d.ui, frame);
-  EXPECT_FALSE(requestBusy(st));
-  EXPECT_EQ(st.failedRequestKey, "");
-  EXPECT_TRUE(st.identifySlot->busy.load());
+  EXPECT_FALSE(requestBusy(st.runs));
+  EXPECT_EQ(st.runs.failedRequestKey, "");
+  EXPECT_TRUE(st.runs.identifySlot->busy.load());
   EXPECT_EQ(d.line("/").text, "Checking...");
 
   writeFile(d.gate, "");
-  ASSERT_TRUE(framesUntil(d.ui, frame, [&] { return identifyAnswer(st.identify, "/") != nullptr; }));
+  ASSERT_TRUE(framesUntil(d.ui, frame, [&] { return identifyAnswer(st.runs.identify, "/") != nullptr; }));
   EXPECT_TRUE(d.line("/").ok);
   EXPECT_EQ(d.line("/").text, "Found: Brakkus: Jade Verge, disc version 01.01");
-  EXPECT_FALSE(st.identifySlot->busy.load());
+  EXPECT_FALSE(st.runs.identifySlot->busy.load());
 }
 
 TEST(IdentifyDrawer, ATypedPathWaitsForHalfASecondsPause) {
@@ -83,34 +83,34 @@ TEST(IdentifyDrawer, ATypedPathWaitsForHalfASecondsPause) {
   setTextField(st.addGame.pathFields[0], "/");
   // The harness's frames are a sixtieth of a second apart.
   for (int i = 0; i < 24; ++i) runFrame(d.ui, frame);
-  EXPECT_EQ(st.identify.running, "") << "still typing";
+  EXPECT_EQ(st.runs.identify.running, "") << "still typing";
   setTextField(st.addGame.pathFields[0], "/tmp");
   for (int i = 0; i < 24; ++i) runFrame(d.ui, frame);
-  EXPECT_EQ(st.identify.running, "") << "a changed text waits again";
+  EXPECT_EQ(st.runs.identify.running, "") << "a changed text waits again";
   // With no input the window loop rests, so the pause itself must ask for the frame that sends it.
   st.frameAskIn = std::numeric_limits<double>::infinity();
   runFrame(d.ui, frame);
   EXPECT_LE(st.frameAskIn, kIdentifyPause - 24.0 / 60.0);
   EXPECT_GT(st.frameAskIn, 0.0);
   for (int i = 0; i < 11; ++i) runFrame(d.ui, frame);
-  EXPECT_EQ(st.identify.running, "/tmp");
+  EXPECT_EQ(st.runs.identify.running, "/tmp");
   EXPECT_EQ(d.line("/tmp").text, "Checking...");
-  EXPECT_EQ(identifyAnswer(st.identify, "/"), nullptr) << "the path typed on the way is never asked for";
+  EXPECT_EQ(identifyAnswer(st.runs.identify, "/"), nullptr) << "the path typed on the way is never asked for";
 }
 
 TEST(IdentifyDrawer, AnEngineWithoutIdentifyLeavesThePathLineAsItWas) {
   IdentifyDrawer d;
   LauncherState& st = d.ui.state;
-  st.engineCommand = scripted({"out:usage: catalog.py [-h] {scan,build,play} ...\\n", "exit:2"});
+  st.runs.engineCommand = scripted({"out:usage: catalog.py [-h] {scan,build,play} ...\\n", "exit:2"});
   d.choose("/");
-  ASSERT_TRUE(framesUntil(d.ui, frame, [&] { return !st.identifySlot->busy.load(); }));
+  ASSERT_TRUE(framesUntil(d.ui, frame, [&] { return !st.runs.identifySlot->busy.load(); }));
   runFrame(d.ui, frame);
-  EXPECT_TRUE(st.identify.unsupported);
+  EXPECT_TRUE(st.runs.identify.unsupported);
   EXPECT_EQ(d.line("/").text, "Found: a folder");
   EXPECT_FALSE(d.line("/").pending);
   d.choose("/tmp");
-  EXPECT_EQ(st.identify.running, "") << "not asked again";
-  EXPECT_FALSE(st.identifySlot->busy.load());
+  EXPECT_EQ(st.runs.identify.running, "") << "not asked again";
+  EXPECT_FALSE(st.runs.identifySlot->busy.load());
   EXPECT_EQ(d.line("/tmp").text, "Found: a folder");
 }
 

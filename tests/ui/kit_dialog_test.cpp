@@ -143,10 +143,10 @@ TEST(KitDialogTexts, AFailedDownloadGivesItsReasonsAndTryAgain) {
 struct KitDialogFrames : UiHarness {
   KitDialogFrames() {
     state.kit.state = "missing";
-    state.kitUrl = "https://releases.korvane.example/kit.zip";
+    state.kit.url = "https://releases.korvane.example/kit.zip";
     state.kit.buildPending = true;
     state.kit.pendingBuildId = "amber";
-    state.libraryPath = makeTempFolder() + "/library.json";
+    state.places.libraryPath = makeTempFolder() + "/library.json";
   }
   void frame() { runFrame(*this, [](LauncherState& st) { drawKitDialog(st); }); }
   void pressKey(ImGuiKey key) {
@@ -163,15 +163,15 @@ TEST(KitDialog, EscapeAndBCloseItExceptDuringADownload) {
     KitDialogFrames ui;
     // As the platform backend says while a controller is connected.
     ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_HasGamepad;
-    resetJobSlot(*ui.state.jobSlot, "kit", "amber", "Amber");
-    ui.state.jobSlot->busy.exchange(1);
+    resetJobSlot(*ui.state.runs.jobSlot, "kit", "amber", "Amber");
+    ui.state.runs.jobSlot->busy.exchange(1);
     ui.frame();
     ASSERT_NE(findItem(ui.state, "Cancel"), nullptr);
     ui.pressKey(key);
     EXPECT_TRUE(ui.state.kit.buildPending);
     EXPECT_TRUE(ImGui::IsPopupOpen("kit", ImGuiPopupFlags_AnyPopupId));
 
-    ui.state.jobSlot->busy.exchange(0);
+    ui.state.runs.jobSlot->busy.exchange(0);
     ui.frame();
     ASSERT_NE(findItem(ui.state, "Not now"), nullptr);
     ui.pressKey(key);
@@ -194,8 +194,8 @@ TEST(KitDialog, TheFocusIsAlwaysOnAUsableControl) {
     KitDialogFrames ui;
     ui.state.kit.state = c.kit;
     if (c.downloading) {
-      resetJobSlot(*ui.state.jobSlot, "kit", "amber", "Amber");
-      ui.state.jobSlot->busy.exchange(1);
+      resetJobSlot(*ui.state.runs.jobSlot, "kit", "amber", "Amber");
+      ui.state.runs.jobSlot->busy.exchange(1);
     }
     ui.frame();
     ui.frame();
@@ -206,19 +206,19 @@ TEST(KitDialog, TheFocusIsAlwaysOnAUsableControl) {
     ui.pressKey(ImGuiKey_Tab);
     ASSERT_NE(itemWithId(ui.state, ImGui::GetCurrentContext()->NavId), nullptr);
     EXPECT_FALSE(itemWithId(ui.state, ImGui::GetCurrentContext()->NavId)->disabled);
-    ui.state.jobSlot->busy.exchange(0);
+    ui.state.runs.jobSlot->busy.exchange(0);
   }
   // A download started from the dialog leaves its Cancel with the focus.
   KitDialogFrames ui;
   ui.frame();
   ui.frame();
-  resetJobSlot(*ui.state.jobSlot, "kit", "amber", "Amber");
-  ui.state.jobSlot->busy.exchange(1);
+  resetJobSlot(*ui.state.runs.jobSlot, "kit", "amber", "Amber");
+  ui.state.runs.jobSlot->busy.exchange(1);
   ui.frame();
   ui.frame();
   ASSERT_NE(itemWithId(ui.state, ImGui::GetCurrentContext()->NavId), nullptr);
   EXPECT_EQ(itemWithId(ui.state, ImGui::GetCurrentContext()->NavId)->label, "Cancel");
-  ui.state.jobSlot->busy.exchange(0);
+  ui.state.runs.jobSlot->busy.exchange(0);
 }
 
 TEST(KitDialog, ASmallWindowScrollsBackToTheTitleByKeyboard) {
@@ -259,39 +259,39 @@ TEST(KitDialog, AFinishedDownloadStartsTheWaitingBuildOfACollectionsGame) {
   collection.children.push_back(amber);
   ui.state.library.games.push_back(collection);
   // The kit script and then the build both end well at once.
-  ui.state.engineCommand = scripted({"out:RESULT ok=1\\n"});
+  ui.state.runs.engineCommand = scripted({"out:RESULT ok=1\\n"});
   auto draw = [](LauncherState& st) {
     foldEngineResults(st);
     drawKitDialog(st);
   };
   ASSERT_TRUE(clickLabel(ui, "Download", draw));
   {
-    std::lock_guard<std::mutex> hold(ui.state.jobSlot->lock);
-    EXPECT_EQ(ui.state.jobSlot->kind, "kit");
-    EXPECT_EQ(ui.state.jobSlot->id, "amber");
+    std::lock_guard<std::mutex> hold(ui.state.runs.jobSlot->lock);
+    EXPECT_EQ(ui.state.runs.jobSlot->kind, "kit");
+    EXPECT_EQ(ui.state.runs.jobSlot->id, "amber");
   }
-  ASSERT_TRUE(jobBusy(ui.state));
-  ASSERT_TRUE(waitFor(ui.state.jobSlot->done));
+  ASSERT_TRUE(jobBusy(ui.state.runs));
+  ASSERT_TRUE(waitFor(ui.state.runs.jobSlot->done));
   runFrame(ui, draw);
   EXPECT_EQ(ui.state.kit.state, "ready");
   EXPECT_FALSE(ui.state.kit.buildPending);
   {
-    std::lock_guard<std::mutex> hold(ui.state.jobSlot->lock);
-    EXPECT_EQ(ui.state.jobSlot->kind, "build");
-    EXPECT_EQ(ui.state.jobSlot->id, "amber");
+    std::lock_guard<std::mutex> hold(ui.state.runs.jobSlot->lock);
+    EXPECT_EQ(ui.state.runs.jobSlot->kind, "build");
+    EXPECT_EQ(ui.state.runs.jobSlot->id, "amber");
   }
   runFrame(ui, draw);
   EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
-  waitFor(ui.state.jobSlot->done);
+  waitFor(ui.state.runs.jobSlot->done);
 }
 
 TEST(KitDialog, DownloadWithoutAMatchingGameStartsNothing) {
   KitDialogFrames ui;
-  ui.state.engineCommand = scripted({"out:RESULT ok=1\\n"});
+  ui.state.runs.engineCommand = scripted({"out:RESULT ok=1\\n"});
   ASSERT_TRUE(clickLabel(ui, "Download", [](LauncherState& st) { drawKitDialog(st); }));
-  EXPECT_FALSE(jobBusy(ui.state));
-  std::lock_guard<std::mutex> hold(ui.state.jobSlot->lock);
-  EXPECT_EQ(ui.state.jobSlot->kind, "");
+  EXPECT_FALSE(jobBusy(ui.state.runs));
+  std::lock_guard<std::mutex> hold(ui.state.runs.jobSlot->lock);
+  EXPECT_EQ(ui.state.runs.jobSlot->kind, "");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ float heightOf(const SubmittedItem& item) { return item.max.y - item.min.y; }
 TEST(Button, AutomaticWidthsAtEveryScale) {
   for (const char* size : {"small", "normal", "large"}) {
     UiHarness ui;
-    ui.state.interfaceSize = size;
+    ui.state.appearance.interfaceSize = size;
     runFrame(ui, [](LauncherState& st) {
       drawButton(st, "Build##go", ButtonPrimary, ImVec2(0, 0));
       drawButton(st, "Open folder##of", ButtonSecondary, ImVec2(0, 0), IconFolder);
@@ -24,7 +24,7 @@ TEST(Button, AutomaticWidthsAtEveryScale) {
       drawButton(st, "##blank", ButtonSecondary, ImVec2(0, 0));
     });
     const LauncherState& st = ui.state;
-    const float s = st.uiScale;
+    const float s = st.appearance.uiScale;
     const float label = textSize(roleFont(st, kButtonLabelFont), roleSize(st, kButtonLabelFont), "Build").x;
     const float folder = textSize(roleFont(st, kButtonLabelFont), roleSize(st, kButtonLabelFont), "Open folder").x;
     EXPECT_FLOAT_EQ(buttonWidth(st, "Build##go", false), label + 24.0f * s);
@@ -47,7 +47,7 @@ TEST(Button, AutomaticWidthsAtEveryScale) {
 
 TEST(Button, IconOnlyIsSquareWithTheIconCentred) {
   UiHarness ui;
-  ui.state.interfaceSize = "large";
+  ui.state.appearance.interfaceSize = "large";
   runFrame(ui, [](LauncherState& st) {
     ImGui::SetCursorScreenPos(ImVec2(100, 100));
     drawButton(st, "##close", ButtonSecondary, ImVec2(0, 0), IconClose);
@@ -226,7 +226,7 @@ TEST(ProgressBar, TrackAlwaysFillPastHalfAPercent) {
 TEST(EllipsizeLeft, KeepsTheEndOfThePath) {
   UiHarness ui;
   runFrame(ui, [](LauncherState& st) {
-    ImFont* mono = st.fonts[FontMono];
+    ImFont* mono = st.appearance.fonts[FontMono];
     const std::string path = "/home/player/games/Brakkus Ember Road/PS3_GAME/USRDIR/EBOOT.BIN";
     const float full = textSize(mono, 14.0f, path).x;
     EXPECT_EQ(ellipsizeLeft(path, full, mono, 14.0f), path);
@@ -248,7 +248,7 @@ TEST(EllipsizeLeft, KeepsTheEndOfThePath) {
 TEST(EllipsizeLeft, NeverCutsACharacter) {
   UiHarness ui;
   runFrame(ui, [](LauncherState& st) {
-    for (ImFont* font : {st.fonts[FontMono], st.fonts[FontRegular]}) {
+    for (ImFont* font : {st.appearance.fonts[FontMono], st.appearance.fonts[FontRegular]}) {
       const std::string path = "/home/j\xC3\xBC\xC3\xA4\xE2\x82\xAC\xC3\xB6\xE2\x80\x94rgen/saves";
       const float full = textSize(font, 14.0f, path).x;
       for (float width = 20.0f; width < full; width += 0.25f) {

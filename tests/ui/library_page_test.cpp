@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "engine/engine_fold.h"
 #include "ui/accent_palette.h"
+#include "ui/engine_fold.h"
 #include "ui/library_grid.h"
 #include "ui/ui_fixture.h"
 
@@ -79,26 +79,26 @@ TEST(LibraryPage, TheFilterMovesTheSelection) {
   frames(ui, 2);
   ASSERT_EQ(tiles(ui.state).size(), 3u);
   click(ui, centre(findItem(ui.state, "Needs setup  1")));
-  EXPECT_EQ(ui.state.libraryFilter, FilterNeedsSetup);
-  EXPECT_EQ(ui.state.selectedIndex, 2) << "the built game is hidden: the first that needs setup";
+  EXPECT_EQ(ui.state.nav.libraryFilter, FilterNeedsSetup);
+  EXPECT_EQ(ui.state.nav.selectedIndex, 2) << "the built game is hidden: the first that needs setup";
   ASSERT_EQ(tiles(ui.state).size(), 1u);
   EXPECT_EQ(tiles(ui.state)[0]->label, "tile garnet");
   click(ui, centre(findItem(ui.state, "Files ready  2")));
-  EXPECT_EQ(ui.state.selectedIndex, 0);
+  EXPECT_EQ(ui.state.nav.selectedIndex, 0);
   click(ui, centre(findItem(ui.state, "All  3")));
-  EXPECT_EQ(ui.state.selectedIndex, 0) << "a shown game stays selected";
+  EXPECT_EQ(ui.state.nav.selectedIndex, 0) << "a shown game stays selected";
   EXPECT_EQ(tiles(ui.state).size(), 3u);
 }
 
 TEST(LibraryPage, NoGamesHereKeepsTheSelection) {
   UiHarness ui;
   withGames(ui, {{"ember", GameState::Built}, {"flint", GameState::PortUpdated}});
-  ui.state.selectedIndex = 1;
+  ui.state.nav.selectedIndex = 1;
   frames(ui, 2);
   click(ui, centre(findItem(ui.state, "Needs setup  0")));
-  EXPECT_EQ(ui.state.libraryFilter, FilterNeedsSetup);
+  EXPECT_EQ(ui.state.nav.libraryFilter, FilterNeedsSetup);
   EXPECT_TRUE(tiles(ui.state).empty());
-  EXPECT_EQ(ui.state.selectedIndex, 1);
+  EXPECT_EQ(ui.state.nav.selectedIndex, 1);
   // The block's title and message are drawn in the text colour below the filter.
   const SubmittedItem* filter = findItem(ui.state, "Needs setup  0");
   bool textBelow = false;
@@ -115,14 +115,14 @@ TEST(LibraryPage, KeyboardMovesTheSelectionAndTheMouseDoesNot) {
   const ImVec2 flint = centre(findItem(ui.state, "tile flint"));
   setMouse(flint, false);
   frames(ui, 3);
-  EXPECT_EQ(ui.state.selectedIndex, 0) << "hovering does not select";
+  EXPECT_EQ(ui.state.nav.selectedIndex, 0) << "hovering does not select";
   setMouse(ImVec2(5.0f, 400.0f), false);
   pressKey(ui, ImGuiKey_RightArrow);
   runLauncherFrame(ui);
-  EXPECT_EQ(ui.state.selectedIndex, 1);
+  EXPECT_EQ(ui.state.nav.selectedIndex, 1);
   click(ui, centre(findItem(ui.state, "tile garnet")));
-  EXPECT_EQ(ui.state.page, PageDetails);
-  EXPECT_EQ(ui.state.selectedIndex, 2);
+  EXPECT_EQ(ui.state.nav.page, PageDetails);
+  EXPECT_EQ(ui.state.nav.selectedIndex, 2);
 }
 
 TEST(LibraryPage, FirstStartLineWhileTheScanRunsThenTheErrorBlock) {
@@ -130,10 +130,10 @@ TEST(LibraryPage, FirstStartLineWhileTheScanRunsThenTheErrorBlock) {
   LauncherState& st = ui.state;
   st.library = readLibrary("/nonexistent/korvane/library.json");
   ASSERT_FALSE(st.library.error.empty());
-  RunSlot& slot = *st.requestSlot;
+  RunSlot& slot = *st.runs.requestSlot;
   slot.busy.exchange(1);
   slot.key = "l|first_scan";
-  st.currentRequestKey = "l|first_scan";
+  st.runs.currentRequestKey = "l|first_scan";
   frames(ui, 2);
   const Palette& pal = kDarkPalette;
   // The muted first-start line with "Checking..." under it; no block yet,
@@ -142,7 +142,7 @@ TEST(LibraryPage, FirstStartLineWhileTheScanRunsThenTheErrorBlock) {
   EXPECT_TRUE(bodyDrew(pal[PalAccentText]));
   EXPECT_FALSE(bodyDrew(pal[PalText]));
   EXPECT_FALSE(bodyDrew(pal[PalErrorText]));
-  EXPECT_EQ(libraryBlock(st.library, st.currentRequestKey), LibraryBlock::FirstStart);
+  EXPECT_EQ(libraryBlock(st.library, st.runs.currentRequestKey), LibraryBlock::FirstStart);
 
   {
     std::lock_guard<std::mutex> hold(slot.lock);
@@ -151,8 +151,8 @@ TEST(LibraryPage, FirstStartLineWhileTheScanRunsThenTheErrorBlock) {
   }
   slot.done.exchange(1);
   runLauncherFrame(ui);
-  EXPECT_EQ(st.failedRequestKey, "l|first_scan");
-  EXPECT_EQ(libraryBlock(st.library, st.currentRequestKey), LibraryBlock::LoadError);
+  EXPECT_EQ(st.runs.failedRequestKey, "l|first_scan");
+  EXPECT_EQ(libraryBlock(st.library, st.runs.currentRequestKey), LibraryBlock::LoadError);
   EXPECT_TRUE(bodyDrew(pal[PalText])) << "the error block";
   EXPECT_TRUE(bodyDrew(pal[PalErrorText])) << "the scan's failure line";
   EXPECT_FALSE(bodyDrew(pal[PalAccentText]));
@@ -161,7 +161,7 @@ TEST(LibraryPage, FirstStartLineWhileTheScanRunsThenTheErrorBlock) {
 TEST(LibraryPage, OnlyTheTileBeingBuiltHasTheProgressLine) {
   UiHarness ui;
   withGames(ui, {{"ember", GameState::Built}, {"flint", GameState::Building}, {"garnet", GameState::ReadyToBuild}});
-  JobSlot& job = *ui.state.jobSlot;
+  JobSlot& job = *ui.state.runs.jobSlot;
   resetJobSlot(job, "build", "flint", "Brakkus: flint");
   {
     std::lock_guard<std::mutex> hold(job.lock);
@@ -220,12 +220,12 @@ TEST(LibraryPage, UnofficialCardsOfferTheirButtons) {
   EXPECT_EQ(forgets, 1);
   EXPECT_FALSE(findItem(ui.state, "Forget exe")->disabled);
 
-  ui.state.requestSlot->busy.exchange(1);
+  ui.state.runs.requestSlot->busy.exchange(1);
   runLauncherFrame(ui);
   EXPECT_TRUE(findItem(ui.state, "Forget exe")->disabled);
   EXPECT_TRUE(findItem(ui.state, "Choose .exe")->disabled);
   EXPECT_FALSE(findItem(ui.state, "Play")->disabled);
-  ui.state.requestSlot->busy.exchange(0);
+  ui.state.runs.requestSlot->busy.exchange(0);
 
   lib.unofficialEnabled = false;
   runLauncherFrame(ui);

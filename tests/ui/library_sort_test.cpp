@@ -43,7 +43,7 @@ struct Shelf {
     for (const SubmittedItem* t : tiles) ids.push_back(t->label.substr(5));
     return ids;
   }
-  std::string selected() { return ui.state.library.games[static_cast<size_t>(ui.state.selectedIndex)].id; }
+  std::string selected() { return ui.state.library.games[static_cast<size_t>(ui.state.nav.selectedIndex)].id; }
 };
 
 using Ids = std::vector<std::string>;
@@ -77,8 +77,8 @@ TEST(LibrarySort, TheStoredOrderAppliesToTheTilesAndTheKeyboard) {
 
 TEST(LibrarySort, ChoosingAnOrderAsksTheEngineAndTheSelectionStays) {
   Shelf s;
-  s.ui.state.selectedIndex = 1;
-  s.ui.state.engineCommand = echoEngine();
+  s.ui.state.nav.selectedIndex = 1;
+  s.ui.state.runs.engineCommand = echoEngine();
   s.frames(2);
   const SubmittedItem* year = findItem(s.ui.state, "Release year");
   ASSERT_NE(year, nullptr);
@@ -93,7 +93,7 @@ TEST(LibrarySort, ChoosingAnOrderAsksTheEngineAndTheSelectionStays) {
   runLauncherFrame(s.ui);
   std::string key;
   EXPECT_EQ(sentRequest(s.ui.state, &key),
-            (std::vector<std::string>{"set-pref", "--library", s.ui.state.libraryPath, "library_sort", "year"}));
+            (std::vector<std::string>{"set-pref", "--library", s.ui.state.places.libraryPath, "library_sort", "year"}));
   EXPECT_EQ(key, "l|library_sort");
   EXPECT_EQ(s.shown(), (Ids{"ember", "flint", "garnet"})) << "the stored order until the engine has answered";
   // The engine stored it: the library read again carries it.
@@ -130,21 +130,21 @@ TEST(TypeToFind, LettersMoveTheSelectionAndTheFocus) {
   pressKey(s.ui, ImGuiKey_F);
   s.frames(1);
   EXPECT_EQ(s.selected(), "ember");
-  EXPECT_EQ(s.ui.state.libraryFind.text, "ef");
+  EXPECT_EQ(s.ui.state.nav.libraryFind.text, "ef");
 
   // After a pause of a second, a key starts afresh.
   s.frames(70);
   pressKey(s.ui, ImGuiKey_F);
   s.frames(1);
   EXPECT_EQ(s.selected(), "flint");
-  EXPECT_EQ(s.ui.state.libraryFind.text, "f");
+  EXPECT_EQ(s.ui.state.nav.libraryFind.text, "f");
 
   // Escape clears what was typed at once.
   pressKey(s.ui, ImGuiKey_Escape);
   pressKey(s.ui, ImGuiKey_C);
   s.frames(1);
   EXPECT_EQ(s.selected(), "garnet");
-  EXPECT_EQ(s.ui.state.libraryFind.text, "c");
+  EXPECT_EQ(s.ui.state.nav.libraryFind.text, "c");
 }
 
 TEST(TypeToFind, NothingIsFoundWhileTheDrawerIsOpen) {
@@ -155,7 +155,7 @@ TEST(TypeToFind, NothingIsFoundWhileTheDrawerIsOpen) {
   pressKey(s.ui, ImGuiKey_C);
   s.frames(1);
   EXPECT_EQ(s.selected(), "ember");
-  EXPECT_EQ(s.ui.state.libraryFind.text, "");
+  EXPECT_EQ(s.ui.state.nav.libraryFind.text, "");
 }
 
 }  // namespace

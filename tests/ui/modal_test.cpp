@@ -15,16 +15,16 @@ struct Modals {
   LauncherState& st = ui.state;
   // As the capture mode stages it: the drawer asked for before the first frame.
   explicit Modals(const std::string& kit = "ready") {
-    st.captureMode = true;
+    st.runs.captureMode = true;
     st.kit.state = kit;
-    st.gamesFolder = "/games";
+    st.places.gamesFolder = "/games";
     GameEntry ember = testGame("ember", GameState::ReadyToBuild);
     ember.discFile = "/";
     st.library.games = {ember, testGame("jade", GameState::Built), testGame("opal", GameState::Built)};
-    st.selectedIndex = 1;
+    st.nav.selectedIndex = 1;
   }
   void open(size_t game) {
-    st.selectedIndex = static_cast<int>(game);
+    st.nav.selectedIndex = static_cast<int>(game);
     openAddGame(st, st.library.games[game]);
   }
   void frames(int n) {
@@ -90,8 +90,8 @@ TEST(Modals, TheKitDialogOpensAboveTheDrawerAndLeavesItThere) {
     if (leave == Leave::KitReady) {
       m.st.kit.buildPending = false;
       m.st.kit.state = "ready";
-      resetJobSlot(*m.st.jobSlot, "build", "ember", "ember");
-      m.st.jobSlot->busy.exchange(1);
+      resetJobSlot(*m.st.runs.jobSlot, "build", "ember", "ember");
+      m.st.runs.jobSlot->busy.exchange(1);
     }
     m.frames(2);
     EXPECT_FALSE(m.st.kit.buildPending);
@@ -99,7 +99,7 @@ TEST(Modals, TheKitDialogOpensAboveTheDrawerAndLeavesItThere) {
     EXPECT_TRUE(m.st.addGame.drawerOpen);
     EXPECT_NE(findItem(m.st, "Close"), nullptr);
     EXPECT_EQ(findItem(m.st, "Build") != nullptr, leave != Leave::KitReady) << "a running build shows its steps";
-    m.st.jobSlot->busy.exchange(0);
+    m.st.runs.jobSlot->busy.exchange(0);
   }
 }
 
@@ -109,7 +109,7 @@ TEST(Modals, TheDrawerTakesTheFocusAndNoKeyReachesThePageBehind) {
   m.frames(3);
   EXPECT_EQ(focusedItemLabel(m.st), "Close");
   for (ImGuiKey key : {ImGuiKey_LeftArrow, ImGuiKey_RightArrow, ImGuiKey_DownArrow}) pressKey(m.ui, key);
-  EXPECT_EQ(m.st.selectedIndex, 1) << "the Library behind keeps its selection";
+  EXPECT_EQ(m.st.nav.selectedIndex, 1) << "the Library behind keeps its selection";
   EXPECT_TRUE(m.st.addGame.drawerOpen);
   // Enter presses Close, and nothing behind the drawer.
   m.frames(1);
@@ -118,8 +118,8 @@ TEST(Modals, TheDrawerTakesTheFocusAndNoKeyReachesThePageBehind) {
   pressKey(m.ui, ImGuiKey_Enter);
   pressKey(m.ui, ImGuiKey_Enter);
   EXPECT_FALSE(m.st.addGame.drawerOpen);
-  EXPECT_EQ(m.st.page, PageLibrary);
-  EXPECT_FALSE(jobBusy(m.st));
+  EXPECT_EQ(m.st.nav.page, PageLibrary);
+  EXPECT_FALSE(jobBusy(m.st.runs));
 }
 
 TEST(Modals, ALongTitleWrapsInsideTheDrawer) {

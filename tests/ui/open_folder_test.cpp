@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/launcher_state.h"
+#include "ui/launcher_state.h"
 
 namespace {
 
@@ -29,15 +29,15 @@ TEST(GameFolder, TheBuildsFolderElseTheDisc) {
 TEST(OpenFolder, SaysWhyNothingOpens) {
   LauncherState state;
   openFolder(state, "");
-  EXPECT_EQ(state.toast.text, "Nothing to open yet");
+  EXPECT_EQ(state.runs.toast.text, "Nothing to open yet");
   openFolder(state, "/no/such/folder/here/game.iso");
-  EXPECT_EQ(state.toast.text, "That place does not exist on this PC");
+  EXPECT_EQ(state.runs.toast.text, "That place does not exist on this PC");
   GameEntry g;
   openGameFolder(state, g);
-  EXPECT_EQ(state.toast.text, "No folder recorded for this game yet");
+  EXPECT_EQ(state.runs.toast.text, "No folder recorded for this game yet");
   g.discFile = "/no/such/disc";
   openGameFolder(state, g);
-  EXPECT_EQ(state.toast.text, "That folder does not exist on this PC");
+  EXPECT_EQ(state.runs.toast.text, "That folder does not exist on this PC");
 }
 
 }  // namespace

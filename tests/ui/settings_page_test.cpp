@@ -18,9 +18,9 @@ struct SettingsFrames : UiHarness {
   SettingsFrames() {
     // Tall enough for the whole page.
     displaySize = ImVec2(1280.0f, 5200.0f);
-    state.libraryPath = kLibrary;
-    state.themeSetting = "dark";
-    state.engineCommand = echoEngine();
+    state.places.libraryPath = kLibrary;
+    state.appearance.themeSetting = "dark";
+    state.runs.engineCommand = echoEngine();
     state.kit.state = "ready";
     // The shared settings view and the online section would load by themselves otherwise.
     state.settings.loaded = true;
@@ -84,7 +84,7 @@ TEST(SettingsLocations, EachRemoveSendsTheFolderOfItsOwnList) {
 TEST(SettingsPage, TabReachesEveryControlInDrawingOrder) {
   SettingsFrames ui;
   ui.displaySize = ImVec2(1280.0f, 720.0f);
-  ui.state.page = PageSettings;
+  ui.state.nav.page = PageSettings;
   ui.state.library.libraryFolders = {"/srv/games"};
   ui.state.library.excluded = {"/srv/games/old"};
   ui.state.library.emulatorFolders = {"/opt/rpcs3"};
@@ -116,7 +116,7 @@ TEST(SettingsPage, TabReachesEveryControlInDrawingOrder) {
 TEST(SettingsPage, EscapeWhileEditingATextFieldOnlyEndsTheEdit) {
   SettingsFrames ui;
   ui.displaySize = ImVec2(1280.0f, 720.0f);
-  ui.state.page = PageSettings;
+  ui.state.nav.page = PageSettings;
   for (int i = 0; i < 3; ++i) runLauncherFrame(ui);
   // Tabbing into a text field starts editing it.
   for (int i = 0; i < 200 && !ImGui::IsAnyItemActive(); ++i) pressKey(ui, ImGuiKey_Tab);
@@ -125,9 +125,9 @@ TEST(SettingsPage, EscapeWhileEditingATextFieldOnlyEndsTheEdit) {
   runLauncherFrame(ui);
   pressKey(ui, ImGuiKey_Escape);
   EXPECT_FALSE(ImGui::IsAnyItemActive());
-  EXPECT_EQ(ui.state.page, PageSettings);
+  EXPECT_EQ(ui.state.nav.page, PageSettings);
   pressKey(ui, ImGuiKey_Escape);
-  EXPECT_EQ(ui.state.page, PageLibrary);
+  EXPECT_EQ(ui.state.nav.page, PageLibrary);
 }
 
 TEST(SettingsLocations, TheUsualPlacesSwitchSendsTheNewStateAndShowsTheStoredOne) {
@@ -145,7 +145,7 @@ TEST(SettingsPage, EveryRequestControlWaitsForTheRunningRequest) {
   ui.state.library.libraryFolders = {"/srv/games"};
   ui.state.library.buildFolder = "/srv/built";
   ui.state.online.presets = {{"north", "n.example", ""}};
-  ui.state.requestSlot->busy.exchange(1);
+  ui.state.runs.requestSlot->busy.exchange(1);
   ui.frame();
   for (const char* label : {"Remove", "Add folder", "Exclude", "Browse", "Reset", "Save", "Use", "Add", "Off"}) {
     for (const SubmittedItem* item : itemsLabelled(ui.state, label)) EXPECT_TRUE(item->disabled) << label;
@@ -162,7 +162,7 @@ TEST(SettingsPage, EveryRequestControlWaitsForTheRunningRequest) {
     ASSERT_NE(item, nullptr) << label;
     EXPECT_FALSE(item->disabled) << label;
   }
-  ui.state.requestSlot->busy.exchange(0);
+  ui.state.runs.requestSlot->busy.exchange(0);
 }
 
 TEST(SettingsPage, EverySwitchGoesByTheTitleOfItsRow) {
@@ -188,21 +188,21 @@ TEST(SettingsPage, EverySwitchGoesByTheTitleOfItsRow) {
 TEST(SettingsAppearance, AStyleTakesEffectAtOnceEvenWhenItsRequestIsRefused) {
   SettingsFrames ui;
   ASSERT_TRUE(ui.click("Light"));
-  EXPECT_EQ(ui.state.themeSetting, "light");
-  EXPECT_EQ(ui.state.paletteCurrent, &kLightPalette);
-  EXPECT_EQ(ui.state.paletteBase, &kLightPalette);
+  EXPECT_EQ(ui.state.appearance.themeSetting, "light");
+  EXPECT_EQ(ui.state.appearance.paletteCurrent, &kLightPalette);
+  EXPECT_EQ(ui.state.appearance.paletteBase, &kLightPalette);
   EXPECT_EQ(sentRequest(ui.state), (Args{"set-pref", "--library", kLibrary, "theme", "light"}));
   ui.frame();
 
-  ui.state.requestSlot->busy.exchange(1);
+  ui.state.runs.requestSlot->busy.exchange(1);
   ASSERT_TRUE(ui.click("Dark"));
-  EXPECT_EQ(ui.state.paletteCurrent, &kDarkPalette);
-  EXPECT_EQ(ui.state.toast.text, "The engine is still working on the last change");
+  EXPECT_EQ(ui.state.appearance.paletteCurrent, &kDarkPalette);
+  EXPECT_EQ(ui.state.runs.toast.text, "The engine is still working on the last change");
   ASSERT_TRUE(ui.click("Large"));
-  EXPECT_EQ(ui.state.interfaceSize, "large");
+  EXPECT_EQ(ui.state.appearance.interfaceSize, "large");
   ui.frame();
-  EXPECT_FLOAT_EQ(ui.state.uiScale, 1.25f);
-  ui.state.requestSlot->busy.exchange(0);
+  EXPECT_FLOAT_EQ(ui.state.appearance.uiScale, 1.25f);
+  ui.state.runs.requestSlot->busy.exchange(0);
 }
 
 TEST(SettingsAppearance, AFailedStylesUsageTextKeepsTheRowItsHeight) {
@@ -213,16 +213,16 @@ TEST(SettingsAppearance, AFailedStylesUsageTextKeepsTheRowItsHeight) {
   const float before = gap();
   std::string usage;
   for (int i = 1; i <= 300; ++i) usage += "usage: set-pref " + std::string(400, 'u') + " " + std::to_string(i) + "\\n";
-  ui.state.engineCommand = scripted({"out:" + usage, "exit:2"});
+  ui.state.runs.engineCommand = scripted({"out:" + usage, "exit:2"});
   ASSERT_TRUE(ui.click("Light"));
-  ASSERT_TRUE(waitFor(ui.state.requestSlot->done));
+  ASSERT_TRUE(waitFor(ui.state.runs.requestSlot->done));
   ui.frame();
   ui.frame();
-  ASSERT_EQ(ui.state.failedRequestKey, "l|theme");
+  ASSERT_EQ(ui.state.runs.failedRequestKey, "l|theme");
   // Three lines of 15-pixel text at most, each kept to one line of the row;
   // wrapped, these three alone would take over 200 pixels.
   EXPECT_LT(gap() - before, 3.0f * 20.0f);
-  EXPECT_EQ(std::count(ui.state.failedRequestMessage.begin(), ui.state.failedRequestMessage.end(), '\n'), 2);
+  EXPECT_EQ(std::count(ui.state.runs.failedRequestMessage.begin(), ui.state.runs.failedRequestMessage.end(), '\n'), 2);
 }
 
 TEST(SettingsBuilding, CheckFilesNeedsAKitInPlace) {
@@ -245,7 +245,7 @@ TEST(SettingsUpdates, TheReleasePageButtonShowsOnlyOnceARelaseIsKnown) {
   SettingsFrames ui;
   ui.frame();
   EXPECT_EQ(findItem(ui.state, "Open release page"), nullptr);
-  ui.state.releasePageUrl = "https://elsewhere.example/korvane/releases/tag/v0.5";
+  ui.state.kit.releasePageUrl = "https://elsewhere.example/korvane/releases/tag/v0.5";
   ui.frame();
   EXPECT_NE(findItem(ui.state, "Open release page"), nullptr);
 }
@@ -296,22 +296,22 @@ const char* kStoredOnline = R"({"method":"repsn","repsn":{"server":"stored.examp
 TEST(SettingsOnline, TypedTextSurvivesAnAnswerButNotAFreshLoad) {
   SettingsFrames ui;
   setTextField(ui.state.onlineFields.server, "typed.example");
-  finishRun(*ui.state.requestSlot, "o|repsn", kStoredOnline, 0);
+  finishRun(*ui.state.runs.requestSlot, "o|repsn", kStoredOnline, 0);
   ui.frame();
   EXPECT_STREQ(ui.state.onlineFields.server.data(), "typed.example");
   // An input left empty shows the stored value again.
   EXPECT_STREQ(ui.state.onlineFields.name.data(), "Stored");
   EXPECT_EQ(ui.state.online.method, "repsn");
 
-  finishRun(*ui.state.requestSlot, "o|load", kStoredOnline, 0);
+  finishRun(*ui.state.runs.requestSlot, "o|load", kStoredOnline, 0);
   ui.frame();
   EXPECT_STREQ(ui.state.onlineFields.server.data(), "stored.example");
 
   setTextField(ui.state.onlineFields.server, "typed.example");
-  finishRun(*ui.state.requestSlot, "o|repsn", "refused: bad server", 3);
+  finishRun(*ui.state.runs.requestSlot, "o|repsn", "refused: bad server", 3);
   ui.frame();
   EXPECT_STREQ(ui.state.onlineFields.server.data(), "typed.example");
-  EXPECT_EQ(ui.state.failedRequestKey, "o|repsn");
+  EXPECT_EQ(ui.state.runs.failedRequestKey, "o|repsn");
 }
 
 TEST(SettingsOnline, BothMethodsSelectOffAndPressingItSendsOff) {
@@ -340,12 +340,12 @@ TEST(SettingsOnline, BothMethodsSelectOffAndPressingItSendsOff) {
 TEST(SettingsOnline, ShowsTheLoadUntilItHasAnswered) {
   SettingsFrames ui;
   ui.state.online = OnlineModel{};
-  ui.state.engineCommand = scripted({"out:{\"method\":\"community\",\"folder\":\"/shared\"}"});
+  ui.state.runs.engineCommand = scripted({"out:{\"method\":\"community\",\"folder\":\"/shared\"}"});
   ui.frame();
   EXPECT_TRUE(ui.state.online.loading);
-  EXPECT_EQ(ui.state.currentRequestKey, "o|load");
+  EXPECT_EQ(ui.state.runs.currentRequestKey, "o|load");
   EXPECT_EQ(findItem(ui.state, "Save"), nullptr);
-  ASSERT_TRUE(waitFor(ui.state.requestSlot->done));
+  ASSERT_TRUE(waitFor(ui.state.runs.requestSlot->done));
   ui.frame();
   EXPECT_TRUE(ui.state.online.loaded);
   EXPECT_EQ(ui.state.online.folder, "/shared");
@@ -357,7 +357,7 @@ TEST(SettingsOnline, OpeningAFolderWithoutItsFileSaysSo) {
   ui.state.online.folder = makeTempFolder();
   // The online section's Open is the page's last.
   ASSERT_TRUE(ui.click("Open"));
-  EXPECT_EQ(ui.state.toast.text, "That place does not exist on this PC");
+  EXPECT_EQ(ui.state.runs.toast.text, "That place does not exist on this PC");
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_fold.h"
-#include "library/json.h"
-#include "ui/ui_fixture.h"
 #include "../engine/engine_support.h"
+#include "library/json.h"
+#include "ui/engine_fold.h"
+#include "ui/ui_fixture.h"
 
 inline ImVec2 centreOf(const SubmittedItem& item) {
   return ImVec2((item.min.x + item.max.x) / 2.0f, (item.min.y + item.max.y) / 2.0f);
@@ -33,7 +33,7 @@ inline std::vector<std::string> echoEngine() { return scripted({"args"}); }
 
 // The arguments the request now running gave that engine, after "--".
 inline std::vector<std::string> sentRequest(LauncherState& state, std::string* key = nullptr) {
-  RunSlot& slot = *state.requestSlot;
+  RunSlot& slot = *state.runs.requestSlot;
   if (!waitFor(slot.done)) return {"(no request finished)"};
   std::string output;
   {

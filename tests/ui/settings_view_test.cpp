@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine_fold.h"
 #include "engine/engine_runs.h"
-#include "engine/job_slot.h"
 #include "engine/engine_support.h"
+#include "engine/job_slot.h"
+#include "ui/engine_fold.h"
 #include "ui/page_support.h"
 
 namespace {
@@ -22,7 +22,7 @@ struct SettingsUi {
     m.shared = {{"mouse.sensitivity", "20"}};
     m.sharedFolder = "/home/me/.config/recomp-shared";
     // Prints the arguments it was given, as a set-setting would be answered.
-    ui.state.engineCommand = scripted({"args"});
+    ui.state.runs.engineCommand = scripted({"args"});
     runFrame(ui, draw());
   }
   DrawFn draw() {
@@ -41,9 +41,9 @@ struct SettingsUi {
   }
   // The arguments of the request the last press started.
   std::string sentArguments() {
-    if (!waitFor(ui.state.requestSlot->done)) return "(no answer)";
-    std::lock_guard<std::mutex> hold(ui.state.requestSlot->lock);
-    return lastPrefixedLine(ui.state.requestSlot->output, "ARGS ");
+    if (!waitFor(ui.state.runs.requestSlot->done)) return "(no answer)";
+    std::lock_guard<std::mutex> hold(ui.state.runs.requestSlot->lock);
+    return lastPrefixedLine(ui.state.runs.requestSlot->output, "ARGS ");
   }
 };
 
@@ -51,7 +51,7 @@ TEST(SettingsView, NumberStepsStopAtTheLimitAndSendTheStep) {
   SettingsUi view("shared");
   // The number rows in order: sharpness, sensitivity, zoomed sensitivity.
   ASSERT_TRUE(press(view.ui, nthItem(view.ui.state, "+", 1), view.draw()));
-  EXPECT_FALSE(requestBusy(view.ui.state));
+  EXPECT_FALSE(requestBusy(view.ui.state.runs));
   EXPECT_EQ(view.ui.state.settings.shared.at("mouse.sensitivity"), "20");
   ASSERT_TRUE(press(view.ui, nthItem(view.ui.state, "-", 1), view.draw()));
   EXPECT_EQ(view.ui.state.settings.shared.at("mouse.sensitivity"), "19.75");
@@ -96,7 +96,7 @@ TEST(SettingsView, ChoosingASegmentSendsItsStoredValueAndResetUnsets) {
 TEST(SettingsView, EveryControlIsDisabledWhileARequestRuns) {
   for (const char* scope : {"shared", "ember"}) {
     SettingsUi view(scope);
-    view.ui.state.requestSlot->busy.store(1);
+    view.ui.state.runs.requestSlot->busy.store(1);
     runFrame(view.ui, view.draw());
     const auto& items = view.ui.state.submittedItems;
     ASSERT_NE(findItem(view.ui.state, "Windowed"), nullptr);
@@ -105,7 +105,7 @@ TEST(SettingsView, EveryControlIsDisabledWhileARequestRuns) {
       if (item.label == "Open") continue;
       EXPECT_TRUE(item.disabled) << scope << " " << item.label;
     }
-    view.ui.state.requestSlot->busy.store(0);
+    view.ui.state.runs.requestSlot->busy.store(0);
   }
 }
 
@@ -133,18 +133,18 @@ TEST(SettingsView, NarrowRowsPutTheirControlsUnderTheText) {
 
 TEST(SettingsView, StartsTheLoadItselfAndShowsAFailedOne) {
   UiHarness ui;
-  ui.state.captureMode = true;
+  ui.state.runs.captureMode = true;
   runFrame(ui, [](LauncherState& st) { drawSettingsView(st, "shared", 900.0f); });
   EXPECT_TRUE(ui.state.settings.loading);
-  EXPECT_EQ(ui.state.currentRequestKey, "s|load");
+  EXPECT_EQ(ui.state.runs.currentRequestKey, "s|load");
   EXPECT_EQ(findItem(ui.state, "Windowed"), nullptr);
 
   ui.state.settings = SettingsModel{};
   ui.state.settings.error = "The engine failed without a message.";
-  ui.state.currentRequestKey.clear();
+  ui.state.runs.currentRequestKey.clear();
   runFrame(ui, [](LauncherState& st) { drawSettingsView(st, "shared", 900.0f); });
   EXPECT_FALSE(ui.state.settings.loading);
-  EXPECT_TRUE(ui.state.currentRequestKey.empty());
+  EXPECT_TRUE(ui.state.runs.currentRequestKey.empty());
   EXPECT_FALSE(verticesOfColour(paletteColour(kDarkPalette[PalErrorText])).empty());
 }
 

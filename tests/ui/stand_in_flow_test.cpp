@@ -6,14 +6,14 @@
 #include <regex>
 
 #include "engine/engine_answers.h"
-#include "engine/engine_fold.h"
 #include "engine/engine_runs.h"
 #include "engine/engine_support.h"
+#include "library/play_history.h"
 #include "ui/add_game.h"
 #include "ui/details_page.h"
 #include "ui/details_texts.h"
+#include "ui/engine_fold.h"
 #include "ui/identify_status.h"
-#include "library/play_history.h"
 #include "ui/page_support.h"
 
 namespace {
@@ -25,10 +25,10 @@ void frame(LauncherState& state) {
 }
 
 const GameEntry& selected(const LauncherState& state) {
-  return state.library.games[static_cast<size_t>(state.selectedIndex)];
+  return state.library.games[static_cast<size_t>(state.nav.selectedIndex)];
 }
 
-JobView lastJob(LauncherState& state) { return jobView(state, 0); }
+JobView lastJob(LauncherState& state) { return jobView(state.runs, 0); }
 
 TEST(StandInFlow, FromAChangedDiscPathToAGameRun) {
   const std::string world = makeTempFolder() + "/world";
@@ -44,16 +44,16 @@ TEST(StandInFlow, FromAChangedDiscPathToAGameRun) {
 
   UiHarness ui;
   LauncherState& state = ui.state;
-  state.libraryPath = world + "/library.json";
-  state.baseFolder = world + "/";
-  state.storageFolder = state.baseFolder;
-  state.engineCommand = {KV_PYTHON, KV_SOURCE_DIR "/tools/release/catalog.py"};
+  state.places.libraryPath = world + "/library.json";
+  state.places.baseFolder = world + "/";
+  state.places.storageFolder = state.places.baseFolder;
+  state.runs.engineCommand = {KV_PYTHON, KV_SOURCE_DIR "/tools/release/catalog.py"};
   state.kit.state = "ready";
   state.settings.loaded = true;
   reloadLibrary(state);
   ASSERT_EQ(state.library.error, "");
   for (size_t i = 0; i < state.library.games.size(); ++i) {
-    if (state.library.games[i].id == "ember") state.selectedIndex = static_cast<int>(i);
+    if (state.library.games[i].id == "ember") state.nav.selectedIndex = static_cast<int>(i);
   }
   ASSERT_EQ(selected(state).id, "ember");
   ASSERT_EQ(selected(state).state, GameState::ReadyToBuild);
@@ -62,26 +62,26 @@ TEST(StandInFlow, FromAChangedDiscPathToAGameRun) {
   openAddGame(state, selected(state));
   runFrame(ui, frame);
   {
-    std::lock_guard<std::mutex> hold(state.dialogMailbox->lock);
-    state.dialogMailbox->pending = true;
-    state.dialogMailbox->slot = 0;
-    state.dialogMailbox->key = "";
-    state.dialogMailbox->path = copy;
+    std::lock_guard<std::mutex> hold(state.runs.dialogMailbox->lock);
+    state.runs.dialogMailbox->pending = true;
+    state.runs.dialogMailbox->slot = 0;
+    state.runs.dialogMailbox->key = "";
+    state.runs.dialogMailbox->path = copy;
   }
   runFrame(ui, frame);
   ASSERT_NE(findItem(state, "Build"), nullptr);
   EXPECT_TRUE(findItem(state, "Build")->disabled);
   ASSERT_TRUE(press(ui, findItem(state, "Use these files"), frame));
-  EXPECT_EQ(state.currentRequestKey, "g|ember|disc");
+  EXPECT_EQ(state.runs.currentRequestKey, "g|ember|disc");
 
   // The engine takes the override; the reloaded library records it and Build is there.
-  ASSERT_TRUE(framesUntil(ui, frame, [&] { return !requestBusy(state); }));
-  EXPECT_EQ(state.failedRequestMessage, "");
+  ASSERT_TRUE(framesUntil(ui, frame, [&] { return !requestBusy(state.runs); }));
+  EXPECT_EQ(state.runs.failedRequestMessage, "");
   EXPECT_EQ(selected(state).discFile, copy);
   EXPECT_EQ(selected(state).sources.at("disc"), "override");
   // Meanwhile the engine has said what the chosen folder holds.
-  ASSERT_TRUE(framesUntil(ui, frame, [&] { return identifyAnswer(state.identify, copy) != nullptr; }));
-  const PathStatus line = identifiedStatus({}, copy, false, identifyAnswer(state.identify, copy), PathField::GameFiles,
+  ASSERT_TRUE(framesUntil(ui, frame, [&] { return identifyAnswer(state.runs.identify, copy) != nullptr; }));
+  const PathStatus line = identifiedStatus({}, copy, false, identifyAnswer(state.runs.identify, copy), PathField::GameFiles,
                                            selected(state));
   EXPECT_TRUE(line.ok);
   EXPECT_EQ(line.text, "Found: Brakkus: Ember Tide, disc version 01.00");
@@ -99,8 +99,8 @@ TEST(StandInFlow, FromAChangedDiscPathToAGameRun) {
   ASSERT_TRUE(press(ui, findItem(state, "Close"), frame));
   ASSERT_FALSE(state.addGame.drawerOpen);
   ASSERT_TRUE(press(ui, findItem(state, "Cancel"), frame));
-  ASSERT_TRUE(framesUntil(ui, frame, [&] { return !jobBusy(state); }));
-  EXPECT_EQ(state.toast.text, "Build stopped. Build again to continue where it stopped.");
+  ASSERT_TRUE(framesUntil(ui, frame, [&] { return !jobBusy(state.runs); }));
+  EXPECT_EQ(state.runs.toast.text, "Build stopped. Build again to continue where it stopped.");
   ResultRow stopped = jobResultRow(lastJob(state));
   EXPECT_EQ(stopped.value, "Stopped. Build again to continue where it stopped.");
 
@@ -109,8 +109,8 @@ TEST(StandInFlow, FromAChangedDiscPathToAGameRun) {
   runFrame(ui, frame);
   ASSERT_EQ(primaryAction(selected(state)).label, "Build");
   ASSERT_TRUE(press(ui, findItem(state, "Build"), frame));
-  ASSERT_TRUE(framesUntil(ui, frame, [&] { return !jobBusy(state); }));
-  EXPECT_EQ(state.toast.text, selected(state).title + " is built");
+  ASSERT_TRUE(framesUntil(ui, frame, [&] { return !jobBusy(state.runs); }));
+  EXPECT_EQ(state.runs.toast.text, selected(state).title + " is built");
   EXPECT_EQ(selected(state).state, GameState::Built);
   EXPECT_EQ(jobResultRow(lastJob(state)).title, "Last build");
 
@@ -118,7 +118,7 @@ TEST(StandInFlow, FromAChangedDiscPathToAGameRun) {
   runFrame(ui, frame);
   ASSERT_NE(findItem(state, "Play"), nullptr);
   ASSERT_TRUE(press(ui, nthItem(state, "Play", 0), frame));
-  ASSERT_TRUE(framesUntil(ui, frame, [&] { return !jobBusy(state); }));
+  ASSERT_TRUE(framesUntil(ui, frame, [&] { return !jobBusy(state.runs); }));
   ResultRow run = jobResultRow(lastJob(state));
   EXPECT_EQ(run.title, "Last game run");
   EXPECT_TRUE(std::regex_search(run.value, std::regex("^Closed with exit code 0 after [0-9]+ s\\.")))

@@ -68,11 +68,11 @@ TEST(InterfaceSize, ExactWordsOnly) {
 
 TEST(RefreshScale, LargeOnADoubleDensityDisplay) {
   UiHarness ui;
-  ui.state.interfaceSize = "large";
-  ui.state.displayScale = 2.0f;
+  ui.state.appearance.interfaceSize = "large";
+  ui.state.appearance.displayScale = 2.0f;
   float fontSize = 0.0f;
   runFrame(ui, [&](LauncherState&) { fontSize = ImGui::GetFontSize(); });
-  EXPECT_FLOAT_EQ(ui.state.uiScale, 2.5f);
+  EXPECT_FLOAT_EQ(ui.state.appearance.uiScale, 2.5f);
   EXPECT_FLOAT_EQ(ImGui::GetStyle().FontSizeBase, 42.5f);
   // The first frame already draws at the new size, not the size fonts were loaded at.
   EXPECT_FLOAT_EQ(fontSize, std::round(42.5f));
@@ -83,7 +83,7 @@ TEST(RefreshScale, LargeOnADoubleDensityDisplay) {
 TEST(RefreshScale, ReappliesOnlyPastTheThreshold) {
   UiHarness ui;
   runFrame(ui, nullptr);
-  ASSERT_FLOAT_EQ(ui.state.uiScale, 1.0f);
+  ASSERT_FLOAT_EQ(ui.state.appearance.uiScale, 1.0f);
   struct Case {
     float displayScale;
     const char* size;
@@ -95,19 +95,19 @@ TEST(RefreshScale, ReappliesOnlyPastTheThreshold) {
       {1.02f, "small", true, 0.867f},  {0.5f, "small", true, 0.425f},
   };
   for (const Case& c : cases) {
-    ui.state.displayScale = c.displayScale;
-    ui.state.interfaceSize = c.size;
+    ui.state.appearance.displayScale = c.displayScale;
+    ui.state.appearance.interfaceSize = c.size;
     // A value applyTheme never sets shows whether the style was rebuilt.
     ImGui::GetStyle().FramePadding = ImVec2(-1.0f, -1.0f);
     runFrame(ui, nullptr);
     EXPECT_EQ(ImGui::GetStyle().FramePadding.x != -1.0f, c.reapplied) << c.displayScale << " " << c.size;
-    EXPECT_NEAR(ui.state.uiScale, c.scale, 1e-4f) << c.displayScale << " " << c.size;
+    EXPECT_NEAR(ui.state.appearance.uiScale, c.scale, 1e-4f) << c.displayScale << " " << c.size;
   }
 }
 
 TEST(ApplyTheme, StyleFieldsAndColourSlots) {
   UiHarness ui;
-  ui.state.interfaceSize = "large";
+  ui.state.appearance.interfaceSize = "large";
   runFrame(ui, nullptr);
   const ImGuiStyle& style = ImGui::GetStyle();
   const ImGuiStyle defaults;
@@ -139,7 +139,7 @@ TEST(ApplyTheme, StyleFieldsAndColourSlots) {
   EXPECT_EQ(slot(ImGuiCol_TitleBgActive), ImGui::ColorConvertFloat4ToU32(defaults.Colors[ImGuiCol_TitleBgActive]));
 
   // A theme switch exchanges the palette, then rebuilds at the same scale.
-  ui.state.paletteBase = ui.state.paletteCurrent = &kLightPalette;
+  ui.state.appearance.paletteBase = ui.state.appearance.paletteCurrent = &kLightPalette;
   applyTheme(ui.state);
   EXPECT_EQ(slot(ImGuiCol_Text), paletteColour(kLightPalette[PalText]));
   EXPECT_EQ(slot(ImGuiCol_WindowBg) >> IM_COL32_A_SHIFT, 0u);

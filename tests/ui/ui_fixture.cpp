@@ -77,15 +77,15 @@ UiHarness::UiHarness() {
   io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad;
   // The built program turns it off; here a conflict must show.
   io.ConfigDebugHighlightIdConflicts = true;
-  state.fonts[FontRegular] = addFont("AdwaitaSans-Regular.ttf");
-  state.fonts[FontSemiBold] = addFont("AdwaitaSans-SemiBold.ttf");
-  state.fonts[FontBold] = state.fonts[FontBoldAgain] = addFont("AdwaitaSans-Bold.ttf");
-  state.fonts[FontMono] = addFont("AdwaitaMono-Regular.ttf");
-  state.fonts[FontDisplay] = addFont("RussoOne-Regular.ttf");
-  state.paletteBase = state.paletteCurrent = &kDarkPalette;
-  state.displayScale = 1.0f;
-  state.interfaceSize = "normal";
-  state.uiScale = 0.0f;
+  state.appearance.fonts[FontRegular] = addFont("AdwaitaSans-Regular.ttf");
+  state.appearance.fonts[FontSemiBold] = addFont("AdwaitaSans-SemiBold.ttf");
+  state.appearance.fonts[FontBold] = state.appearance.fonts[FontBoldAgain] = addFont("AdwaitaSans-Bold.ttf");
+  state.appearance.fonts[FontMono] = addFont("AdwaitaMono-Regular.ttf");
+  state.appearance.fonts[FontDisplay] = addFont("RussoOne-Regular.ttf");
+  state.appearance.paletteBase = state.appearance.paletteCurrent = &kDarkPalette;
+  state.appearance.displayScale = 1.0f;
+  state.appearance.interfaceSize = "normal";
+  state.appearance.uiScale = 0.0f;
 }
 
 UiHarness::~UiHarness() { ImGui::DestroyContext(context); }

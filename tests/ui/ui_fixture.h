@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/launcher_state.h"
+#include "ui/launcher_state.h"
 
 struct UiHarness {
   LauncherState state;

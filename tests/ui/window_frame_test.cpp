@@ -47,7 +47,7 @@ Bounds colourInBand(uint32_t rgba, float top, float bottom) {
 
 void stageJob(LauncherState& state, const std::string& kind, const std::string& id, const std::string& current,
               const std::string& step, float percent) {
-  JobSlot& job = *state.jobSlot;
+  JobSlot& job = *state.runs.jobSlot;
   resetJobSlot(job, kind, id, id);
   {
     std::lock_guard<std::mutex> hold(job.lock);
@@ -75,7 +75,7 @@ TEST(WindowFrame, HeaderAt590And1280) {
     ui.displaySize = ImVec2(c.width, 720);
     runLauncherFrame(ui);
     const LauncherState& st = ui.state;
-    EXPECT_EQ(st.sidebarCollapsed, c.collapsed) << c.width;
+    EXPECT_EQ(st.nav.sidebarCollapsed, c.collapsed) << c.width;
     const SubmittedItem* add = findItem(st, c.add);
     const SubmittedItem* menu = findItem(st, "Menu");
     ASSERT_NE(add, nullptr) << c.width;
@@ -86,7 +86,7 @@ TEST(WindowFrame, HeaderAt590And1280) {
     EXPECT_NEAR(menu->max.x - menu->min.x, buttonWidth(st, "Menu", c.menuIcon), 0.01f) << c.width;
     EXPECT_NEAR(add->max.x, menu->min.x - 8.0f, 0.01f) << c.width;
     EXPECT_FLOAT_EQ(menu->min.y, 13.0f);
-    EXPECT_EQ(headerView(st.page, st.sidebarPage, st.sidebarCollapsed).title, c.collapsed ? "Library" : "Korvane");
+    EXPECT_EQ(headerView(st.nav.page, st.nav.sidebarPage, st.nav.sidebarCollapsed).title, c.collapsed ? "Library" : "Korvane");
   }
 }
 
@@ -95,10 +95,10 @@ TEST(WindowFrame, AddButtonIsDisabledWhileSomethingRuns) {
   threeGames(ui.state);
   runLauncherFrame(ui);
   EXPECT_FALSE(findItem(ui.state, "Add game files")->disabled);
-  ui.state.requestSlot->busy.exchange(1);
+  ui.state.runs.requestSlot->busy.exchange(1);
   runLauncherFrame(ui);
   EXPECT_TRUE(findItem(ui.state, "Add game files")->disabled);
-  ui.state.requestSlot->busy.exchange(0);
+  ui.state.runs.requestSlot->busy.exchange(0);
   stageJob(ui.state, "play", "ember", "", "", 0.0f);
   runLauncherFrame(ui);
   EXPECT_TRUE(findItem(ui.state, "Add game files")->disabled);
@@ -118,7 +118,7 @@ TEST(StatusBar, DrawsTheQueueTextOfTheRunningJob) {
   for (const auto& [kind, current] : kinds) {
     stageJob(ui.state, kind, "ember", current, "compile", 37.0f);
     runLauncherFrame(ui);
-    const std::string text = queueText(buildJobView(ui.state), jobProgress(ui.state));
+    const std::string text = queueText(buildJobView(ui.state.runs), jobProgress(ui.state.runs));
     const float width = textSize(roleFont(ui.state, kStatusCountsFont), 15.0f, text).x;
     const Bounds queue = colourInBand(pal[PalAccentText], top, 720);
     ASSERT_FALSE(queue.empty()) << kind;
@@ -135,7 +135,7 @@ TEST(StatusBar, NarrowingHidesTheHintFirstThenTheQueueText) {
   const LauncherState& st = ui.state;
   auto width = [&](FontRole role, const std::string& text) { return textSize(roleFont(st, role), 15.0f, text).x; };
   const float counts = width(kStatusCountsFont, buildCountText(st.library.games));
-  const float queue = width(kStatusCountsFont, queueText(buildJobView(ui.state), jobProgress(ui.state)));
+  const float queue = width(kStatusCountsFont, queueText(buildJobView(ui.state.runs), jobProgress(ui.state.runs)));
   const float hint = width(kStatusHintFont, kKeyHint);
   // The hint needs 40 clear of both neighbours, the queue text 20 beside the counts.
   const float hintFrom = hint + 2.0f * std::max(counts, queue) + 120.0f;
@@ -169,7 +169,7 @@ TEST(Focus, AboutPutsItOnTheBackButtonTwoFramesAfterTheChange) {
   pressKey(ui, ImGuiKey_UpArrow);
   ImGui::GetIO().AddKeyEvent(ImGuiKey_Enter, true);
   runLauncherFrame(ui);
-  ASSERT_EQ(ui.state.page, PageAbout) << "the change happens in this frame";
+  ASSERT_EQ(ui.state.nav.page, PageAbout) << "the change happens in this frame";
   ImGui::GetIO().AddKeyEvent(ImGuiKey_Enter, false);
   runLauncherFrame(ui);
   EXPECT_NE(focusedLabel(ui.state), "Library") << "one frame after: no body control, still waiting";
@@ -181,15 +181,15 @@ TEST(Focus, AboutPutsItOnTheBackButtonTwoFramesAfterTheChange) {
 TEST(Focus, EscapeClosesTheMenuFirstThenGoesBack) {
   UiHarness ui;
   threeGames(ui.state);
-  ui.state.page = PageAbout;
+  ui.state.nav.page = PageAbout;
   for (int i = 0; i < 3; ++i) runLauncherFrame(ui);
   pressKey(ui, ImGuiKey_F10);
   ASSERT_TRUE(ImGui::IsPopupOpen("mainmenu", ImGuiPopupFlags_AnyPopupLevel | ImGuiPopupFlags_AnyPopupId));
   pressKey(ui, ImGuiKey_Escape);
   EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
-  EXPECT_EQ(ui.state.page, PageAbout);
+  EXPECT_EQ(ui.state.nav.page, PageAbout);
   pressKey(ui, ImGuiKey_Escape);
-  EXPECT_EQ(ui.state.page, PageLibrary);
+  EXPECT_EQ(ui.state.nav.page, PageLibrary);
   runLauncherFrame(ui);
   EXPECT_EQ(focusedLabel(ui.state), "tile ember");
 }
@@ -197,10 +197,10 @@ TEST(Focus, EscapeClosesTheMenuFirstThenGoesBack) {
 TEST(Focus, BackIsIgnoredOnTheNavigationPage) {
   UiHarness ui;
   threeGames(ui.state);
-  ui.state.sidebarPage = true;
+  ui.state.nav.sidebarPage = true;
   for (int i = 0; i < 3; ++i) runLauncherFrame(ui);
   pressKey(ui, ImGuiKey_Escape);
-  EXPECT_TRUE(ui.state.sidebarPage);
+  EXPECT_TRUE(ui.state.nav.sidebarPage);
   for (const char* label : {"Library", "Files", "Settings", "About"}) EXPECT_NE(findItem(ui.state, label), nullptr);
   EXPECT_EQ(ui.state.sidebarEntryIds.size(), 4u);
 }
@@ -219,7 +219,7 @@ TEST(Scrolling, EveryPageOpensAtItsTop) {
   threeGames(ui.state);
   ui.state.settings.loaded = true;
   ui.state.online.loaded = true;
-  ui.state.page = PageSettings;
+  ui.state.nav.page = PageSettings;
   for (int i = 0; i < 3; ++i) runLauncherFrame(ui);
   // Through the menu, as a person goes: F10 opens it on the current page's entry.
   struct Case {
@@ -236,7 +236,7 @@ TEST(Scrolling, EveryPageOpensAtItsTop) {
     ASSERT_GT(bodyWindow()->Scroll.y, 0.0f) << c.page;
     for (ImGuiKey key : c.keys) pressKey(ui, key);
     for (int i = 0; i < 3; ++i) runLauncherFrame(ui);
-    ASSERT_EQ(ui.state.page, c.page);
+    ASSERT_EQ(ui.state.nav.page, c.page);
     EXPECT_EQ(bodyWindow()->Scroll.y, 0.0f) << c.page;
   }
 }
@@ -259,7 +259,7 @@ TEST(Scrolling, APageWithNoControlsBelowScrollsByKeyboardAndController) {
     threeGames(ui.state);
     ui.displaySize = ImVec2(1280.0f, 420.0f);
     ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_HasGamepad;
-    ui.state.page = PageAbout;
+    ui.state.nav.page = PageAbout;
     for (int i = 0; i < 4; ++i) runLauncherFrame(ui);
     ASSERT_EQ(focusedLabel(ui.state), "Library");
     const float most = bodyWindow()->ScrollMax.y;
@@ -280,7 +280,7 @@ TEST(Scrolling, APageWithNoControlsBelowScrollsByKeyboardAndController) {
     pressKey(ui, ImGuiKey_PageUp);
     runLauncherFrame(ui);
     EXPECT_LT(bodyWindow()->Scroll.y, most);
-    EXPECT_EQ(ui.state.page, PageAbout);
+    EXPECT_EQ(ui.state.nav.page, PageAbout);
   }
 }
 
@@ -288,13 +288,13 @@ TEST(MessageBubble, ShowsTheToastAboveTheStatusBarUntilItExpires) {
   UiHarness ui;
   threeGames(ui.state);
   runLauncherFrame(ui);
-  showToast(ui.state, "Brakkus: ember is built");
+  showToast(ui.state.runs, "Brakkus: ember is built");
   runLauncherFrame(ui);
   const Bounds box = boundsOf(frameVerticesOfColour(paletteColour(kDarkPalette[PalToastBg])));
   ASSERT_FALSE(box.empty());
   EXPECT_NEAR(box.max.y, 720.0f - 36.0f - 16.0f, 1.0f);
   EXPECT_NEAR((box.min.x + box.max.x) / 2.0f, 640.0f, 1.0f);
-  ui.state.toast.expiry = ImGui::GetTime() - 0.01;
+  ui.state.runs.toast.expiry = ImGui::GetTime() - 0.01;
   runLauncherFrame(ui);
   EXPECT_TRUE(frameVerticesOfColour(paletteColour(kDarkPalette[PalToastBg])).empty());
 }
