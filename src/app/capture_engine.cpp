@@ -12,6 +12,7 @@
 #include "engine/engine_runs.h"
 #include "engine/identify.h"
 #include "engine/request_keys.h"
+#include "settings/settings_models.h"
 #include "ui/launcher_state.h"
 
 void replayRecording(LauncherState& state, const std::string& path, const GameEntry& game, bool kitScreen) {

@@ -8,6 +8,8 @@
 #include "library/library_file.h"
 #include "ui/add_game_rules.h"
 
+struct LauncherState;
+
 enum class PathField { GameFiles = 0, Update = 1 };
 
 // `base` is the line without the engine's word (also what an engine without

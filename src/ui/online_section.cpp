@@ -8,6 +8,7 @@
 
 #include "engine/engine_runs.h"
 #include "engine/request_keys.h"
+#include "settings/setting_change.h"
 #include "ui/kit.h"
 #include "ui/launcher_state.h"
 #include "ui/open_folder.h"
@@ -105,7 +106,8 @@ void drawAddRow(LauncherState& state, Card& card, const RequestStatus& rs, float
   ImGui::SetCursorScreenPos(places.controls[2]);
   ImGui::BeginDisabled(rs.running || !filled(fields.presetName.data()) || !filled(fields.presetAddress.data()));
   if (drawButton(state, "Add##pa", ButtonSecondary, ImVec2(0, 0))) {
-    startRequest(state.runs, onlineAddRequest(state.places, fields.presetName.data(), fields.presetAddress.data()));
+    startRequest(state.runs, onlineAddRequest(state.places, fields.presetName.data(), fields.presetAddress.data(),
+                                              state.online.presets.empty()));
   }
   ImGui::EndDisabled();
   endSettingRow(card, places);

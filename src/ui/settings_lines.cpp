@@ -1,6 +1,6 @@
 #include "ui/settings_lines.h"
 
-#include "engine/engine_answers.h"
+#include "settings/settings_models.h"
 #include "ui/palette.h"
 
 SettingLine settingLine(const SettingsModel& model, const std::string& scope, const SettingDescriptor& descriptor,

@@ -15,6 +15,7 @@
 #include "engine/request_keys.h"
 #include "kit/build_kit.h"
 #include "ui/controller_test.h"
+#include "ui/engine_fold.h"
 #include "ui/kit.h"
 #include "ui/launcher_state.h"
 #include "ui/settings_row.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_answers.h"
 #include "engine/engine_slots.h"
 #include "library/library_file.h"
+#include "settings/settings_models.h"
 #include "ui/palette.h"
 
 // A choice the page offers: segment labels with the value each one stores.

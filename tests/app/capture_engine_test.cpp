@@ -8,6 +8,7 @@
 #include "../engine/engine_support.h"
 #include "app/capture.h"
 #include "app/command_line.h"
+#include "engine/engine_answers.h"
 #include "engine/engine_runs.h"
 #include "ui/engine_fold.h"
 

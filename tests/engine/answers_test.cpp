@@ -5,6 +5,8 @@
 
 #include "engine/engine_answers.h"
 #include "engine_support.h"
+#include "settings/settings_models.h"
+#include "ui/engine_fold.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_answers.h"
 #include "engine/engine_runs.h"
 #include "engine_support.h"
 #include "ui/engine_fold.h"

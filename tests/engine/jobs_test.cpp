@@ -8,6 +8,7 @@
 #include "engine/launcher_checks.h"
 #include "engine/request_keys.h"
 #include "engine_support.h"
+#include "settings/setting_change.h"
 #include "ui/engine_fold.h"
 
 namespace {
@@ -238,9 +239,9 @@ TEST(RequestKeys, EveryRequestHasItsKeyAndArguments) {
       {onlineRepsnRequest(state.places, "", "Rook"), "o|repsn", {"set-online", "--name", "Rook"}},
       {onlinePresetUseRequest(state.places, "north"), "o|p|north", {"set-online", "--active", "north"}},
       {onlinePresetRemoveRequest(state.places, "north"), "o|p|north", {"set-online", "--delete-preset", "north"}},
-      {onlineAddRequest(state.places, "north", "n.example"), "o|add",
+      {onlineAddRequest(state.places, "north", "n.example", state.online.presets.empty()), "o|add",
        {"set-online", "--preset", "north", "--address", "n.example", "--active", "north"}},
-      {onlineAddRequest(folders.places, "south", "s.example"), "o|add",
+      {onlineAddRequest(folders.places, "south", "s.example", folders.online.presets.empty()), "o|add",
        {"set-online", "--shared-dir", "/shared", "--preset", "south", "--address", "s.example"}},
       {firstScanRequest(state.places), "l|first_scan", {"scan", "--library", L, "--find-rpcs3"}},
       {preferenceRequest(folders.places, "theme", "dark"), "l|theme", {"set-pref", "--library", L, "theme", "dark"}},

@@ -10,6 +10,7 @@
 #include "engine/main_wake.h"
 #include "engine/request_keys.h"
 #include "engine_support.h"
+#include "settings/setting_change.h"
 
 namespace {
 

@@ -16,6 +16,8 @@
 #include "engine/launcher_checks.h"
 #include "engine/request_keys.h"
 #include "engine/process_runner.h"
+#include "engine/engine_answers.h"
+#include "settings/setting_change.h"
 #include "ui/frame_rules.h"
 #include "ui/kit.h"
 #include "ui/settings_page.h"

@@ -13,12 +13,12 @@
 #include <mutex>
 #include <string>
 
-#include "engine/engine_answers.h"
 #include "engine_support.h"
 #include "ui/cover_art.h"
-#include "ui/palette.h"
 #include "ui/cover_loader.h"
 #include "ui/cover_support.h"
+#include "ui/engine_fold.h"
+#include "ui/palette.h"
 
 namespace {
 

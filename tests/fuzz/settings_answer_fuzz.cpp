@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/engine_answers.h"
+#include "settings/settings_models.h"
 #include "ui/launcher_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine_answers.h"
 #include "settings/setting_change.h"
+#include "settings/settings_models.h"
 
 namespace {
 

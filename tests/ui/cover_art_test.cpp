@@ -12,11 +12,11 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/engine_answers.h"
 #include "engine/engine_support.h"
 #include "ui/cover_loader.h"
 #include "ui/cover_scale.h"
 #include "ui/cover_support.h"
+#include "ui/engine_fold.h"
 #include "ui/starfield.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine_answers.h"
+#include "settings/settings_models.h"
 #include "ui/palette.h"
 
 namespace {

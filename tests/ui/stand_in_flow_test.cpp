@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <regex>
 
-#include "engine/engine_answers.h"
 #include "engine/engine_runs.h"
 #include "engine/engine_support.h"
 #include "library/play_history.h"
