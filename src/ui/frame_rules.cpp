@@ -6,7 +6,7 @@
 #include "engine/job_slot.h"
 #include "ui/launcher_state.h"
 
-const char* pageTitle(int page) {
+const char* pageTitle(Page page) {
   switch (page) {
     case PageLibrary: return "Library";
     case PageDetails: return "Game Details";
@@ -17,7 +17,7 @@ const char* pageTitle(int page) {
   }
 }
 
-HeaderView headerView(int page, bool sidebarPage, bool narrow) {
+HeaderView headerView(Page page, bool sidebarPage, bool narrow) {
   HeaderView v;
   v.backButton = page != PageLibrary || sidebarPage;
   v.addButton = page == PageLibrary && !sidebarPage;

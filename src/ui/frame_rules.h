@@ -10,26 +10,26 @@
 #include "library/game_status.h"
 #include "library/library_file.h"
 #include "ui/icons.h"
+#include "ui/navigation_state.h"
 
 inline constexpr const char* kProductName = "Korvane";
 inline constexpr const char* kKeyHint =
     "Enter / A: choose     Esc / B: back     arrows / D-pad: move     F10 / Start: menu";
 
 // "Library", "Game Details", "Settings", "Game Files", "About"; empty otherwise.
-const char* pageTitle(int page);
+const char* pageTitle(Page page);
 
 // The pages the main menu and the navigation page offer.
 struct NavigationEntry {
   const char* label;
-  int icon;
-  int page;
+  Icon icon;
+  Page page;
 };
-// Pages by number: 0 Library, 3 Game Files, 2 Settings, 4 About.
 inline constexpr NavigationEntry kNavigationEntries[] = {
-    {"Library", IconLibrary, 0},
-    {"Files", IconFolder, 3},
-    {"Settings", IconSettings, 2},
-    {"About", IconInfo, 4},
+    {"Library", IconLibrary, PageLibrary},
+    {"Files", IconFolder, PageFiles},
+    {"Settings", IconSettings, PageSettings},
+    {"About", IconInfo, PageAbout},
 };
 
 struct HeaderView {
@@ -39,7 +39,7 @@ struct HeaderView {
   bool menuIcon = true;
   std::string title;
 };
-HeaderView headerView(int page, bool sidebarPage, bool narrow);
+HeaderView headerView(Page page, bool sidebarPage, bool narrow);
 
 // "%d of %d builds available": built or port_updated games of all games.
 std::string buildCountText(const std::vector<GameEntry>& games);

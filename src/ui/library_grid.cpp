@@ -16,20 +16,20 @@ bool filesReady(const GameEntry& g) {
          g.state == GameState::PortUpdated;
 }
 
-bool passesFilter(const GameEntry& g, int filter) {
+bool passesFilter(const GameEntry& g, LibraryFilter filter) {
   if (filter == FilterFilesReady) return filesReady(g);
   if (filter == FilterNeedsSetup) return !filesReady(g);
   return true;
 }
 
-int selectionForFilter(const std::vector<GameEntry>& games, int selectedIndex, int filter) {
+int selectionForFilter(const std::vector<GameEntry>& games, int selectedIndex, LibraryFilter filter) {
   std::vector<size_t> order(games.size());
   std::iota(order.begin(), order.end(), size_t{0});
   return selectionForFilter(games, order, selectedIndex, filter);
 }
 
 int selectionForFilter(const std::vector<GameEntry>& games, const std::vector<size_t>& order, int selectedIndex,
-                       int filter) {
+                       LibraryFilter filter) {
   if (selectedIndex >= 0 && static_cast<size_t>(selectedIndex) < games.size() &&
       passesFilter(games[static_cast<size_t>(selectedIndex)], filter))
     return selectedIndex;
@@ -56,7 +56,7 @@ std::vector<std::string> filterLabels(const std::vector<GameEntry>& games) {
           "Needs setup  " + std::to_string(n - r) + "##flt2"};
 }
 
-std::string emptyGridMessage(int filter) {
+std::string emptyGridMessage(LibraryFilter filter) {
   return filter == FilterFilesReady ? "No game has its files ready yet. Add a folder to begin setup."
                                     : "Every entry has its files ready.";
 }

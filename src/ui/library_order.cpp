@@ -92,7 +92,7 @@ void addTyped(TypeToFind& find, const std::string& typed, double now) {
   find.lastKeyTime = now;
 }
 
-int findByTitle(const std::vector<GameEntry>& games, const std::vector<size_t>& order, int filter,
+int findByTitle(const std::vector<GameEntry>& games, const std::vector<size_t>& order, LibraryFilter filter,
                 const std::string& text) {
   for (size_t j : order) {
     const GameEntry& game = games[j];

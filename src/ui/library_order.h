@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "library/library_file.h"
+#include "ui/library_grid.h"
 
 // In the order of the sort control's segments.
 enum class LibrarySort { Recent = 0, Title = 1, Year = 2, Series = 3 };
@@ -33,5 +34,5 @@ void addTyped(TypeToFind& find, const std::string& typed, double now);
 
 // The first game in `order` that passes `filter` and whose title, or its name
 // after the series, starts with `text` (letters in any case); -1 when none.
-int findByTitle(const std::vector<GameEntry>& games, const std::vector<size_t>& order, int filter,
+int findByTitle(const std::vector<GameEntry>& games, const std::vector<size_t>& order, LibraryFilter filter,
                 const std::string& text);

@@ -95,7 +95,9 @@ void drawFilter(LauncherState& state, float w) {
   state.focus.bodyFlag = false;
   const std::vector<std::string> filters = filterLabels(state.library.games);
   const std::vector<std::string> sorts = librarySortLabels();
-  segmentedControl(state, "filters", filters, state.nav.libraryFilter, w);
+  int filter = state.nav.libraryFilter;
+  segmentedControl(state, "filters", filters, filter, w);
+  state.nav.libraryFilter = static_cast<LibraryFilter>(filter);
   const float sortWidth = segmentedWidth(state, sorts);
   if (segmentedWidth(state, filters) + kGap * s + sortWidth <= w) {
     ImGui::SameLine(0.0f, kGap * s);

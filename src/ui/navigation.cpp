@@ -31,7 +31,7 @@ void clearItems(LauncherState& state) {
   state.submittedItems.clear();
 }
 
-void goToPage(LauncherState& state, int page) {
+void goToPage(LauncherState& state, Page page) {
   state.nav.page = page;
   state.nav.sidebarPage = false;
   makeFocusRequest(state.focus, ImGui::GetFrameCount(), ImGui::GetCurrentContext()->NavCursorVisible);

@@ -7,6 +7,8 @@
 
 #include <imgui.h>
 
+#include "ui/navigation_state.h"
+
 struct LauncherState;
 
 // Records the item just submitted under the part of `label` before "##", and
@@ -17,7 +19,7 @@ void registerItem(LauncherState& state, const std::string& label);
 void clearItems(LauncherState& state);
 
 // The only way pages change: the page, and a focus request for it.
-void goToPage(LauncherState& state, int page);
+void goToPage(LauncherState& state, Page page);
 
 // Called right after the back button and after the menu button.
 void headerFocusFallback(LauncherState& state);

@@ -2,19 +2,20 @@
 // filter and type-to-find.
 #pragma once
 
+#include "ui/library_grid.h"
 #include "ui/library_order.h"
 
-enum Page { PageLibrary = 0, PageDetails = 1, PageSettings = 2, PageFiles = 3, PageAbout = 4 };
+// With a fixed int underneath any number is a Page; one that names no page shows none.
+enum Page : int { PageLibrary = 0, PageDetails = 1, PageSettings = 2, PageFiles = 3, PageAbout = 4 };
 
 struct Navigation {
-  int page = PageLibrary;
+  Page page = PageLibrary;
   // The page the body showed in the last frame; a new one starts at its top.
-  int bodyPage = PageLibrary;
+  Page bodyPage = PageLibrary;
   bool sidebarPage = false;
   bool sidebarCollapsed = false;
   int selectedIndex = 0;
   bool firstFrame = true;
-  // Library filter: 0 All, 1 Files ready, 2 Needs setup.
-  int libraryFilter = 0;
+  LibraryFilter libraryFilter = FilterAll;
   TypeToFind libraryFind;
 };

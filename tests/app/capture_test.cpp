@@ -99,7 +99,7 @@ TEST(CaptureNavLine, NamesScreenFocusAndSelection) {
   state.nav.selectedIndex = 1;
   EXPECT_EQ(navLine(state), "nav: screen=Navigation sidebar_page=1 collapsed=1 focus=(none) selected=ember\n");
   state.nav.sidebarPage = false;
-  state.nav.page = 9;
+  state.nav.page = static_cast<Page>(9);
   state.nav.selectedIndex = 2;
   EXPECT_EQ(navLine(state), "nav: screen= sidebar_page=0 collapsed=1 focus=(none) selected=(none)\n");
 }

@@ -95,7 +95,7 @@ TEST(Header, ButtonsAndTitleByPageAndWidth) {
       {9, false, false, true, false, "Add game files##addfiles", true, ""},
   };
   for (const Case& c : cases) {
-    HeaderView v = headerView(c.page, c.sidebar, c.narrow);
+    HeaderView v = headerView(static_cast<Page>(c.page), c.sidebar, c.narrow);
     EXPECT_EQ(v.backButton, c.back) << c.page;
     EXPECT_EQ(v.addButton, c.add) << c.page;
     EXPECT_EQ(v.addLabel, c.addLabel) << c.page;

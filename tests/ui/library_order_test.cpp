@@ -110,7 +110,7 @@ TEST(TypeToFind, TheFirstShownTitleThatStartsWithTheText) {
   const std::vector<size_t> reversed = {4, 3, 2, 1, 0};
   struct Case {
     const std::vector<size_t>* order;
-    int filter;
+    LibraryFilter filter;
     const char* text;
     int found;
   };
