@@ -27,6 +27,8 @@ std::string childTitle(const GameEntry& game, const std::string& id) {
   return {};
 }
 
+constexpr FontRole kStepFont{FontRegular, 14.0f};
+
 void drawProgressRow(LauncherState& state, Card& card, const GameEntry& game, const JobView& job) {
   const float s = state.uiScale;
   const Palette& pal = *state.paletteCurrent;
@@ -42,7 +44,7 @@ void drawProgressRow(LauncherState& state, Card& card, const GameEntry& game, co
   char head[256];
   std::snprintf(head, sizeof head, "%s%sStep %d of 5: %s", child.c_str(), child.empty() ? "" : " · ", step + 1,
                 progressStepLabel(step));
-  flowText(state, FontRole{FontSemiBold, 17.0f}, pal[PalText], head, card.topLeft.x + card.width - kRowPadding * s);
+  flowText(state, kButtonLabelFont, pal[PalText], head, card.topLeft.x + card.width - kRowPadding * s);
   ImGui::Dummy(ImVec2(0.0f, 4.0f * s));
   const ImVec2 bar = ImGui::GetCursorScreenPos();
   const float b = card.width - 2.0f * kRowPadding * s - stopWidth - 16.0f * s;
@@ -50,7 +52,7 @@ void drawProgressRow(LauncherState& state, Card& card, const GameEntry& game, co
   char percent[160];
   std::snprintf(percent, sizeof percent, "%d%%   ·   step %s", static_cast<int>(job.progressPercent),
                 job.progressName.empty() ? "starting" : job.progressName.c_str());
-  flowText(state, FontRole{FontRegular, 14.0f}, pal[PalMutedText], percent);
+  flowText(state, kStepFont, pal[PalMutedText], percent);
   ImGui::Dummy(ImVec2(0.0f, 2.0f * s));
   // The step chain: done steps, the current one, those still to come.
   ImVec2 at = ImGui::GetCursorScreenPos();
@@ -58,12 +60,12 @@ void drawProgressRow(LauncherState& state, Card& card, const GameEntry& game, co
   std::vector<std::string> names = stepNames();
   for (int i = 0; i < 5; ++i) {
     if (i > 0) {
-      chainHeight = drawText(state, FontRole{FontRegular, 14.0f}, at, pal[PalMutedText], "›");
-      at.x += measureText(state, FontRole{FontRegular, 14.0f}, "›").x + 6.0f * s;
+      chainHeight = drawText(state, kStepFont, at, pal[PalMutedText], "›");
+      at.x += measureText(state, kStepFont, "›").x + 6.0f * s;
     }
     uint32_t colour = i < step ? pal[PalSuccessText] : i == step ? pal[PalAccentText] : pal[PalMutedText];
-    drawText(state, FontRole{FontRegular, 14.0f}, at, colour, names[static_cast<size_t>(i)]);
-    at.x += measureText(state, FontRole{FontRegular, 14.0f}, names[static_cast<size_t>(i)]).x + 6.0f * s;
+    drawText(state, kStepFont, at, colour, names[static_cast<size_t>(i)]);
+    at.x += measureText(state, kStepFont, names[static_cast<size_t>(i)]).x + 6.0f * s;
   }
   ImGui::Dummy(ImVec2(at.x - x, chainHeight));
   ImGui::EndGroup();

@@ -134,11 +134,7 @@ void drawHeaderCard(LauncherState& state, GameEntry& game, const JobView& job, f
                 game.titleId.c_str());
   flowText(state, FontRole{FontRegular, 14.0f}, pal[PalMutedText], yearLine);
   flowText(state, FontRole{FontBold, 28.0f}, pal[PalText], game.title, wrapRight);
-  const ImVec2 chipAt = ImGui::GetCursorScreenPos();
-  const float chipSize = 18.0f * s;
-  drawStatus(state, dl, chipAt, game, chipSize);
-  const ImVec2 label = textSize(state.fonts[FontBold], chipSize, statusLabel(game));
-  ImGui::Dummy(ImVec2(1.4f * chipSize + label.x, label.y));
+  drawStatusLine(state, game, 18.0f * s);
   ImGui::Dummy(ImVec2(0.0f, 28.0f * s));
   flowText(state, FontRole{FontRegular, 16.0f}, pal[PalMutedText], statusSentence(game, job), wrapRight);
   std::string release = releaseLine(game);

@@ -115,11 +115,7 @@ void drawHeader(LauncherState& state, const GameEntry& game, float column) {
   std::snprintf(head, sizeof head, "%d%s%s", game.year, game.titleId.empty() ? "" : "   ·   ", game.titleId.c_str());
   flowText(state, FontRole{FontMono, 15.0f}, pal[PalAccentText], head);
   flowText(state, FontRole{FontBold, 30.0f}, pal[PalText], game.title, right);
-  const ImVec2 chipAt = ImGui::GetCursorScreenPos();
-  const float chipSize = 19.0f * s;
-  drawStatus(state, ImGui::GetWindowDrawList(), chipAt, game, chipSize);
-  const ImVec2 label = textSize(state.fonts[FontBold], chipSize, statusLabel(game));
-  ImGui::Dummy(ImVec2(1.4f * chipSize + label.x, label.y));
+  drawStatusLine(state, game, 19.0f * s);
   ImGui::Dummy(ImVec2(0.0f, 28.0f * s));
   flowText(state, kCaptionFont, pal[PalMutedText],
            "The launcher finds these by itself. Choose a place by hand when it is somewhere else; what you choose "

@@ -1,5 +1,6 @@
-// The row of a settings card: a title, a line under it and controls at the
-// right edge, or under the text when the text column would be too narrow.
+// The row of a card: a title with an optional pill, a line under it and
+// controls at the right edge, or under the text when the text column would be
+// too narrow. Settings, Details and Files rows are all laid out here.
 #pragma once
 
 #include <imgui.h>
@@ -26,7 +27,7 @@ struct RowText {
   std::string line;
   uint32_t lineColour = 0;  // 0xRRGGBBAA
   RowLine lineFit = RowLine::Wrapped;
-  uint32_t chipColour = 0;
+  uint32_t chipColour = 0;  // the pill's text
   bool titleOneLine = false;  // one line, not wrapped
   bool lineKept = false;      // an empty line still takes a line's height
 };
@@ -50,11 +51,10 @@ struct RowOptions {
   bool controlsUnder = false;  // under the texts at any width
 };
 
-// Every card row with texts and controls: draws the texts of a row whose
-// controls have these sizes and says where the controls go; the caller draws
-// them, then ends the row. The controls sit in a band kControlHeight high at
-// the right, or under the texts when the text column would be narrower than
-// kNarrowestText.
+// Draws the texts of a row whose controls have these sizes and says where the
+// controls go; the caller draws them, then ends the row. The controls sit in
+// a band kControlHeight high at the right, or under the texts when the text
+// column would be narrower than kNarrowestText.
 RowPlaces beginSettingRow(const LauncherState& state, Card& card, const RowText& text,
                           const std::vector<ImVec2>& controlSizes, const RowOptions& options = {});
 void endSettingRow(Card& card, const RowPlaces& places);
