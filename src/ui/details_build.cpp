@@ -28,6 +28,8 @@ std::string childTitle(const GameEntry& game, const std::string& id) {
 }
 
 constexpr FontRole kStepFont{FontRegular, 14.0f};
+// A game row's buttons stand further apart than a settings row's controls.
+constexpr float kGameButtonGap = 10.0f;
 
 void drawProgressRow(LauncherState& state, Card& card, const GameEntry& game, const JobView& job) {
   const float s = state.uiScale;
@@ -110,7 +112,7 @@ void drawGameRow(LauncherState& state, Card& card, const GameEntry& g, bool anyJ
   const std::vector<GameRowButton> buttons = gameRowButtons(g);
   std::vector<ImVec2> sizes;
   for (const GameRowButton& button : buttons) sizes.push_back(buttonSize(state, button.label, false));
-  RowPlaces places = beginSettingRow(state, card, text, sizes, {.controlGap = 10.0f});
+  RowPlaces places = beginSettingRow(state, card, text, sizes, {.controlGap = kGameButtonGap});
 
   DetailsAction pressed = DetailsAction::None;
   ImGui::BeginDisabled(anyJob);

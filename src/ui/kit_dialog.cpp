@@ -20,6 +20,7 @@ namespace {
 constexpr long long kDownloadMegabytes = 163;
 constexpr long long kUnpackedMegabytes = 505;
 constexpr const char* kPopupId = "kit";
+constexpr FontRole kNoteFont{FontRegular, 14.0f};
 
 std::string explanationFor(const std::string& kitState, const std::string& kitRelease) {
   if (kitState == "other") {
@@ -187,14 +188,14 @@ void drawKitDialog(LauncherState& state) {
   factRow(state, card, "Checked", t.checked, false);
   endCard(state, card);
   spacer(6.0f * s);
-  flowText(state, FontRole{FontRegular, 14.0f}, pal[PalMutedText],
+  flowText(state, kNoteFont, pal[PalMutedText],
            "Nothing is downloaded unless you choose Download, and nothing about you or your games is sent. You can "
            "also get the build download from the release page yourself and unpack it into the launcher's folder.");
   spacer(8.0f * s);
 
   if (t.downloading) {
     progressBar(state, inner, in.progressPercent / 100.0f);
-    flowText(state, FontRole{FontRegular, 14.0f}, pal[PalMutedText], t.progressLine);
+    flowText(state, kNoteFont, pal[PalMutedText], t.progressLine);
     spacer(6.0f * s);
     ImGui::BeginDisabled(t.cancelDisabled);
     if (drawButton(state, t.cancelLabel, ButtonSecondary, ImVec2(buttonWidth(state, "Stopping...", false), 42.0f * s))) {
