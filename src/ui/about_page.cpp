@@ -93,13 +93,10 @@ void drawAboutPage(const LauncherState& state) {
 
   ImGui::Dummy(ImVec2(0.0f, 6.0f * s));
   ImGui::SetCursorPosX(x);
-  ImGui::PushFont(state.appearance.fonts[FontRegular], 14.0f * s);
-  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(pal[PalMutedText]));
   ImGui::PushTextWrapPos(x + c);
-  ImGui::TextUnformatted("Game titles and art belong to their owners. This project is not affiliated with them; it "
-                         "needs your own game files.");
+  flowText(state, FontRole{FontRegular, 14.0f}, pal[PalMutedText],
+           "Game titles and art belong to their owners. This project is not affiliated with them; it needs your own "
+           "game files.");
   ImGui::PopTextWrapPos();
-  ImGui::PopStyleColor();
-  ImGui::PopFont();
   ImGui::EndGroup();
 }

@@ -1,5 +1,7 @@
 #include "ui/accent_palette.h"
 
+#include "ui/launcher_state.h"
+
 namespace {
 
 struct AccentRow {
@@ -38,3 +40,10 @@ Palette accentPalette(const Palette& palette, const std::string& gameId) {
   }
   return copy;
 }
+
+ScopedPalette::ScopedPalette(LauncherState& target, const Palette& laid)
+    : state(target), saved(target.appearance.paletteCurrent), palette(laid) {
+  state.appearance.paletteCurrent = &palette;
+}
+
+ScopedPalette::~ScopedPalette() { state.appearance.paletteCurrent = saved; }

@@ -20,7 +20,6 @@
 #include "ui/kit_dialog.h"
 #include "ui/launcher_state.h"
 #include "ui/navigation.h"
-#include "ui/page_text.h"
 
 namespace {
 
@@ -65,7 +64,7 @@ void drawNeeds(LauncherState& state, const GameEntry& game, bool updateNeeded) {
 }
 
 void caption(const LauncherState& state, const std::string& text) {
-  pageText(state, FontRegular, 15.0f, (*state.appearance.paletteCurrent)[PalMutedText], text);
+  flowText(state, kCaptionFont, (*state.appearance.paletteCurrent)[PalMutedText], text);
 }
 
 void drawProgressView(LauncherState& state, const GameEntry& game, const AddGameView& view, const JobView& job) {
@@ -113,7 +112,7 @@ void drawProgressView(LauncherState& state, const GameEntry& game, const AddGame
       dl->AddCircle(m, 4.2f * s, paletteColour(pal[PalMutedText], 0.6f), 12, 1.5f * s);
     }
     ImGui::SetCursorScreenPos(ImVec2(line.x + 24.0f * s, line.y));
-    pageText(state, face, 16.0f, colour, progressStepLabel(i));
+    flowText(state, FontRole{face, 16.0f}, colour, progressStepLabel(i));
   }
   if (!view.buildComplete) return;
   ImGui::Dummy(ImVec2(0.0f, 6.0f * s));
@@ -259,20 +258,20 @@ void stepHeader(LauncherState& state, int number, const std::string& title, int 
   } else {
     dl->AddCircleFilled(c, r, paletteColour(pal[PalAccent]), 24);
     const std::string digits = std::to_string(number);
-    const ImVec2 size = measureText(state, FontBold, 18.0f, digits);
-    drawTextAt(state, FontBold, 18.0f, ImVec2(c.x - size.x / 2.0f, c.y - size.y / 2.0f), pal[PalOnAccent], digits);
+    const ImVec2 size = measureText(state, FontRole{FontBold, 18.0f}, digits);
+    drawText(state, FontRole{FontBold, 18.0f}, ImVec2(c.x - size.x / 2.0f, c.y - size.y / 2.0f), pal[PalOnAccent], digits);
   }
   ImGui::SetCursorScreenPos(ImVec2(p.x + 2.0f * r + 10.0f * s, p.y));
-  const float titleH = measureText(state, FontBold, 22.0f, title).y;
+  const float titleH = measureText(state, FontRole{FontBold, 22.0f}, title).y;
   ImGui::BeginGroup();
-  pageText(state, FontBold, 22.0f, mark == StepSkipped ? pal[PalMutedText] : pal[PalText], title);
+  flowText(state, FontRole{FontBold, 22.0f}, mark == StepSkipped ? pal[PalMutedText] : pal[PalText], title);
   if (mark != StepToDo) {
     ImGui::SameLine(0.0f, 0.0f);
     // Down to the title's baseline region: the smaller text sits on the same line.
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const float noteH = measureText(state, FontRegular, 15.0f, "A").y;
+    const float noteH = measureText(state, kCaptionFont, "A").y;
     ImGui::SetCursorScreenPos(ImVec2(at.x, at.y + (titleH - noteH) * 0.7f));
-    pageText(state, FontRegular, 15.0f, pal[PalMutedText], mark == StepDone ? "  done" : "  skipped, already known");
+    flowText(state, kCaptionFont, pal[PalMutedText], mark == StepDone ? "  done" : "  skipped, already known");
   }
   ImGui::EndGroup();
   ImGui::SetCursorScreenPos(ImVec2(p.x, std::max(ImGui::GetItemRectMax().y, p.y + 2.0f * r)));
@@ -283,7 +282,7 @@ void pathInput(LauncherState& state, const std::string& id, size_t slot, bool fi
   const float s = state.appearance.uiScale;
   const float buttons = (ImGui::GetStyle().ItemSpacing.x + 92.0f * s) * (filesAllowed ? 2.0f : 1.0f);
   std::array<char, 512>& value = state.addGame.pathFields[slot];
-  ImGui::PushFont(state.appearance.fonts[FontRegular], 16.0f * s);
+  pushFont(state, FontRole{FontRegular, 16.0f});
   ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x - buttons - 2.0f * s);
   ImGui::InputText(id.c_str(), value.data(), value.size());
   const float fieldHeight = ImGui::GetItemRectSize().y;
@@ -323,7 +322,7 @@ void pathStatusLine(LauncherState& state, const PathStatus& status) {
   }
   const float right = p.x + ImGui::GetContentRegionAvail().x;
   ImGui::SetCursorScreenPos(ImVec2(p.x + 2.0f * c + 6.0f * s, p.y));
-  pageText(state, FontRegular, 15.0f, colour, status.text, right);
+  flowText(state, kCaptionFont, colour, status.text, right);
 }
 
 void drawAddGame(LauncherState& state) {
@@ -361,7 +360,7 @@ void drawAddGame(LauncherState& state) {
     return;
   }
   const bool rebuild = game.state == GameState::Built || game.state == GameState::PortUpdated;
-  pageText(state, FontBold, 30.0f, pal[PalText], rebuild ? "Rebuild game" : "Add game");
+  flowText(state, FontRole{FontBold, 30.0f}, pal[PalText], rebuild ? "Rebuild game" : "Add game");
   ImGui::SameLine(d - 112.0f * s);
   bool close = drawButton(state, "Close", ButtonSecondary, ImVec2(88.0f * s, 0.0f));
   if (ImGui::IsWindowAppearing() || state.nav.firstFrame) ImGui::SetItemDefaultFocus();
@@ -375,7 +374,7 @@ void drawAddGame(LauncherState& state) {
     return;
   }
   const float contentRight = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
-  pageText(state, FontBold, 20.0f, pal[PalAccentText], game.title, contentRight);
+  flowText(state, FontRole{FontBold, 20.0f}, pal[PalAccentText], game.title, contentRight);
   const ImVec2 p = ImGui::GetCursorScreenPos();
   const float lineY = std::floor(p.y);
   ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(p.x, lineY), ImVec2(p.x + ImGui::GetContentRegionAvail().x, lineY + 1.0f),

@@ -53,7 +53,7 @@ bool drawButton(LauncherState& state, const std::string& label, int variant, ImV
   float iconSize = icon != IconNone ? 18.0f * s : 0.0f;
   float gap = icon != IconNone && hasLabel ? 8.0f * s : 0.0f;
   float content = iconSize + gap + labelSize.x;
-  float height = size.y > 0.0f ? size.y : 38.0f * s;
+  float height = size.y > 0.0f ? size.y : kControlHeight * s;
   float width = size.x > 0.0f ? size.x : hasLabel ? content + 24.0f * s : (height - iconSize) + content;
 
   ImVec2 p = ImGui::GetCursorScreenPos();
@@ -82,7 +82,7 @@ bool drawButton(LauncherState& state, const std::string& label, int variant, ImV
 float buttonWidth(const LauncherState& state, const std::string& label, bool hasIcon) {
   const float s = state.appearance.uiScale;
   float w = textSize(roleFont(state, kButtonLabelFont), roleSize(state, kButtonLabelFont), visibleLabel(label)).x;
-  if (!(w > 0.0f)) return 38.0f * s;
+  if (!(w > 0.0f)) return kControlHeight * s;
   return w + 24.0f * s + (hasIcon ? 18.0f * s + 8.0f * s : 0.0f);
 }
 
@@ -95,21 +95,27 @@ void drawFocusRing(const LauncherState& state, ImVec2 min, ImVec2 max, float rou
                                       rounding + 3.0f * s, ImDrawFlags_None, 2.0f * s);
 }
 
+SegmentLayout segmentLayout(const LauncherState& state, const std::vector<std::string>& labels) {
+  const float s = state.appearance.uiScale;
+  SegmentLayout layout;
+  layout.track = 6.0f * s;
+  for (const std::string& label : labels) {
+    layout.widths.push_back(measureText(state, kSegmentLabelFont, visibleLabel(label)).x + 32.0f * s);
+    layout.track += layout.widths.back();
+  }
+  return layout;
+}
+
 bool segmentedControl(LauncherState& state, const std::string& id, const std::vector<std::string>& labels,
                       int& selected, float width) {
   const float s = state.appearance.uiScale;
   const Palette& pal = *state.appearance.paletteCurrent;
-  ImFont* font = roleFont(state, kSegmentLabelFont);
-  const float fontSize = roleSize(state, kSegmentLabelFont);
-  std::vector<float> widths;
-  float natural = 6.0f * s;
-  for (const std::string& label : labels) {
-    widths.push_back(textSize(font, fontSize, visibleLabel(label)).x + 32.0f * s);
-    natural += widths.back();
-  }
+  const SegmentLayout layout = segmentLayout(state, labels);
+  const std::vector<float>& widths = layout.widths;
+  const float natural = layout.track;
   float available = ImGui::GetContentRegionAvail().x;
   if (width <= 0.0f || width > available) width = available;
-  const float segmentHeight = 34.0f * s;
+  const float segmentHeight = kSegmentHeight * s;
   bool changed = false;
   ImGui::PushID(id.c_str());
 
@@ -118,7 +124,7 @@ bool segmentedControl(LauncherState& state, const std::string& id, const std::ve
     for (size_t i = 0; i < labels.size(); ++i) {
       int index = static_cast<int>(i);
       ImGui::SetCursorScreenPos(ImVec2(left, ImGui::GetCursorScreenPos().y));
-      if (drawButton(state, labels[i], ButtonSecondary, ImVec2(std::max(width, 40.0f * s), segmentHeight),
+      if (drawButton(state, labels[i], ButtonSecondary, ImVec2(std::max(width, kSegmentColumnMinWidth * s), segmentHeight),
                      IconNone, index == selected)) {
         selected = index;
         changed = true;
@@ -131,7 +137,7 @@ bool segmentedControl(LauncherState& state, const std::string& id, const std::ve
   ImDrawList* dl = ImGui::GetWindowDrawList();
   const ImVec2 top = ImGui::GetCursorScreenPos();
   const float trackAlpha = (ImGui::GetCurrentContext()->CurrentItemFlags & ImGuiItemFlags_Disabled) ? 0.5f : 1.0f;
-  dl->AddRectFilled(top, ImVec2(top.x + natural, top.y + 40.0f * s), paletteColour(pal[PalSecondary], trackAlpha),
+  dl->AddRectFilled(top, ImVec2(top.x + natural, top.y + kSegmentTrackHeight * s), paletteColour(pal[PalSecondary], trackAlpha),
                     9.0f * s);
   float x = top.x + 3.0f * s;
   for (size_t i = 0; i < labels.size(); ++i) {
@@ -150,10 +156,9 @@ bool segmentedControl(LauncherState& state, const std::string& id, const std::ve
       dl->AddRectFilled(p, q, paletteColour(pal[PalSegmentSelected], alpha), 6.0f * s);
     }
     std::string_view shown = visibleLabel(labels[i]);
-    ImVec2 size = textSize(font, fontSize, shown);
-    ImVec2 at(p.x + (widths[i] - size.x) / 2.0f, p.y + (segmentHeight - size.y) / 2.0f);
-    dl->AddText(font, fontSize, ImFloor(at), paletteColour(pal[PalText], alpha), shown.data(),
-                shown.data() + shown.size());
+    ImVec2 size = measureText(state, kSegmentLabelFont, shown);
+    drawText(state, kSegmentLabelFont, ImVec2(p.x + (widths[i] - size.x) / 2.0f, p.y + (segmentHeight - size.y) / 2.0f),
+             pal[PalText], shown, 0.0f, alpha);
     drawFocusRing(state, p, q, 6.0f * s);
     x += widths[i];
   }
@@ -161,7 +166,7 @@ bool segmentedControl(LauncherState& state, const std::string& id, const std::ve
   // The track is one block: the next item starts right below it.
   ImGui::SetCursorScreenPos(top);
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
-  ImGui::Dummy(ImVec2(natural, 40.0f * s));
+  ImGui::Dummy(ImVec2(natural, kSegmentTrackHeight * s));
   ImGui::PopStyleVar();
   return changed;
 }

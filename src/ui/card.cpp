@@ -42,7 +42,7 @@ void factRow(const LauncherState& state, Card& card, const std::string& title, c
   const float s = state.appearance.uiScale;
   const Palette& pal = *state.appearance.paletteCurrent;
   beginRow(card);
-  const float tw = card.width - 28.0f * s;
+  const float tw = card.width - 2.0f * kRowPadding * s;
   ImFont* titleFont = roleFont(state, kRowTitleFont);
   const float titleSize = roleSize(state, kRowTitleFont);
   const FontRole valueRole = mono ? kRowValueMonoFont : kRowValueFont;
@@ -52,10 +52,10 @@ void factRow(const LauncherState& state, Card& card, const std::string& title, c
 
   const float titleHeight = textSize(titleFont, titleSize, title, tw).y;
   const float valueHeight = textSize(valueFont, valueSize, shownValue, tw).y;
-  const float content = titleHeight + (shownValue.empty() ? 0.0f : 2.0f * s + valueHeight);
-  const float rowHeight = std::max(20.0f * s + content, 54.0f * s);
+  const float content = titleHeight + (shownValue.empty() ? 0.0f : kRowLineGap * s + valueHeight);
+  const float rowHeight = std::max(2.0f * kRowPaddingY * s + content, kRowMinHeight * s);
   const ImVec2 top = ImGui::GetCursorScreenPos();
-  const float x = card.topLeft.x + 14.0f * s;
+  const float x = card.topLeft.x + kRowPadding * s;
   float y = top.y + (rowHeight - content) / 2.0f;
 
   ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -64,7 +64,7 @@ void factRow(const LauncherState& state, Card& card, const std::string& title, c
                 title.data() + title.size(), tw);
   }
   if (!shownValue.empty()) {
-    y += titleHeight + 2.0f * s;
+    y += titleHeight + kRowLineGap * s;
     dl->AddText(valueFont, valueSize, ImFloor(ImVec2(x, y)), paletteColour(pal[PalMutedText]), shownValue.data(),
                 shownValue.data() + shownValue.size(), tw);
   }

@@ -15,6 +15,7 @@
 #include "ui/launcher_state.h"
 #include "ui/open_folder.h"
 #include "ui/page_text.h"
+#include "ui/settings_row.h"
 #include "ui/status_chip.h"
 
 namespace {
@@ -26,12 +27,16 @@ std::string childTitle(const GameEntry& game, const std::string& id) {
   return {};
 }
 
+constexpr FontRole kStepFont{FontRegular, 14.0f};
+// A game row's buttons stand further apart than a settings row's controls.
+constexpr float kGameButtonGap = 10.0f;
+
 void drawProgressRow(LauncherState& state, Card& card, const GameEntry& game, const JobView& job) {
   const float s = state.appearance.uiScale;
   const Palette& pal = *state.appearance.paletteCurrent;
   beginRow(card);
   const float top = ImGui::GetCursorScreenPos().y;
-  const float x = card.topLeft.x + 14.0f * s;
+  const float x = card.topLeft.x + kRowPadding * s;
   const float stopWidth = buttonWidth(state, "Stopping...", false);
   const int step = progressStep(job.progressName);
 
@@ -41,15 +46,15 @@ void drawProgressRow(LauncherState& state, Card& card, const GameEntry& game, co
   char head[256];
   std::snprintf(head, sizeof head, "%s%sStep %d of 5: %s", child.c_str(), child.empty() ? "" : " · ", step + 1,
                 progressStepLabel(step));
-  pageText(state, FontSemiBold, 17.0f, pal[PalText], head, card.topLeft.x + card.width - 14.0f * s);
+  flowText(state, kButtonLabelFont, pal[PalText], head, card.topLeft.x + card.width - kRowPadding * s);
   ImGui::Dummy(ImVec2(0.0f, 4.0f * s));
   const ImVec2 bar = ImGui::GetCursorScreenPos();
-  const float b = card.width - 28.0f * s - stopWidth - 16.0f * s;
+  const float b = card.width - 2.0f * kRowPadding * s - stopWidth - 16.0f * s;
   progressBar(state, b, job.progressPercent / 100.0f);
   char percent[160];
   std::snprintf(percent, sizeof percent, "%d%%   ·   step %s", static_cast<int>(job.progressPercent),
                 job.progressName.empty() ? "starting" : job.progressName.c_str());
-  pageText(state, FontRegular, 14.0f, pal[PalMutedText], percent);
+  flowText(state, kStepFont, pal[PalMutedText], percent);
   ImGui::Dummy(ImVec2(0.0f, 2.0f * s));
   // The step chain: done steps, the current one, those still to come.
   ImVec2 at = ImGui::GetCursorScreenPos();
@@ -57,12 +62,12 @@ void drawProgressRow(LauncherState& state, Card& card, const GameEntry& game, co
   std::vector<std::string> names = stepNames();
   for (int i = 0; i < 5; ++i) {
     if (i > 0) {
-      chainHeight = drawTextAt(state, FontRegular, 14.0f, at, pal[PalMutedText], "›");
-      at.x += measureText(state, FontRegular, 14.0f, "›").x + 6.0f * s;
+      chainHeight = drawText(state, kStepFont, at, pal[PalMutedText], "›");
+      at.x += measureText(state, kStepFont, "›").x + 6.0f * s;
     }
     uint32_t colour = i < step ? pal[PalSuccessText] : i == step ? pal[PalAccentText] : pal[PalMutedText];
-    drawTextAt(state, FontRegular, 14.0f, at, colour, names[static_cast<size_t>(i)]);
-    at.x += measureText(state, FontRegular, 14.0f, names[static_cast<size_t>(i)]).x + 6.0f * s;
+    drawText(state, kStepFont, at, colour, names[static_cast<size_t>(i)]);
+    at.x += measureText(state, kStepFont, names[static_cast<size_t>(i)]).x + 6.0f * s;
   }
   ImGui::Dummy(ImVec2(at.x - x, chainHeight));
   ImGui::EndGroup();
@@ -71,7 +76,7 @@ void drawProgressRow(LauncherState& state, Card& card, const GameEntry& game, co
   ImGui::SetCursorScreenPos(ImVec2(bar.x + b + 16.0f * s, bar.y - 6.0f * s));
   ImGui::BeginDisabled(job.stopRequested);
   if (drawButton(state, job.stopRequested ? "Stopping...##cb" : "Cancel##cb", ButtonSecondary,
-                 ImVec2(stopWidth, 38.0f * s))) {
+                 ImVec2(stopWidth, kControlHeight * s))) {
     requestStop(state.runs, state.places);
   }
   ImGui::EndDisabled();
@@ -79,113 +84,46 @@ void drawProgressRow(LauncherState& state, Card& card, const GameEntry& game, co
 }
 
 void drawResultRow(LauncherState& state, Card& card, const ResultRow& row, bool stopRequested) {
-  const float s = state.appearance.uiScale;
   const Palette& pal = *state.appearance.paletteCurrent;
-  beginRow(card);
-  const float top = ImGui::GetCursorScreenPos().y;
-  const float x = card.topLeft.x + 14.0f * s;
-  const float rowWidth = card.width;
-  const float buttonW = row.playing ? buttonWidth(state, "Stopping...", false) : 0.0f;
-  const bool below = row.playing && rowControlsBelow(rowWidth, buttonW, s);
-  const float tw = rowWidth - 28.0f * s - (row.playing && !below ? buttonW + 14.0f * s : 0.0f);
-  const float titleH = measureText(state, FontRegular, 17.0f, row.title, tw).y;
-  const float valueH = measureText(state, FontRegular, 15.0f, row.value, tw).y;
-  const float text = titleH + 2.0f * s + valueH;
-  const float band = row.playing && !below ? std::max(text, 38.0f * s) : text;
-  float height = std::max(20.0f * s + band, 54.0f * s);
-  if (below) height = 20.0f * s + text + 8.0f * s + 38.0f * s;
-  const float textTop = below ? top + 10.0f * s : top + (height - text) / 2.0f;
-  drawTextAt(state, FontRegular, 17.0f, ImVec2(x, textTop), pal[PalText], row.title, tw);
-  drawTextAt(state, FontRegular, 15.0f, ImVec2(x, textTop + titleH + 2.0f * s), pal[row.entry], row.value, tw);
+  std::vector<ImVec2> sizes;
+  if (row.playing) sizes.push_back(buttonSize(state, "Stopping...", false));
+  RowPlaces places = beginSettingRow(state, card, {row.title, "", row.value, pal[row.entry]}, sizes);
   if (row.playing) {
-    ImVec2 at = below ? ImVec2(x, textTop + text + 8.0f * s)
-                      : ImVec2(card.topLeft.x + rowWidth - 14.0f * s - buttonW, top + (height - 38.0f * s) / 2.0f);
-    ImGui::SetCursorScreenPos(at);
+    ImGui::SetCursorScreenPos(places.controls[0]);
     ImGui::BeginDisabled(stopRequested);
-    if (drawButton(state, stopRequested ? "Stopping...##stopg" : "Stop##stopg", ButtonSecondary,
-                   ImVec2(buttonW, 38.0f * s))) {
+    if (drawButton(state, stopRequested ? "Stopping...##stopg" : "Stop##stopg", ButtonSecondary, sizes[0])) {
       requestStop(state.runs, state.places);
     }
     ImGui::EndDisabled();
   }
-  endRow(card, top, top + height);
+  endSettingRow(card, places);
 }
 
-// The compatibility badge after a title: its width, drawn when `at` is given.
-float compatibilityBadge(const LauncherState& state, const GameEntry& game, const ImVec2* at) {
-  const float s = state.appearance.uiScale;
-  auto label = playabilityLabel(game.playability, *state.appearance.paletteCurrent, *state.appearance.paletteBase);
-  std::string text = label ? label->text : "Not built";
-  uint32_t colour = label ? label->colour : (*state.appearance.paletteCurrent)[PalMutedText];
-  const ImVec2 size = measureText(state, FontSemiBold, 13.0f, text);
-  const ImVec2 box(size.x + 16.0f * s, size.y + 4.0f * s);
-  if (at) {
-    ImDrawList* dl = ImGui::GetWindowDrawList();
-    dl->AddRect(*at, ImVec2(at->x + box.x, at->y + box.y), paletteColour((*state.appearance.paletteCurrent)[PalBorder]),
-                box.y / 2.0f, ImDrawFlags_None, 1.0f);
-    drawTextAt(state, FontSemiBold, 13.0f, ImVec2(at->x + 8.0f * s, at->y + 2.0f * s), colour, text);
-  }
-  return box.x;
-}
-
+// A game's row: its compatibility in a pill after the title.
 void drawGameRow(LauncherState& state, Card& card, const GameEntry& g, bool anyJob) {
-  const float s = state.appearance.uiScale;
-  const Palette* saved = state.appearance.paletteCurrent;
-  const Palette accent = accentPalette(*saved, g.id);
-  state.appearance.paletteCurrent = &accent;
-  beginRow(card);
-  const float top = ImGui::GetCursorScreenPos().y;
-  const float x = card.topLeft.x + 14.0f * s;
-  const float rowWidth = card.width;
+  const ScopedPalette accent(state, accentPalette(*state.appearance.paletteCurrent, g.id));
+  const Palette& pal = accent.palette;
+  RowText text{g.title, "", gameRowStatus(g), pal[PalMutedText]};
+  if (hasCompatibilityBadge(g)) {
+    auto label = playabilityLabel(g.playability, pal, *state.appearance.paletteBase);
+    text.chip = label ? label->text : "Not built";
+    text.chipColour = label ? label->colour : pal[PalMutedText];
+  }
+  const std::vector<GameRowButton> buttons = gameRowButtons(g);
+  std::vector<ImVec2> sizes;
+  for (const GameRowButton& button : buttons) sizes.push_back(buttonSize(state, button.label, false));
+  RowPlaces places = beginSettingRow(state, card, text, sizes, {.controlGap = kGameButtonGap});
 
-  std::vector<GameRowButton> buttons = gameRowButtons(g);
-  float buttonsWidth = 0.0f;
+  DetailsAction pressed = DetailsAction::None;
+  ImGui::BeginDisabled(anyJob);
   for (size_t i = 0; i < buttons.size(); ++i) {
-    buttonsWidth += buttonWidth(state, buttons[i].label, false) + (i > 0 ? 10.0f * s : 0.0f);
+    ImGui::SetCursorScreenPos(places.controls[i]);
+    if (drawButton(state, buttons[i].label, buttons[i].variant, ImVec2(0.0f, sizes[i].y))) pressed = buttons[i].action;
   }
-  float tw = rowWidth - 28.0f * s;
-  const bool hasButtons = !buttons.empty();
-  const bool below = hasButtons && 220.0f * s > tw - buttonsWidth - 14.0f * s;
-  if (hasButtons && !below) tw -= buttonsWidth + 14.0f * s;
-
-  const bool badge = hasCompatibilityBadge(g);
-  const float badgeWidth = badge ? compatibilityBadge(state, g, nullptr) : 0.0f;
-  const float titleWrap = badge ? tw - badgeWidth - 10.0f * s : tw;
-  const std::string status = gameRowStatus(g);
-  const ImVec2 titleSize = measureText(state, FontRegular, 17.0f, g.title, titleWrap);
-  const float statusH = measureText(state, FontRegular, 15.0f, status, tw).y;
-  const float text = titleSize.y + 2.0f * s + statusH;
-  const float height = below ? 20.0f * s + text + 8.0f * s + 38.0f * s
-                             : std::max(20.0f * s + std::max(text, hasButtons ? 38.0f * s : 0.0f), 54.0f * s);
-  const float textTop = below ? top + 10.0f * s : top + (height - text) / 2.0f;
-
-  const Palette& pal = accent;
-  drawTextAt(state, FontRegular, 17.0f, ImVec2(x, textTop), pal[PalText], g.title, titleWrap);
-  if (badge) {
-    // On the title's first line, after its widest part.
-    const float firstLine = measureText(state, FontRegular, 17.0f, "A").y;
-    const float badgeH = measureText(state, FontSemiBold, 13.0f, "A").y + 4.0f * s;
-    ImVec2 at(x + titleSize.x + 10.0f * s, textTop + (firstLine - badgeH) / 2.0f);
-    compatibilityBadge(state, g, &at);
-  }
-  drawTextAt(state, FontRegular, 15.0f, ImVec2(x, textTop + titleSize.y + 2.0f * s), pal[PalMutedText], status, tw);
-
-  if (hasButtons) {
-    ImVec2 at = below ? ImVec2(x, textTop + text + 8.0f * s)
-                      : ImVec2(card.topLeft.x + rowWidth - 14.0f * s - buttonsWidth, top + (height - 38.0f * s) / 2.0f);
-    DetailsAction pressed = DetailsAction::None;
-    ImGui::BeginDisabled(anyJob);
-    for (const GameRowButton& button : buttons) {
-      ImGui::SetCursorScreenPos(at);
-      if (drawButton(state, button.label, button.variant, ImVec2(0.0f, 38.0f * s))) pressed = button.action;
-      at.x += buttonWidth(state, button.label, false) + 10.0f * s;
-    }
-    ImGui::EndDisabled();
-    if (pressed == DetailsAction::Build) startJob(state.runs, state.kit, state.places, "build", g);
-    else if (pressed != DetailsAction::None) runDetailsAction(state, g, pressed);
-  }
-  endRow(card, top, top + height);
-  state.appearance.paletteCurrent = saved;
+  ImGui::EndDisabled();
+  if (pressed == DetailsAction::Build) startJob(state.runs, state.kit, state.places, "build", g);
+  else if (pressed != DetailsAction::None) runDetailsAction(state, g, pressed);
+  endSettingRow(card, places);
 }
 
 }  // namespace
@@ -216,10 +154,10 @@ void drawLogCard(LauncherState& state, const JobView& job, float c) {
   beginCard(card, c);
   beginRow(card);
   const ImVec2 top = ImGui::GetCursorScreenPos();
-  ImGui::SetCursorScreenPos(ImVec2(top.x + 14.0f * s, top.y + 12.0f * s));
+  ImGui::SetCursorScreenPos(ImVec2(top.x + kRowPadding * s, top.y + 12.0f * s));
   ImGui::BeginGroup();
   ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
-  ImGui::BeginChild("tasklog", ImVec2(c - 28.0f * s, 230.0f * s), ImGuiChildFlags_None,
+  ImGui::BeginChild("tasklog", ImVec2(c - 2.0f * kRowPadding * s, 230.0f * s), ImGuiChildFlags_None,
                     ImGuiWindowFlags_HorizontalScrollbar);
   pushFont(state, kLogViewFont);
   // Log lines sit close together, as in a terminal.

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "ui/details_parts.h"
+#include "ui/font_roles.h"
 #include "ui/kit.h"
 #include "ui/launcher_state.h"
-#include "ui/page_text.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ float drawFactCard(LauncherState& state, const FactCard& fact, float k) {
   const float s = state.appearance.uiScale;
   ImGui::BeginGroup();
   ImGui::Dummy(ImVec2(0.0f, 10.0f * s));
-  pageText(state, FontBold, 16.0f, (*state.appearance.paletteCurrent)[PalText], fact.title);
+  flowText(state, FontRole{FontBold, 16.0f}, (*state.appearance.paletteCurrent)[PalText], fact.title);
   ImGui::Dummy(ImVec2(0.0f, 2.0f * s));
   Card card;
   beginCard(card, k);

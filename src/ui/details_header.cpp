@@ -17,7 +17,6 @@
 #include "ui/launcher_state.h"
 #include "ui/navigation.h"
 #include "ui/open_folder.h"
-#include "ui/page_text.h"
 #include "ui/status_chip.h"
 
 namespace {
@@ -36,7 +35,7 @@ void drawManagePopup(LauncherState& state, const GameEntry& game) {
     ImGui::PopStyleVar();
     return;
   }
-  ImGui::PushFont(state.appearance.fonts[FontRegular], 17.0f * s);
+  pushFont(state, FontRole{FontRegular, 17.0f});
   const ImVec2 size(240.0f * s, 30.0f * s);
   if (ImGui::Selectable("Rebuild", false, ImGuiSelectableFlags_None, size)) {
     std::string message = manageRebuildMessage(game);
@@ -112,10 +111,8 @@ float drawActionRow(LauncherState& state, const GameEntry& game, const JobView& 
 
 void drawHeaderCard(LauncherState& state, GameEntry& game, const JobView& job, float c) {
   const float s = state.appearance.uiScale;
-  const Palette* saved = state.appearance.paletteCurrent;
-  const Palette accent = accentPalette(*saved, game.id);
-  state.appearance.paletteCurrent = &accent;
-  const Palette& pal = accent;
+  const ScopedPalette accent(state, accentPalette(*state.appearance.paletteCurrent, game.id));
+  const Palette& pal = accent.palette;
 
   const ImVec2 origin = ImGui::GetCursorScreenPos();
   const float X = origin.x, Y = origin.y;
@@ -135,20 +132,16 @@ void drawHeaderCard(LauncherState& state, GameEntry& game, const JobView& job, f
   char yearLine[160];
   std::snprintf(yearLine, sizeof yearLine, "%d%s%s", game.year, game.titleId.empty() ? "" : "   /   ",
                 game.titleId.c_str());
-  pageText(state, FontRegular, 14.0f, pal[PalMutedText], yearLine);
-  pageText(state, FontBold, 28.0f, pal[PalText], game.title, wrapRight);
-  const ImVec2 chipAt = ImGui::GetCursorScreenPos();
-  const float chipSize = 18.0f * s;
-  drawStatus(state, dl, chipAt, game, chipSize);
-  const ImVec2 label = textSize(state.appearance.fonts[FontBold], chipSize, statusLabel(game));
-  ImGui::Dummy(ImVec2(1.4f * chipSize + label.x, label.y));
+  flowText(state, FontRole{FontRegular, 14.0f}, pal[PalMutedText], yearLine);
+  flowText(state, FontRole{FontBold, 28.0f}, pal[PalText], game.title, wrapRight);
+  drawStatusLine(state, game, 18.0f * s);
   ImGui::Dummy(ImVec2(0.0f, 28.0f * s));
-  pageText(state, FontRegular, 16.0f, pal[PalMutedText], statusSentence(game, job), wrapRight);
+  flowText(state, FontRole{FontRegular, 16.0f}, pal[PalMutedText], statusSentence(game, job), wrapRight);
   std::string release = releaseLine(game);
-  pageText(state, FontRegular, 15.0f, pal[PalMutedText],
+  flowText(state, kCaptionFont, pal[PalMutedText],
            release.empty() ? "Compatibility: not recorded for this entry." : release, wrapRight);
   const std::string played = playedLine(game, playClockNow());
-  if (!played.empty()) pageText(state, FontRegular, 15.0f, pal[PalMutedText], played, wrapRight);
+  if (!played.empty()) flowText(state, kCaptionFont, pal[PalMutedText], played, wrapRight);
   ImGui::EndGroup();
   const float groupBottom = ImGui::GetItemRectMax().y;
 
@@ -172,5 +165,4 @@ void drawHeaderCard(LauncherState& state, GameEntry& game, const JobView& job, f
 
   reserveBlock(origin, Z, bottom);
   ImGui::Dummy(ImVec2(Z, 20.0f * s));
-  state.appearance.paletteCurrent = saved;
 }

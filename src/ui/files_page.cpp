@@ -14,10 +14,11 @@
 #include "ui/add_game_rules.h"
 #include "ui/details_page.h"
 #include "ui/files_rules.h"
+#include "ui/font_roles.h"
 #include "ui/kit.h"
 #include "ui/launcher_state.h"
 #include "ui/open_folder.h"
-#include "ui/page_text.h"
+#include "ui/settings_row.h"
 #include "ui/status_chip.h"
 
 namespace {
@@ -28,18 +29,6 @@ const SDL_DialogFileFilter kProgramFilters[] = {{"Decrypted EBOOT", "elf"}, {"Al
 RequestStatus currentRequests(const LauncherState& state) {
   return {requestBusy(state.runs), state.runs.currentRequestKey, state.runs.failedRequestKey, state.runs.failedRequestMessage,
           requestStuck(state.runs)};
-}
-
-// The chip after a row title; returns its width.
-float drawChip(const LauncherState& state, ImVec2 at, const FileChip& chip) {
-  const float s = state.appearance.uiScale;
-  const Palette& pal = *state.appearance.paletteCurrent;
-  const ImVec2 size = measureText(state, FontSemiBold, 13.0f, chip.text);
-  const ImVec2 box(size.x + 16.0f * s, size.y + 4.0f * s);
-  ImGui::GetWindowDrawList()->AddRect(at, ImVec2(at.x + box.x, at.y + box.y), paletteColour(pal[PalBorder]),
-                                      box.y / 2.0f, ImDrawFlags_None, 1.0f);
-  drawTextAt(state, FontSemiBold, 13.0f, ImVec2(at.x + 8.0f * s, at.y + 2.0f * s), pal[chip.entry], chip.text);
-  return box.x;
 }
 
 struct RowButton {
@@ -71,50 +60,26 @@ void openChooser(LauncherState& state, const GameEntry& game, size_t index, bool
 
 // Returns whether a request status applies to the row.
 bool drawKindRow(LauncherState& state, Card& card, const GameEntry& game, size_t index, bool attention) {
-  const float s = state.appearance.uiScale;
   const Palette& pal = *state.appearance.paletteCurrent;
   const RequestStatus requests = currentRequests(state);
   ImGui::PushID(static_cast<int>(index));
-  beginRow(card);
-  const float top = ImGui::GetCursorScreenPos().y;
-  const float x = card.topLeft.x + 14.0f * s;
-  const float rowWidth = card.width;
-
   std::vector<RowButton> buttons = rowButtons(game, index, requests.running);
-  float controls = 0.0f;
-  for (size_t i = 0; i < buttons.size(); ++i) {
-    controls += buttonWidth(state, buttons[i].label, buttons[i].icon != IconNone) + (i > 0 ? 6.0f * s : 0.0f);
-  }
-  const bool below = rowControlsBelow(rowWidth, controls, s);
-  const float tw = rowWidth - 28.0f * s - (below ? 0.0f : controls + 14.0f * s);
+  std::vector<ImVec2> sizes;
+  for (const RowButton& button : buttons) sizes.push_back(buttonSize(state, button.label, button.icon != IconNone));
 
-  const std::string title = fileKindTitle(game, index);
-  FileLine line = fileLine(game, index, attention, requests);
-  const FontSlot face = line.mono ? FontMono : FontRegular;
-  const float size = line.mono ? 14.0f : 15.0f;
-  if (line.mono) line.text = ellipsizeLeft(line.text, tw, state.appearance.fonts[FontMono], 14.0f * s);
-  if (line.status) line.text = ellipsizeLines(line.text, tw, state.appearance.fonts[FontRegular], 15.0f * s);
-  const ImVec2 titleSize = measureText(state, FontRegular, 17.0f, title);
-  const float lineH = measureText(state, face, size, line.text, line.mono ? 0.0f : tw).y;
-  const float text = titleSize.y + 2.0f * s + lineH;
-  float height = below ? 20.0f * s + text + 8.0f * s + 38.0f * s
-                       : std::max(20.0f * s + std::max(text, 38.0f * s), 54.0f * s);
-  const float textTop = below ? top + 10.0f * s : top + (height - text) / 2.0f;
-  drawTextAt(state, FontRegular, 17.0f, ImVec2(x, textTop), pal[PalText], title);
-  const float chipH = measureText(state, FontSemiBold, 13.0f, "A").y + 4.0f * s;
-  drawChip(state, ImVec2(x + titleSize.x + 10.0f * s, textTop + (titleSize.y - chipH) / 2.0f), fileChip(game, index));
-  drawTextAt(state, face, size, ImVec2(x, textTop + titleSize.y + 2.0f * s), pal[line.entry], line.text,
-             line.mono ? 0.0f : tw);
+  const FileLine line = fileLine(game, index, attention, requests);
+  const FileChip chip = fileChip(game, index);
+  RowText text{fileKindTitle(game, index), chip.text, line.text, pal[line.entry],
+               line.mono ? RowLine::Path : line.status ? RowLine::Cut : RowLine::Wrapped, pal[chip.entry], true};
+  RowPlaces places = beginSettingRow(state, card, text, sizes);
 
-  ImVec2 at = below ? ImVec2(x, textTop + text + 8.0f * s)
-                    : ImVec2(card.topLeft.x + rowWidth - 14.0f * s - controls, top + (height - 38.0f * s) / 2.0f);
   const std::string& path = fileKindPath(game, index);
-  for (const RowButton& button : buttons) {
-    ImGui::SetCursorScreenPos(at);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const RowButton& button = buttons[i];
+    ImGui::SetCursorScreenPos(places.controls[i]);
     ImGui::BeginDisabled(button.disabled);
-    bool pressed = drawButton(state, button.label, button.variant, ImVec2(0.0f, 38.0f * s), button.icon);
+    bool pressed = drawButton(state, button.label, button.variant, ImVec2(0.0f, sizes[i].y), button.icon);
     ImGui::EndDisabled();
-    at.x += buttonWidth(state, button.label, button.icon != IconNone) + 6.0f * s;
     if (!pressed) continue;
     const FileKindRow& row = fileKindRow(index);
     if (row.folderButton && button.label == row.folderButton) openChooser(state, game, index, true);
@@ -122,7 +87,7 @@ bool drawKindRow(LauncherState& state, Card& card, const GameEntry& game, size_t
     else if (button.label == "Open##of") openFolder(state, path);
     else startRequest(state.runs, clearOverrideRequest(state.places, game.id, fileKindRow(index).kind));
   }
-  endRow(card, top, top + height);
+  endSettingRow(card, places);
   ImGui::PopID();
   return line.status;
 }
@@ -130,23 +95,16 @@ bool drawKindRow(LauncherState& state, Card& card, const GameEntry& game, size_t
 // A row of wrapped text in one colour, with an optional button under it.
 void drawNoteRow(LauncherState& state, Card& card, const std::string& text, uint32_t colour,
                  const std::string& buttonLabel, bool buttonDisabled, bool& pressed) {
-  const float s = state.appearance.uiScale;
-  beginRow(card);
-  const float top = ImGui::GetCursorScreenPos().y;
-  const float x = card.topLeft.x + 14.0f * s;
-  const float tw = card.width - 28.0f * s;
-  const float textH = measureText(state, FontRegular, 15.0f, text, tw).y;
-  const float content = textH + (buttonLabel.empty() ? 0.0f : 8.0f * s + 38.0f * s);
-  const float height = std::max(20.0f * s + content, 54.0f * s);
-  const float textTop = top + (height - content) / 2.0f;
-  drawTextAt(state, FontRegular, 15.0f, ImVec2(x, textTop), colour, text, tw);
+  std::vector<ImVec2> sizes;
+  if (!buttonLabel.empty()) sizes.push_back(buttonSize(state, buttonLabel, false));
+  RowPlaces places = beginSettingRow(state, card, {"", "", text, colour}, sizes, {.controlsUnder = true});
   if (!buttonLabel.empty()) {
-    ImGui::SetCursorScreenPos(ImVec2(x, textTop + textH + 8.0f * s));
+    ImGui::SetCursorScreenPos(places.controls[0]);
     ImGui::BeginDisabled(buttonDisabled);
-    pressed = drawButton(state, buttonLabel, ButtonPrimary, ImVec2(0.0f, 38.0f * s));
+    pressed = drawButton(state, buttonLabel, ButtonPrimary, ImVec2(0.0f, sizes[0].y));
     ImGui::EndDisabled();
   }
-  endRow(card, top, top + height);
+  endSettingRow(card, places);
 }
 
 void drawHeader(LauncherState& state, const GameEntry& game, float column) {
@@ -155,20 +113,16 @@ void drawHeader(LauncherState& state, const GameEntry& game, float column) {
   const float right = ImGui::GetCursorScreenPos().x + column;
   char head[128];
   std::snprintf(head, sizeof head, "%d%s%s", game.year, game.titleId.empty() ? "" : "   ·   ", game.titleId.c_str());
-  pageText(state, FontMono, 15.0f, pal[PalAccentText], head);
-  pageText(state, FontBold, 30.0f, pal[PalText], game.title, right);
-  const ImVec2 chipAt = ImGui::GetCursorScreenPos();
-  const float chipSize = 19.0f * s;
-  drawStatus(state, ImGui::GetWindowDrawList(), chipAt, game, chipSize);
-  const ImVec2 label = textSize(state.appearance.fonts[FontBold], chipSize, statusLabel(game));
-  ImGui::Dummy(ImVec2(1.4f * chipSize + label.x, label.y));
+  flowText(state, FontRole{FontMono, 15.0f}, pal[PalAccentText], head);
+  flowText(state, FontRole{FontBold, 30.0f}, pal[PalText], game.title, right);
+  drawStatusLine(state, game, 19.0f * s);
   ImGui::Dummy(ImVec2(0.0f, 28.0f * s));
-  pageText(state, FontRegular, 15.0f, pal[PalMutedText],
+  flowText(state, kCaptionFont, pal[PalMutedText],
            "The launcher finds these by itself. Choose a place by hand when it is somewhere else; what you choose "
            "always wins, and is checked like a found file.",
            right);
   ImGui::Dummy(ImVec2(0.0f, 10.0f * s));
-  pageText(state, FontBold, 16.0f, pal[PalText], "Game files");
+  flowText(state, FontRole{FontBold, 16.0f}, pal[PalText], "Game files");
   ImGui::Dummy(ImVec2(0.0f, 2.0f * s));
 }
 

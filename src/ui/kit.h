@@ -14,6 +14,21 @@
 
 struct LauncherState;
 
+// Sizes the kit and its pages share, before scaling by uiScale.
+inline constexpr float kControlHeight = 38.0f;  // a button, and the band a row's controls sit in
+inline constexpr float kControlGap = 6.0f;      // between controls side by side
+inline constexpr float kRowPadding = 14.0f;     // a card row's margin at each side
+inline constexpr float kRowPaddingY = 10.0f;    // and at its top and bottom
+inline constexpr float kRowMinHeight = 54.0f;
+inline constexpr float kRowLineGap = 2.0f;      // between a row's title and its line
+inline constexpr float kRowControlsUnder = 8.0f;  // between a row's texts and controls under them
+inline constexpr float kTitleChipGap = 10.0f;     // between a title and the pill after it
+// A row's controls go under its texts when the text column would be narrower.
+inline constexpr float kNarrowestText = 220.0f;
+inline constexpr float kSegmentHeight = 34.0f;
+inline constexpr float kSegmentTrackHeight = 40.0f;
+inline constexpr float kSegmentColumnMinWidth = 40.0f;  // a segment's button when they become a column
+
 enum ButtonVariant { ButtonSecondary = 0, ButtonPrimary = 1, ButtonQuiet = 2, ButtonDanger = 3 };
 
 // A component of `size` <= 0 is automatic. Returns whether it was pressed.
@@ -23,6 +38,12 @@ bool drawButton(LauncherState& state, const std::string& label, int variant, ImV
 float buttonWidth(const LauncherState& state, const std::string& label, bool hasIcon);
 // Around the last item, when it has the navigation focus and the cursor shows.
 void drawFocusRing(const LauncherState& state, ImVec2 min, ImVec2 max, float rounding);
+// The segments' widths and the track's, for measuring and drawing alike.
+struct SegmentLayout {
+  std::vector<float> widths;
+  float track = 0.0f;
+};
+SegmentLayout segmentLayout(const LauncherState& state, const std::vector<std::string>& labels);
 // A row of segments, or a column of buttons when `width` is too small for it.
 bool segmentedControl(LauncherState& state, const std::string& id, const std::vector<std::string>& labels,
                       int& selected, float width);
@@ -38,6 +59,17 @@ void sectionHeader(const LauncherState& state, const std::string& title, const s
 bool emptyState(LauncherState& state, int icon, const std::string& title, const std::string& message,
                 const std::string& buttonLabel, float width);
 void progressBar(const LauncherState& state, float width, float fraction);
+
+// A rounded label: its box and where its text sits in it.
+struct PillBox {
+  ImVec2 size;
+  ImVec2 text;  // offset of the text from the top-left
+};
+// The outlined pill after a title: 8 wide and 2 high around the text.
+PillBox pillBox(const LauncherState& state, std::string_view text);
+// `fill` 0 leaves the inside clear.
+void drawPill(const LauncherState& state, ImVec2 at, const PillBox& box, std::string_view text, uint32_t textColour,
+              uint32_t outline, uint32_t fill = 0);
 
 // A rounded panel of rows; its background goes behind the rows when it ends.
 struct Card {

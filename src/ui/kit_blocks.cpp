@@ -38,6 +38,22 @@ void progressBar(const LauncherState& state, float width, float fraction) {
   ImGui::Dummy(ImVec2(width, h));
 }
 
+PillBox pillBox(const LauncherState& state, std::string_view text) {
+  const float s = state.appearance.uiScale;
+  const ImVec2 size = measureText(state, kPillFont, text);
+  return {ImVec2(size.x + 16.0f * s, size.y + 4.0f * s), ImVec2(8.0f * s, 2.0f * s)};
+}
+
+void drawPill(const LauncherState& state, ImVec2 at, const PillBox& box, std::string_view text, uint32_t textColour,
+              uint32_t outline, uint32_t fill) {
+  const ImVec2 end(at.x + box.size.x, at.y + box.size.y);
+  const float rounding = box.size.y / 2.0f;
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  if (fill != 0) dl->AddRectFilled(at, end, paletteColour(fill), rounding);
+  dl->AddRect(at, end, paletteColour(outline), rounding, ImDrawFlags_None, 1.0f);
+  drawText(state, kPillFont, ImVec2(at.x + box.text.x, at.y + box.text.y), textColour, text);
+}
+
 bool emptyState(LauncherState& state, int icon, const std::string& title, const std::string& message,
                 const std::string& buttonLabel, float width) {
   const float s = state.appearance.uiScale;
@@ -48,27 +64,23 @@ bool emptyState(LauncherState& state, int icon, const std::string& title, const 
   drawIcon(dl, ImVec2(p.x + w / 2.0f, p.y + 30.0f * s + 48.0f * s), 96.0f * s, icon,
            paletteColour(pal[PalMutedText]));
 
-  ImFont* titleFont = state.appearance.fonts[FontBold];
-  const float titleSize = 28.0f * s;
+  constexpr FontRole kMessageFont{FontRegular, 17.0f};
   const float titleWrap = w - 40.0f * s;
-  const ImVec2 titleBlock = textSize(titleFont, titleSize, title, titleWrap);
+  const ImVec2 titleBlock = measureText(state, kPageTitleFont, title, titleWrap);
   const float titleTop = p.y + 30.0f * s + 96.0f * s + 26.0f * s;
-  dl->AddText(titleFont, titleSize, ImFloor(ImVec2(p.x + (w - std::min(titleWrap, titleBlock.x)) / 2.0f, titleTop)),
-              paletteColour(pal[PalText]), title.data(), title.data() + title.size(), titleWrap);
+  drawText(state, kPageTitleFont, ImVec2(p.x + (w - std::min(titleWrap, titleBlock.x)) / 2.0f, titleTop), pal[PalText],
+           title, titleWrap);
 
-  ImFont* messageFont = state.appearance.fonts[FontRegular];
-  const float messageSize = 17.0f * s;
   const float m = std::min(w - 40.0f * s, 560.0f * s);
-  const ImVec2 messageBlock = textSize(messageFont, messageSize, message, m);
+  const ImVec2 messageBlock = measureText(state, kMessageFont, message, m);
   const float messageTop = titleTop + titleBlock.y + 10.0f * s;
-  dl->AddText(messageFont, messageSize, ImFloor(ImVec2(p.x + (w - std::min(m, messageBlock.x)) / 2.0f, messageTop)),
-              paletteColour(pal[PalText]), message.data(), message.data() + message.size(), m);
+  drawText(state, kMessageFont, ImVec2(p.x + (w - std::min(m, messageBlock.x)) / 2.0f, messageTop), pal[PalText],
+           message, m);
   float bottom = messageTop + messageBlock.y;
 
   bool pressed = false;
   if (!buttonLabel.empty()) {
-    const float bw = textSize(roleFont(state, kButtonLabelFont), roleSize(state, kButtonLabelFont),
-                              visibleLabel(buttonLabel)).x + 48.0f * s;
+    const float bw = measureText(state, kButtonLabelFont, visibleLabel(buttonLabel)).x + 48.0f * s;
     const float bh = 44.0f * s;
     const float top = bottom + 22.0f * s;
     ImGui::SetCursorScreenPos(ImVec2(p.x + (w - bw) / 2.0f, top));

@@ -20,6 +20,7 @@ namespace {
 constexpr long long kDownloadMegabytes = 163;
 constexpr long long kUnpackedMegabytes = 505;
 constexpr const char* kPopupId = "kit";
+constexpr FontRole kNoteFont{FontRegular, 14.0f};
 
 std::string explanationFor(const std::string& kitState, const std::string& kitRelease) {
   if (kitState == "other") {
@@ -62,14 +63,6 @@ void dismiss(LauncherState& state) {
   state.kit.buildPending = false;
   state.kit.pendingBuildId.clear();
   ImGui::CloseCurrentPopup();
-}
-
-void text(const LauncherState& state, FontRole role, int entry, const std::string& value) {
-  pushFont(state, role);
-  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour((*state.appearance.paletteCurrent)[entry]));
-  ImGui::TextWrapped("%s", value.c_str());
-  ImGui::PopStyleColor();
-  ImGui::PopFont();
 }
 
 void spacer(float height) { ImGui::Dummy(ImVec2(0.0f, height)); }
@@ -183,9 +176,9 @@ void drawKitDialog(LauncherState& state) {
   ImGuiID preferred = 0;
   const float inner = w - 48.0f * s;
   ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + inner);
-  text(state, FontRole{FontBold, 26.0f}, PalText, t.title);
+  flowText(state, FontRole{FontBold, 26.0f}, pal[PalText], t.title);
   spacer(4.0f * s);
-  text(state, FontRole{FontRegular, 16.0f}, PalText, t.explanation);
+  flowText(state, FontRole{FontRegular, 16.0f}, pal[PalText], t.explanation);
   spacer(8.0f * s);
   Card card;
   beginCard(card, inner);
@@ -195,14 +188,14 @@ void drawKitDialog(LauncherState& state) {
   factRow(state, card, "Checked", t.checked, false);
   endCard(state, card);
   spacer(6.0f * s);
-  text(state, FontRole{FontRegular, 14.0f}, PalMutedText,
-       "Nothing is downloaded unless you choose Download, and nothing about you or your games is sent. You can "
-       "also get the build download from the release page yourself and unpack it into the launcher's folder.");
+  flowText(state, kNoteFont, pal[PalMutedText],
+           "Nothing is downloaded unless you choose Download, and nothing about you or your games is sent. You can "
+           "also get the build download from the release page yourself and unpack it into the launcher's folder.");
   spacer(8.0f * s);
 
   if (t.downloading) {
     progressBar(state, inner, in.progressPercent / 100.0f);
-    text(state, FontRole{FontRegular, 14.0f}, PalMutedText, t.progressLine);
+    flowText(state, kNoteFont, pal[PalMutedText], t.progressLine);
     spacer(6.0f * s);
     ImGui::BeginDisabled(t.cancelDisabled);
     if (drawButton(state, t.cancelLabel, ButtonSecondary, ImVec2(buttonWidth(state, "Stopping...", false), 42.0f * s))) {
@@ -215,7 +208,7 @@ void drawKitDialog(LauncherState& state) {
       colouredText(state, t.failure, pal[PalErrorText], 15.0f);
       spacer(6.0f * s);
     } else if (!t.stoppedNote.empty()) {
-      text(state, FontRole{FontRegular, 15.0f}, PalMutedText, t.stoppedNote);
+      flowText(state, kCaptionFont, pal[PalMutedText], t.stoppedNote);
       spacer(6.0f * s);
     }
     ImGui::BeginDisabled(t.mainDisabled);

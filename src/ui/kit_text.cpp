@@ -23,6 +23,30 @@ ImVec2 textSize(ImFont* font, float size, std::string_view text, float wrapWidth
   return font->CalcTextSizeA(size, FLT_MAX, wrapWidth, text.data(), text.data() + text.size());
 }
 
+ImVec2 measureText(const LauncherState& state, FontRole role, std::string_view text, float wrapWidth) {
+  return textSize(roleFont(state, role), roleSize(state, role), text, wrapWidth);
+}
+
+float drawText(const LauncherState& state, FontRole role, ImVec2 at, uint32_t colour, std::string_view text,
+               float wrapWidth, float alpha) {
+  if (text.empty()) return 0.0f;
+  ImGui::GetWindowDrawList()->AddText(roleFont(state, role), roleSize(state, role), ImFloor(at),
+                                      paletteColour(colour, alpha),
+                                      text.data(), text.data() + text.size(), wrapWidth);
+  return measureText(state, role, text, wrapWidth).y;
+}
+
+void flowText(const LauncherState& state, FontRole role, uint32_t colour, std::string_view text, float wrapRight) {
+  pushFont(state, role);
+  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(colour));
+  // The wrap position is in window-local space.
+  if (wrapRight > 0.0f) ImGui::PushTextWrapPos(wrapRight - ImGui::GetWindowPos().x + ImGui::GetScrollX());
+  ImGui::TextUnformatted(text.data(), text.data() + text.size());
+  if (wrapRight > 0.0f) ImGui::PopTextWrapPos();
+  ImGui::PopStyleColor();
+  ImGui::PopFont();
+}
+
 std::string ellipsizeLeft(const std::string& text, float maxWidth, ImFont* font, float size) {
   if (textSize(font, size, text).x <= maxWidth) return text;
   // Candidates start after 1, 2, ... dropped bytes, never inside a character.
@@ -74,15 +98,11 @@ std::string ellipsizeLines(const std::string& text, float maxWidth, ImFont* font
 }
 
 void mutedLine(const LauncherState& state, const std::string& text, float size) {
-  ImGui::PushFont(state.appearance.fonts[FontRegular], size * state.appearance.uiScale);
-  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour((*state.appearance.paletteCurrent)[PalMutedText]));
-  ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
-  ImGui::PopStyleColor();
-  ImGui::PopFont();
+  flowText(state, FontRole{FontRegular, size}, (*state.appearance.paletteCurrent)[PalMutedText], text);
 }
 
 void colouredText(const LauncherState& state, const std::string& text, uint32_t colour, float size) {
-  ImGui::PushFont(state.appearance.fonts[FontRegular], size * state.appearance.uiScale);
+  pushFont(state, FontRole{FontRegular, size});
   ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(colour));
   ImGui::TextWrapped("%s", text.c_str());
   ImGui::PopStyleColor();
@@ -93,19 +113,11 @@ void sectionHeader(const LauncherState& state, const std::string& title, const s
   const float s = state.appearance.uiScale;
   const Palette& pal = *state.appearance.paletteCurrent;
   ImGui::Dummy(ImVec2(0.0f, 10.0f * s));
-  pushFont(state, kSectionHeaderFont);
-  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(pal[PalText]));
-  ImGui::TextUnformatted(title.c_str(), title.c_str() + title.size());
-  ImGui::PopStyleColor();
-  ImGui::PopFont();
+  flowText(state, kSectionHeaderFont, pal[PalText], title);
   if (!help.empty()) {
-    pushFont(state, kCaptionFont);
-    ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(pal[PalMutedText]));
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrapWidth);
-    ImGui::TextUnformatted(help.c_str(), help.c_str() + help.size());
+    flowText(state, kCaptionFont, pal[PalMutedText], help);
     ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
-    ImGui::PopFont();
   }
   ImGui::Dummy(ImVec2(0.0f, 2.0f * s));
 }

@@ -32,15 +32,11 @@ RequestStatus requestStatus(const LauncherState& state) {
           requestStuck(state.runs)};
 }
 
-void wrappedText(const LauncherState& state, ImFont* font, float size, int entry, const std::string& text,
-                 float right) {
-  ImGui::PushFont(font, size * state.appearance.uiScale);
-  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour((*state.appearance.paletteCurrent)[entry]));
+// Text wrapped at the window-local x `right`.
+void wrappedText(const LauncherState& state, FontRole role, int entry, const std::string& text, float right) {
   ImGui::PushTextWrapPos(right);
-  ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
+  flowText(state, role, (*state.appearance.paletteCurrent)[entry], text);
   ImGui::PopTextWrapPos();
-  ImGui::PopStyleColor();
-  ImGui::PopFont();
 }
 
 void drawNoGames(LauncherState& state, float w) {
@@ -61,7 +57,7 @@ void drawNoGames(LauncherState& state, float w) {
 void drawUnreadable(LauncherState& state, float w, bool firstStart) {
   const float s = state.appearance.uiScale;
   if (firstStart) {
-    wrappedText(state, state.appearance.fonts[FontRegular], 15.0f, PalMutedText,
+    wrappedText(state, kCaptionFont, PalMutedText,
                 "First start: looking for your games and writing library.json next to the launcher.",
                 kMargin * s + w);
   } else {
@@ -75,12 +71,12 @@ void drawHeading(const LauncherState& state, float w) {
   const float s = state.appearance.uiScale;
   const float right = kMargin * s + w;
   ImGui::BeginGroup();
-  wrappedText(state, state.appearance.fonts[FontBold], 28.0f, PalText, "Your library", right);
-  wrappedText(state, state.appearance.fonts[FontRegular], 15.0f, PalMutedText,
+  wrappedText(state, kPageTitleFont, PalText, "Your library", right);
+  wrappedText(state, kCaptionFont, PalMutedText,
               "Your games, files and builds in one place. Open a game to continue setup or launch a build.", right);
   for (const std::string& problem : state.library.scanProblems) {
     ImGui::SetCursorPosX(kMargin * s);
-    wrappedText(state, state.appearance.fonts[FontRegular], 15.0f, PalWarningText, problem, right);
+    wrappedText(state, kCaptionFont, PalWarningText, problem, right);
   }
   ImGui::EndGroup();
   ImGui::Dummy(ImVec2(0.0f, 8.0f * s));
@@ -152,10 +148,8 @@ void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& jo
               const PlayClock& now) {
   const float s = state.appearance.uiScale;
   GameEntry& game = state.library.games[static_cast<size_t>(j)];
-  const Palette accent = accentPalette(*state.appearance.paletteBase, game.id);
-  const Palette* saved = state.appearance.paletteCurrent;
-  state.appearance.paletteCurrent = &accent;
-  const Palette& pal = accent;
+  const ScopedPalette accent(state, accentPalette(*state.appearance.paletteBase, game.id));
+  const Palette& pal = accent.palette;
 
   const ImVec2 p = ImGui::GetCursorScreenPos();
   const ImVec2 q(p.x + tile.width, p.y + tile.height);
@@ -182,10 +176,7 @@ void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& jo
     goToPage(state, PageDetails);
   }
   // A tile scrolled out of view keeps its item, for navigation, but costs no drawing.
-  if (!ImGui::IsItemVisible()) {
-    state.appearance.paletteCurrent = saved;
-    return;
-  }
+  if (!ImGui::IsItemVisible()) return;
   ImDrawList* dl = ImGui::GetWindowDrawList();
   const ImVec2 a = ImFloor(p), b = ImFloor(q);
   dl->AddRectFilled(a, b, paletteColour(pal[PalCardBg]), 6.0f * s);
@@ -196,18 +187,16 @@ void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& jo
   drawTileArt(state, dl, ImVec2(p.x + 18.0f * s, p.y + 12.0f * s), ImVec2(q.x - 18.0f * s, p.y + 72.0f * s), game,
               game.colourFraction);
   const float textWidth = tile.width - 36.0f * s;
-  ImFont* titleFont = roleFont(state, kTileTitleFont);
-  dl->AddText(titleFont, roleSize(state, kTileTitleFont), ImFloor(ImVec2(p.x + 18.0f * s, p.y + 80.0f * s)),
-              paletteColour(pal[PalText]), game.title.data(), game.title.data() + game.title.size(), textWidth);
+  drawText(state, kTileTitleFont, ImVec2(p.x + 18.0f * s, p.y + 80.0f * s), pal[PalText], game.title, textWidth);
   drawStatus(state, dl, ImFloor(ImVec2(p.x + 18.0f * s, q.y - 56.0f * s)), game, 14.0f * s);
 
   const auto label = playabilityLabel(game.playability, pal, *state.appearance.paletteBase);
-  ImFont* captionFont = state.appearance.fonts[FontRegular];
+  constexpr FontRole kTileCaptionFont{FontRegular, 13.0f};
   std::string caption = tileLastPlayed(game, now);
   if (caption.empty()) caption = "Compatibility: " + (label ? label->text : std::string("Not recorded"));
-  const std::string compatibility = ellipsizeLeft(caption, textWidth, captionFont, 13.0f * s);
-  dl->AddText(captionFont, 13.0f * s, ImFloor(ImVec2(p.x + 18.0f * s, q.y - 30.0f * s)),
-              paletteColour(pal[PalMutedText]), compatibility.c_str());
+  const std::string compatibility =
+      ellipsizeLeft(caption, textWidth, roleFont(state, kTileCaptionFont), roleSize(state, kTileCaptionFont));
+  drawText(state, kTileCaptionFont, ImVec2(p.x + 18.0f * s, q.y - 30.0f * s), pal[PalMutedText], compatibility);
   if (isBuildingNow(game, job)) {
     const float fill = textWidth * tileProgressFraction(percent);
     dl->AddRectFilled(ImVec2(p.x + 18.0f * s, q.y - 8.0f * s), ImVec2(p.x + 18.0f * s + fill, q.y - 5.0f * s),
@@ -215,7 +204,6 @@ void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& jo
   }
   dl->PopClipRect();
   drawFocusRing(state, p, q, 6.0f * s);
-  state.appearance.paletteCurrent = saved;
 }
 
 void drawGrid(LauncherState& state, float w) {

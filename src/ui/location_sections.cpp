@@ -65,14 +65,14 @@ void drawFolderList(LauncherState& state, Card& card, const FolderList& list, co
   const Palette& pal = *state.appearance.paletteCurrent;
   const RequestStatus rs = requestStatusOf(state);
   if (folders.empty()) {
-    textRow(state, card, {list.emptyTitle, "", list.emptyHelp, pal[PalMutedText], false});
+    textRow(state, card, {list.emptyTitle, "", list.emptyHelp, pal[PalMutedText]});
   }
   std::optional<std::string> removed;
   // The rows' ids are numbered within their own list.
   ImGui::PushID(list.name);
   for (size_t i = 0; i < folders.size(); ++i) {
     ImGui::PushID(static_cast<int>(i));
-    RowText text{folderTitle(folders[i]), "", folders[i], pal[PalMutedText], true};
+    RowText text{folderTitle(folders[i]), "", folders[i], pal[PalMutedText], RowLine::Path};
     RowPlaces places = beginSettingRow(state, card, text, {buttonSize(state, "Remove##rm", false)});
     ImGui::SetCursorScreenPos(places.controls[0]);
     ImGui::BeginDisabled(rs.running);
@@ -84,7 +84,7 @@ void drawFolderList(LauncherState& state, Card& card, const FolderList& list, co
   ImGui::PopID();
   // The add row shows only the list's request status, nothing of its own.
   StatusText status = requestStatusText(std::string("l|") + list.name, rs);
-  RowText add{list.addTitle, "", status.text, pal[status.entry], false, true};
+  RowText add{list.addTitle, "", status.text, pal[status.entry], RowLine::Cut};
   RowPlaces places = beginSettingRow(state, card, add, {buttonSize(state, list.addButton, true)});
   ImGui::SetCursorScreenPos(places.controls[0]);
   ImGui::BeginDisabled(rs.running);
@@ -140,8 +140,8 @@ void drawOutputFolders(LauncherState& state, float columnWidth) {
     const std::string defaultPath = defaultOutputFolder(state.places.libraryPath, folder.subfolder);
     StatusText status = requestStatusText(std::string("l|") + folder.name, rs);
     RowText text = !status.text.empty()
-                       ? RowText{folder.title, "", status.text, pal[status.entry], false, true}
-                       : RowText{folder.title, "", outputFolderLine(stored, defaultPath), pal[PalMutedText], true};
+                       ? RowText{folder.title, "", status.text, pal[status.entry], RowLine::Cut}
+                       : RowText{folder.title, "", outputFolderLine(stored, defaultPath), pal[PalMutedText], RowLine::Path};
     RowPlaces places = beginSettingRow(state, card, text,
                                        {buttonSize(state, "Browse##b", true), buttonSize(state, "Open##o", true),
                                         buttonSize(state, "Reset##r", false)});

@@ -66,7 +66,10 @@ void drawPresetRows(LauncherState& state, Card& card, const RequestStatus& rs) {
     const bool active = preset.name == model.activePreset;
     RowText text = rowWithLine(state, preset.name, requestStatusText("o|p|" + preset.name, rs), presetLine(preset),
                                true);
-    if (active) text.chip = "In use";
+    if (active) {
+      text.chip = "In use";
+      text.chipColour = (*state.appearance.paletteCurrent)[PalAccentText];
+    }
     std::vector<ImVec2> sizes;
     if (!active) sizes.push_back(buttonSize(state, "Use##pu", false));
     sizes.push_back(buttonSize(state, "Remove##pr", false));
@@ -114,7 +117,7 @@ void drawAddRow(LauncherState& state, Card& card, const RequestStatus& rs, float
 }
 
 void drawFolderRow(LauncherState& state, Card& card) {
-  RowText text{"Folder", "", state.online.folder, (*state.appearance.paletteCurrent)[PalMutedText], true};
+  RowText text{"Folder", "", state.online.folder, (*state.appearance.paletteCurrent)[PalMutedText], RowLine::Path};
   RowPlaces places = beginSettingRow(state, card, text, {buttonSize(state, "Open##of", true)});
   ImGui::SetCursorScreenPos(places.controls[0]);
   // Opening the file shows the folder that holds it, and says so when it is not there.
@@ -139,9 +142,9 @@ void drawOnlineSection(LauncherState& state, float columnWidth) {
   const OnlineModel& model = state.online;
   if (!model.loaded) {
     if (model.error.empty()) {
-      textRow(state, card, {"Reading the online settings...", "", "", pal[PalMutedText], false});
+      textRow(state, card, {"Reading the online settings...", "", "", pal[PalMutedText]});
     } else {
-      textRow(state, card, {"The online settings could not be read", "", model.error, pal[PalErrorText], false});
+      textRow(state, card, {"The online settings could not be read", "", model.error, pal[PalErrorText]});
     }
   } else {
     drawMethodRow(state, card, rs);

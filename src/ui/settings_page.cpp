@@ -26,8 +26,8 @@ namespace {
 
 RowText checkRow(const LauncherState& state, const std::string& title, const CheckStatus& status,
                  const std::string& ownText) {
-  if (status.applies) return {title, "", status.text, status.colour, false};
-  return {title, "", ownText, (*state.appearance.paletteCurrent)[PalMutedText], false};
+  if (status.applies) return {title, "", status.text, status.colour};
+  return {title, "", ownText, (*state.appearance.paletteCurrent)[PalMutedText]};
 }
 
 // A row with one switch; returns whether it was clicked, with `value` flipped.
@@ -181,7 +181,7 @@ void drawCoverArt(LauncherState& state, float c) {
   sectionHeader(state, "Cover art", "", c);
   Card card;
   beginCard(card, c);
-  RowText text{"Fetch cover art from the internet", "", coverArtLine(), (*state.appearance.paletteCurrent)[PalMutedText], false};
+  RowText text{"Fetch cover art from the internet", "", coverArtLine(), (*state.appearance.paletteCurrent)[PalMutedText]};
   // Nothing is sent, so the switch stays usable while requests run.
   switchRow(state, card, text, "##artfetch", state.coverArtFetch, false);
   endCard(state, card);

@@ -1,5 +1,6 @@
-// The row of a settings card: a title, a line under it and controls at the
-// right edge, or under the text when the text column would be too narrow.
+// The row of a card: a title with an optional pill, a line under it and
+// controls at the right edge, or under the text when the text column would be
+// too narrow. Settings, Details and Files rows are all laid out here.
 #pragma once
 
 #include <imgui.h>
@@ -12,13 +13,23 @@
 
 struct LauncherState;
 
+// How a row's line fits its text column.
+enum class RowLine {
+  Wrapped,      // wrapped, in the value face
+  MonoWrapped,  // wrapped, in the mono face
+  Path,         // one line in the mono face, shortened from the left
+  Cut,          // each of its lines shortened at its end, not wrapped
+};
+
 struct RowText {
   std::string title;
   std::string chip;  // drawn after the title in a pill, when not empty
   std::string line;
   uint32_t lineColour = 0;  // 0xRRGGBBAA
-  bool lineMono = false;    // one line in the mono face, shortened from the left
-  bool lineCut = false;     // each of its lines shortened to the row, not wrapped
+  RowLine lineFit = RowLine::Wrapped;
+  uint32_t chipColour = 0;  // the pill's text
+  bool titleOneLine = false;  // one line, not wrapped
+  bool lineKept = false;      // an empty line still takes a line's height
 };
 
 // The request bookkeeping the status lines read.
@@ -35,10 +46,17 @@ struct RowPlaces {
   std::vector<ImVec2> controls;  // top-left of each control, in the order given
 };
 
-// Draws the texts of a row whose controls have these sizes (6 apart) and
-// says where the controls go; the caller draws them, then ends the row.
+struct RowOptions {
+  float controlGap = kControlGap;
+  bool controlsUnder = false;  // under the texts at any width
+};
+
+// Draws the texts of a row whose controls have these sizes and says where the
+// controls go; the caller draws them, then ends the row. The controls sit in
+// a band kControlHeight high at the right, or under the texts when the text
+// column would be narrower than kNarrowestText.
 RowPlaces beginSettingRow(const LauncherState& state, Card& card, const RowText& text,
-                          const std::vector<ImVec2>& controlSizes);
+                          const std::vector<ImVec2>& controlSizes, const RowOptions& options = {});
 void endSettingRow(Card& card, const RowPlaces& places);
 
 // A row with texts only.

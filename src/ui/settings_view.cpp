@@ -6,6 +6,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/engine_runs.h"
 #include "engine/request_keys.h"
@@ -16,30 +17,23 @@
 #include "ui/launcher_state.h"
 #include "ui/navigation.h"
 #include "ui/open_folder.h"
-#include "ui/page_text.h"
 #include "ui/settings_lines.h"
+#include "ui/settings_row.h"
 
 namespace {
+
+constexpr float kNumberBoxWidth = 64.0f;
 
 std::vector<std::string> segmentLabels(const SettingDescriptor& d) {
   return {d.choiceLabels.begin(), d.choiceLabels.end()};
 }
 
-float segmentedWidth(const LauncherState& state, const SettingDescriptor& d) {
-  const float s = state.appearance.uiScale;
-  float natural = 6.0f * s;
-  for (std::string_view label : d.choiceLabels) {
-    natural += measureText(state, FontSemiBold, 16.0f, std::string(label)).x + 32.0f * s;
-  }
-  return natural;
-}
-
 float controlWidth(const LauncherState& state, const SettingDescriptor& d) {
   const float s = state.appearance.uiScale;
   switch (d.kind) {
-    case SettingKind::Choice: return segmentedWidth(state, d);
+    case SettingKind::Choice: return segmentLayout(state, segmentLabels(d)).track;
     case SettingKind::Switch: return 48.0f * s;
-    case SettingKind::Number: return (38.0f + 10.0f + 64.0f + 10.0f + 38.0f) * s;
+    case SettingKind::Number: return (kControlHeight + 10.0f + kNumberBoxWidth + 10.0f + kControlHeight) * s;
     case SettingKind::Key: break;
   }
   return 0.0f;
@@ -48,7 +42,7 @@ float controlWidth(const LauncherState& state, const SettingDescriptor& d) {
 float scopeControlsWidth(const LauncherState& state, bool gameScope, bool hasControl) {
   const float s = state.appearance.uiScale;
   if (gameScope) {
-    return measureText(state, FontRegular, 15.0f, "Shared").x + 10.0f * s + 48.0f * s + (hasControl ? 20.0f * s : 0.0f);
+    return measureText(state, kCaptionFont, "Shared").x + 10.0f * s + 48.0f * s + (hasControl ? 20.0f * s : 0.0f);
   }
   return buttonWidth(state, "Reset", false) + (hasControl ? 10.0f * s : 0.0f);
 }
@@ -59,21 +53,22 @@ void drawNumber(LauncherState& state, const std::string& scope, const SettingDes
   const float s = state.appearance.uiScale;
   const Palette& pal = *state.appearance.paletteCurrent;
   const ImVec2 p = ImGui::GetCursorScreenPos();
+  const ImVec2 step(kControlHeight * s, kControlHeight * s);
   std::optional<std::string> send;
-  if (drawButton(state, "-##dec", ButtonSecondary, ImVec2(38.0f * s, 38.0f * s))) send = numberStep(d, value, -1);
+  if (drawButton(state, "-##dec", ButtonSecondary, step)) send = numberStep(d, value, -1);
   const ImVec2 box(p.x + 48.0f * s, p.y);
+  const ImVec2 boxEnd(box.x + kNumberBoxWidth * s, box.y + kControlHeight * s);
   ImDrawList* dl = ImGui::GetWindowDrawList();
   const float alpha = disabled ? 0.5f : 1.0f;
-  dl->AddRectFilled(box, ImVec2(box.x + 64.0f * s, box.y + 38.0f * s), paletteColour(pal[PalFieldBg], alpha), 6.0f * s);
-  dl->AddRect(box, ImVec2(box.x + 64.0f * s, box.y + 38.0f * s), paletteColour(pal[PalBorder], alpha), 6.0f * s,
-              ImDrawFlags_None, 1.0f);
+  dl->AddRectFilled(box, boxEnd, paletteColour(pal[PalFieldBg], alpha), 6.0f * s);
+  dl->AddRect(box, boxEnd, paletteColour(pal[PalBorder], alpha), 6.0f * s, ImDrawFlags_None, 1.0f);
   const std::string shown = formatNumber(numberValue(value));
-  const ImVec2 size = measureText(state, FontRegular, 17.0f, shown);
-  ImFont* font = state.appearance.fonts[FontRegular];
-  dl->AddText(font, 17.0f * s, ImFloor(ImVec2(box.x + (64.0f * s - size.x) / 2.0f, box.y + (38.0f * s - size.y) / 2.0f)),
-              paletteColour(pal[PalText], alpha), shown.c_str());
+  const ImVec2 size = measureText(state, kRowTitleFont, shown);
+  drawText(state, kRowTitleFont,
+           ImVec2(box.x + (kNumberBoxWidth * s - size.x) / 2.0f, box.y + (kControlHeight * s - size.y) / 2.0f),
+           pal[PalText], shown, 0.0f, alpha);
   ImGui::SetCursorScreenPos(ImVec2(box.x + 74.0f * s, p.y));
-  if (drawButton(state, "+##inc", ButtonSecondary, ImVec2(38.0f * s, 38.0f * s))) send = numberStep(d, value, +1);
+  if (drawButton(state, "+##inc", ButtonSecondary, step)) send = numberStep(d, value, +1);
   if (send) sendSetting(state.runs, state.places, state.settings, scope, std::string(d.key), *send);
 }
 
@@ -83,12 +78,12 @@ float drawControl(LauncherState& state, const std::string& scope, const SettingD
   const float s = state.appearance.uiScale;
   const ImVec2 p = ImGui::GetCursorScreenPos();
   ImGui::BeginDisabled(disabled);
-  float bottom = p.y + 38.0f * s;
+  float bottom = p.y + kControlHeight * s;
   switch (d.kind) {
     case SettingKind::Choice: {
       int selected = segmentIndex(d, value);
       ImGui::SetCursorScreenPos(ImVec2(p.x, p.y - 1.0f * s));
-      if (segmentedControl(state, "v", segmentLabels(d), selected, std::max(rowWidth - 28.0f * s, 40.0f * s)) &&
+      if (segmentedControl(state, "v", segmentLabels(d), selected, std::max(rowWidth - 2.0f * kRowPadding * s, kSegmentColumnMinWidth * s)) &&
           selected >= 0) {
         sendSetting(state.runs, state.places, state.settings, scope, std::string(d.key), std::string(d.choiceValues[static_cast<size_t>(selected)]));
       }
@@ -117,8 +112,8 @@ void drawScopeControls(LauncherState& state, const std::string& scope, const Set
   const std::string key(d.key);
   ImGui::BeginDisabled(busy);
   if (scope != kSharedScope) {
-    const ImVec2 word = measureText(state, FontRegular, 15.0f, "Shared");
-    drawTextAt(state, FontRegular, 15.0f, ImVec2(p.x, p.y + (38.0f * s - word.y) / 2.0f),
+    const ImVec2 word = measureText(state, kCaptionFont, "Shared");
+    drawText(state, kCaptionFont, ImVec2(p.x, p.y + (kControlHeight * s - word.y) / 2.0f),
                (*state.appearance.paletteCurrent)[PalMutedText], "Shared");
     ImGui::SetCursorScreenPos(ImVec2(p.x + word.x + 10.0f * s, p.y + 6.0f * s));
     bool follows = !value.gameHolds;
@@ -128,7 +123,7 @@ void drawScopeControls(LauncherState& state, const std::string& scope, const Set
     }
   } else {
     ImGui::BeginDisabled(!value.sharedHolds);
-    if (drawButton(state, "Reset##r", ButtonQuiet, ImVec2(0.0f, 38.0f * s))) sendSetting(state.runs, state.places, state.settings, scope, key, std::nullopt);
+    if (drawButton(state, "Reset##r", ButtonQuiet, ImVec2(0.0f, kControlHeight * s))) sendSetting(state.runs, state.places, state.settings, scope, key, std::nullopt);
     ImGui::EndDisabled();
   }
   ImGui::EndDisabled();
@@ -146,98 +141,57 @@ void drawSettingRow(LauncherState& state, Card& card, const std::string& scope, 
   const SettingValue value = settingValue(state.settings, scope, d.key);
   const bool gameScope = scope != kSharedScope;
   ImGui::PushID(std::string(d.key).c_str());
-  beginRow(card);
-  const float top = ImGui::GetCursorScreenPos().y;
-  const float x = card.topLeft.x + 14.0f * s;
-  const float rowWidth = card.width;
   const float control = controlWidth(state, d);
   const float scopeWidth = scopeControlsWidth(state, gameScope, control > 0.0f);
-  const float controls = control + scopeWidth;
-  const bool below = rowControlsBelow(rowWidth, controls, s);
-  const float tw = below ? rowWidth - 28.0f * s : rowWidth - 28.0f * s - controls - 14.0f * s;
 
-  SettingLine line = settingLine(state.settings, scope, d, requests);
-  const FontSlot lineFace = line.mono ? FontMono : FontRegular;
-  const float lineSize = line.mono ? 14.0f : 15.0f;
-  if (line.status) line.text = ellipsizeLines(line.text, tw, state.appearance.fonts[lineFace], lineSize * s);
-  const std::string title(d.label);
-  const float titleH = measureText(state, FontRegular, 17.0f, title, tw).y;
-  const float lineH = measureText(state, lineFace, lineSize, line.text, tw).y;
-  const float text = titleH + (line.text.empty() ? 0.0f : 2.0f * s + lineH);
-
-  float height = std::max(20.0f * s + std::max(text, controls > 0.0f ? 38.0f * s : 0.0f), 54.0f * s);
-  float textTop = top + (height - text) / 2.0f;
-  ImVec2 controlsAt(card.topLeft.x + rowWidth - 14.0f * s - controls, top + (height - 38.0f * s) / 2.0f);
-  if (below) {
-    textTop = top + 10.0f * s;
-    controlsAt = ImVec2(x, textTop + text + 8.0f * s);
-  }
-  drawTextAt(state, FontRegular, 17.0f, ImVec2(x, textTop), pal[PalText], title, tw);
-  drawTextAt(state, lineFace, lineSize, ImVec2(x, textTop + titleH + 2.0f * s), pal[line.entry], line.text, tw);
+  const SettingLine line = settingLine(state.settings, scope, d, requests);
+  const RowLine fit = line.status ? RowLine::Cut : line.mono ? RowLine::MonoWrapped : RowLine::Wrapped;
+  RowPlaces places = beginSettingRow(state, card, {std::string(d.label), "", line.text, pal[line.entry], fit},
+                                     {ImVec2(control + scopeWidth, kControlHeight * s)});
+  const ImVec2 controlsAt = places.controls[0];
+  const float x = card.topLeft.x + kRowPadding * s;
 
   const bool followsShared = gameScope && !value.gameHolds;
   ImGui::SetCursorScreenPos(controlsAt);
-  float bottom = drawControl(state, scope, d, value.value, requests.running || followsShared, rowWidth);
+  float bottom = drawControl(state, scope, d, value.value, requests.running || followsShared, card.width);
   // Narrow rows whose segments became a column put the scope controls under it.
   ImVec2 scopeAt(controlsAt.x + control + (control > 0.0f ? (gameScope ? 20.0f : 10.0f) * s : 0.0f), controlsAt.y);
-  if (below && (bottom > controlsAt.y + 40.0f * s || scopeAt.x + scopeWidth > x + rowWidth - 28.0f * s)) {
-    scopeAt = ImVec2(x, bottom + 8.0f * s);
+  const bool under = places.controlsUnder;
+  if (under && (bottom > controlsAt.y + kSegmentTrackHeight * s ||
+                scopeAt.x + scopeWidth > x + card.width - 2.0f * kRowPadding * s)) {
+    scopeAt = ImVec2(x, bottom + kRowControlsUnder * s);
   }
   ImGui::SetCursorScreenPos(scopeAt);
   drawScopeControls(state, scope, d, value, requests.running);
-  bottom = std::max(bottom, scopeAt.y + 38.0f * s);
-  if (below) height = bottom + 10.0f * s - top;
-  endRow(card, top, top + height);
+  bottom = std::max(bottom, scopeAt.y + kControlHeight * s);
+  // Under the texts, the row ends under whatever the controls became.
+  if (under) places.bottom = std::round(places.top.y + (bottom + kRowPaddingY * s - places.top.y));
+  endSettingRow(card, places);
   ImGui::PopID();
 }
 
 void drawFolderRow(LauncherState& state, Card& card) {
-  const float s = state.appearance.uiScale;
-  const Palette& pal = *state.appearance.paletteCurrent;
-  beginRow(card);
-  const float top = ImGui::GetCursorScreenPos().y;
-  const float x = card.topLeft.x + 14.0f * s;
-  const float buttonW = buttonWidth(state, "Open", true);
-  const bool below = rowControlsBelow(card.width, buttonW, s);
-  const float tw = card.width - 28.0f * s - (below ? 0.0f : buttonW + 14.0f * s);
-  const std::string title = "Shared settings folder";
-  const std::string path = ellipsizeLeft(state.settings.sharedFolder, tw, state.appearance.fonts[FontMono], 14.0f * s);
-  const float titleH = measureText(state, FontRegular, 17.0f, title).y;
-  const float text = titleH + 2.0f * s + measureText(state, FontMono, 14.0f, path.empty() ? "A" : path).y;
-  float height = below ? 20.0f * s + text + 8.0f * s + 38.0f * s : std::max(20.0f * s + std::max(text, 38.0f * s), 54.0f * s);
-  const float textTop = below ? top + 10.0f * s : top + (height - text) / 2.0f;
-  drawTextAt(state, FontRegular, 17.0f, ImVec2(x, textTop), pal[PalText], title);
-  drawTextAt(state, FontMono, 14.0f, ImVec2(x, textTop + titleH + 2.0f * s), pal[PalMutedText], path);
-  ImGui::SetCursorScreenPos(below ? ImVec2(x, textTop + text + 8.0f * s)
-                                  : ImVec2(card.topLeft.x + card.width - 14.0f * s - buttonW, top + (height - 38.0f * s) / 2.0f));
-  if (drawButton(state, "Open##sf", ButtonSecondary, ImVec2(0.0f, 38.0f * s), IconOpen)) {
+  RowText text{"Shared settings folder", "", state.settings.sharedFolder, (*state.appearance.paletteCurrent)[PalMutedText],
+               RowLine::Path};
+  text.titleOneLine = true;
+  text.lineKept = true;
+  RowPlaces places = beginSettingRow(state, card, text, {buttonSize(state, "Open##sf", true)});
+  ImGui::SetCursorScreenPos(places.controls[0]);
+  if (drawButton(state, "Open##sf", ButtonSecondary, ImVec2(0.0f, kControlHeight * state.appearance.uiScale), IconOpen)) {
     openFolder(state, state.settings.sharedFolder);
   }
-  endRow(card, top, top + height);
+  endSettingRow(card, places);
 }
 
 // The one-row card of a view that has no settings to show yet.
 void drawWaitingCard(LauncherState& state, float width) {
-  const float s = state.appearance.uiScale;
   const Palette& pal = *state.appearance.paletteCurrent;
   Card card;
   beginCard(card, width);
   if (state.settings.error.empty()) {
     factRow(state, card, "Reading the settings files...", "", false);
   } else {
-    beginRow(card);
-    const float top = ImGui::GetCursorScreenPos().y;
-    const float x = card.topLeft.x + 14.0f * s;
-    const float tw = width - 28.0f * s;
-    const std::string title = "The settings files could not be read";
-    const float titleH = measureText(state, FontRegular, 17.0f, title, tw).y;
-    const float text = titleH + 2.0f * s + measureText(state, FontRegular, 15.0f, state.settings.error, tw).y;
-    const float height = std::max(20.0f * s + text, 54.0f * s);
-    const float textTop = top + (height - text) / 2.0f;
-    drawTextAt(state, FontRegular, 17.0f, ImVec2(x, textTop), pal[PalText], title, tw);
-    drawTextAt(state, FontRegular, 15.0f, ImVec2(x, textTop + titleH + 2.0f * s), pal[PalErrorText],
-               state.settings.error, tw);
-    endRow(card, top, top + height);
+    textRow(state, card, {"The settings files could not be read", "", state.settings.error, pal[PalErrorText]});
   }
   endCard(state, card);
 }

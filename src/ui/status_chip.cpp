@@ -103,6 +103,12 @@ void drawStatus(LauncherState& state, ImDrawList* drawList, ImVec2 topLeft, cons
                     label.data(), label.data() + label.size());
 }
 
+void drawStatusLine(LauncherState& state, const GameEntry& game, float size) {
+  drawStatus(state, ImGui::GetWindowDrawList(), ImGui::GetCursorScreenPos(), game, size);
+  const ImVec2 label = textSize(state.appearance.fonts[FontBold], size, statusLabel(game));
+  ImGui::Dummy(ImVec2(1.4f * size + label.x, label.y));
+}
+
 std::optional<PlayabilityLabel> playabilityLabel(const std::string& playability, const Palette& current,
                                                  const Palette& base) {
   if (playability == "boots") return PlayabilityLabel{"Boots", current[PalWarningText]};

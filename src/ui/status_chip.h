@@ -17,6 +17,9 @@ struct LauncherState;
 void drawStatus(LauncherState& state, ImDrawList* drawList, ImVec2 topLeft, const GameEntry& game,
                 float size);
 
+// The status at the cursor, as a block its icon and label fill.
+void drawStatusLine(LauncherState& state, const GameEntry& game, float size);
+
 struct PlayabilityLabel {
   std::string text;
   uint32_t colour = 0;  // 0xRRGGBBAA

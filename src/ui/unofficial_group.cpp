@@ -20,40 +20,28 @@ namespace {
 
 constexpr float kGap = 16.0f;
 
-struct TextRole {
-  FontSlot face;
-  float size;
-};
-constexpr TextRole kTitle{FontBold, 18.0f};
-constexpr TextRole kProjectLine{FontRegular, 13.0f};
-constexpr TextRole kStatus{FontRegular, 14.0f};
-constexpr TextRole kExe{FontMono, 13.0f};
-constexpr TextRole kWarning{FontRegular, 13.0f};
+constexpr FontRole kProjectLine{FontRegular, 13.0f};
+constexpr FontRole kStatus{FontRegular, 14.0f};
+constexpr FontRole kExe{FontMono, 13.0f};
+constexpr FontRole kWarning{FontRegular, 13.0f};
 
-float heightOf(const LauncherState& state, TextRole role, const std::string& text, float wrap) {
-  return textSize(state.appearance.fonts[role.face], role.size * state.appearance.uiScale, text, wrap).y;
+float heightOf(const LauncherState& state, FontRole role, const std::string& text, float wrap) {
+  return measureText(state, role, text, wrap).y;
 }
 
 // Draws wrapped text at `y` and returns its bottom.
-float textAt(const LauncherState& state, TextRole role, uint32_t colour, const std::string& text, float x, float y,
+float textAt(const LauncherState& state, FontRole role, uint32_t colour, const std::string& text, float x, float y,
              float wrap) {
-  ImGui::GetWindowDrawList()->AddText(state.appearance.fonts[role.face], role.size * state.appearance.uiScale, ImFloor(ImVec2(x, y)),
-                                      paletteColour(colour), text.data(), text.data() + text.size(), wrap);
+  drawText(state, role, ImVec2(x, y), colour, text, wrap);
   return y + heightOf(state, role, text, wrap);
 }
 
 void drawBadge(const LauncherState& state, ImVec2 at) {
   const float s = state.appearance.uiScale;
   const Palette& pal = *state.appearance.paletteCurrent;
-  ImFont* font = state.appearance.fonts[FontSemiBold];
-  const float size = 13.0f * s;
-  const ImVec2 word = textSize(font, size, "Unofficial");
-  const ImVec2 end(at.x + word.x + 20.0f * s, at.y + 22.0f * s);
-  ImDrawList* dl = ImGui::GetWindowDrawList();
-  dl->AddRectFilled(at, end, paletteColour(pal[PalWarningFill]), 11.0f * s);
-  dl->AddRect(at, end, paletteColour(pal[PalWarningText]), 11.0f * s, ImDrawFlags_None, 1.0f);
-  dl->AddText(font, size, ImFloor(ImVec2(at.x + 10.0f * s, at.y + (22.0f * s - word.y) / 2.0f)),
-              paletteColour(pal[PalOnWarning]), "Unofficial");
+  const ImVec2 word = measureText(state, kPillFont, "Unofficial");
+  const PillBox box{ImVec2(word.x + 20.0f * s, 22.0f * s), ImVec2(10.0f * s, (22.0f * s - word.y) / 2.0f)};
+  drawPill(state, at, box, "Unofficial", pal[PalOnWarning], pal[PalWarningText], pal[PalWarningFill]);
 }
 
 void act(LauncherState& state, const UnofficialProject& project, UnofficialAction action) {
@@ -86,11 +74,11 @@ void drawCard(LauncherState& state, const UnofficialProject& project, float widt
   dl->AddRect(ImFloor(p), ImFloor(q), paletteColour(pal[PalBorder]), 6.0f * s, ImDrawFlags_None, 1.0f * s);
   drawBadge(state, ImVec2(x, p.y + 18.0f * s));
 
-  float y = textAt(state, kTitle, pal[PalText], project.title, x, p.y + 48.0f * s, wrap);
+  float y = textAt(state, kTileTitleFont, pal[PalText], project.title, x, p.y + 48.0f * s, wrap);
   y = textAt(state, kProjectLine, pal[PalMutedText], unofficialCaption(project), x, y + 4.0f * s, wrap);
   y = textAt(state, kStatus, pal[view.statusEntry], view.status, x, y + 8.0f * s, wrap);
   if (view.showExe) {
-    const std::string exe = ellipsizeLeft(project.exe, wrap, state.appearance.fonts[kExe.face], kExe.size * s);
+    const std::string exe = ellipsizeLeft(project.exe, wrap, roleFont(state, kExe), roleSize(state, kExe));
     textAt(state, kExe, pal[PalMutedText], exe, x, y + 4.0f * s, wrap);
     y += 4.0f * s + 19.5f * s;
   }
@@ -104,7 +92,7 @@ void drawCard(LauncherState& state, const UnofficialProject& project, float widt
     for (const UnofficialButton& b : view.rows[row]) {
       ImGui::SetCursorScreenPos(ImVec2(bx, by));
       ImGui::BeginDisabled(b.disabled);
-      if (drawButton(state, b.label, b.variant, ImVec2(0.0f, 38.0f * s))) pressed.push_back(b.action);
+      if (drawButton(state, b.label, b.variant, ImVec2(0.0f, kControlHeight * s))) pressed.push_back(b.action);
       ImGui::EndDisabled();
       bx += buttonWidth(state, b.label, false) + 6.0f * s;
     }
@@ -124,21 +112,13 @@ void drawUnofficialGroup(LauncherState& state, float w) {
   ImGui::Dummy(ImVec2(0.0f, 24.0f * s));
   ImGui::SetCursorPosX(left);
   const Palette& pal = *state.appearance.paletteCurrent;
-  ImGui::PushFont(state.appearance.fonts[FontBold], 22.0f * s);
-  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(pal[PalText]));
-  ImGui::TextUnformatted("Unofficial (other projects)");
-  ImGui::PopStyleColor();
-  ImGui::PopFont();
+  flowText(state, kGroupTitleFont, pal[PalText], "Unofficial (other projects)");
   ImGui::SetCursorPosX(left);
-  ImGui::PushFont(state.appearance.fonts[FontRegular], 15.0f * s);
-  ImGui::PushStyleColor(ImGuiCol_Text, paletteColour(pal[PalMutedText]));
   ImGui::PushTextWrapPos(left + w);
-  ImGui::TextUnformatted(
-      "Games other projects recompiled. They are not part of this port and not supported here: the launcher only "
-      "starts a build you already made, from its own folder. Nothing is downloaded, built or changed.");
+  flowText(state, kCaptionFont, pal[PalMutedText],
+           "Games other projects recompiled. They are not part of this port and not supported here: the launcher "
+           "only starts a build you already made, from its own folder. Nothing is downloaded, built or changed.");
   ImGui::PopTextWrapPos();
-  ImGui::PopStyleColor();
-  ImGui::PopFont();
   ImGui::Dummy(ImVec2(0.0f, 8.0f * s));
 
   const std::vector<UnofficialProject>& projects = state.library.unofficialProjects;
@@ -151,7 +131,7 @@ void drawUnofficialGroup(LauncherState& state, float w) {
   float height = 0.0f;
   for (const UnofficialProject& project : projects) {
     const UnofficialCardView view = unofficialCardView(project, job, requests);
-    height = std::max(height, heightOf(state, kTitle, project.title, wrap) +
+    height = std::max(height, heightOf(state, kTileTitleFont, project.title, wrap) +
                                   heightOf(state, kProjectLine, unofficialCaption(project), wrap) +
                                   heightOf(state, kStatus, view.status, wrap) + 211.0f * s);
   }

@@ -147,6 +147,29 @@ TEST(SegmentedControl, SegmentsInATrackWhenWide) {
   EXPECT_NEAR(fill.min.x, findItem(ui.state, "Large")->min.x, 1.0f);
 }
 
+TEST(SegmentedControl, DrawsTheLayoutItMeasures) {
+  for (const char* size : {"small", "normal", "large"}) {
+    UiHarness ui;
+    ui.state.appearance.interfaceSize = size;
+    const std::vector<std::string> labels = {"Light##t", "Dark", "Follow the system"};
+    int chosen = 0;
+    runFrame(ui, [&](LauncherState& st) {
+      ImGui::SetCursorScreenPos(ImVec2(20, 20));
+      segmentedControl(st, "theme", labels, chosen, 0.0f);
+    });
+    const SegmentLayout layout = segmentLayout(ui.state, labels);
+    ASSERT_EQ(layout.widths.size(), labels.size());
+    for (size_t i = 0; i < labels.size(); ++i) {
+      const SubmittedItem* item = findItem(ui.state, std::string(visibleLabel(labels[i])));
+      ASSERT_NE(item, nullptr) << labels[i];
+      EXPECT_NEAR(widthOf(*item), layout.widths[i], 1e-3f) << labels[i] << " " << size;
+    }
+    Bounds track = boundsOf(verticesOfColour(paletteColour(kDarkPalette[PalSecondary])));
+    ASSERT_FALSE(track.empty());
+    EXPECT_NEAR(track.max.x - track.min.x, layout.track, 1.0f) << size;
+  }
+}
+
 TEST(SegmentedControl, FallsBackToAColumnOfButtonsWhenNarrow) {
   struct Case {
     float width;
@@ -221,6 +244,30 @@ TEST(ProgressBar, TrackAlwaysFillPastHalfAPercent) {
       EXPECT_NEAR(fill.max.x - fill.min.x, c.fill - 1.0f, 0.01f) << c.fraction;
     }
   }
+}
+
+TEST(Pill, TheTextSitsInsideTheBoxItWasMeasuredFor) {
+  UiHarness ui;
+  ui.state.appearance.interfaceSize = "large";
+  PillBox box;
+  runFrame(ui, [&](LauncherState& st) {
+    box = pillBox(st, "In use");
+    drawPill(st, ImVec2(100, 100), box, "In use", kDarkPalette[PalAccentText], kDarkPalette[PalBorder],
+             kDarkPalette[PalWarningFill]);
+  });
+  const float s = ui.state.appearance.uiScale;
+  EXPECT_NEAR(box.size.x, measureText(ui.state, kPillFont, "In use").x + 16.0f * s, 1e-3f);
+  Bounds fill = boundsOf(verticesOfColour(paletteColour(kDarkPalette[PalWarningFill])));
+  Bounds text = boundsOf(verticesOfColour(paletteColour(kDarkPalette[PalAccentText])));
+  ASSERT_FALSE(fill.empty());
+  ASSERT_FALSE(text.empty());
+  EXPECT_NEAR(fill.min.x, 100.0f, 1.0f);
+  EXPECT_NEAR(fill.max.x, 100.0f + box.size.x, 1.0f);
+  EXPECT_NEAR(fill.max.y, 100.0f + box.size.y, 1.0f);
+  EXPECT_GE(text.min.x, 100.0f + box.text.x - 1.0f);
+  EXPECT_LE(text.max.x, 100.0f + box.size.x - box.text.x + 1.0f);
+  EXPECT_GE(text.min.y, 100.0f);
+  EXPECT_LE(text.max.y, 100.0f + box.size.y);
 }
 
 TEST(EllipsizeLeft, KeepsTheEndOfThePath) {

@@ -2,6 +2,7 @@
 
 #include "ui/accent_palette.h"
 #include "ui/status_chip.h"
+#include "ui/ui_fixture.h"
 
 namespace {
 
@@ -78,6 +79,26 @@ TEST(Playability, LabelsAndWhichPaletteColours) {
   }
   for (const char* other : {"", "Playable", "in game", "broken"}) {
     EXPECT_FALSE(playabilityLabel(other, current, base).has_value()) << other;
+  }
+}
+
+TEST(StatusLine, ItsBlockHoldsTheIconAndTheLabel) {
+  for (GameState state : {GameState::Built, GameState::NotPorted, GameState::WrongVersion}) {
+    UiHarness ui;
+    GameEntry game = testGame("g", state);
+    game.digital = true;
+    ImVec2 blockMax;
+    float next = 0.0f;
+    runFrame(ui, [&](LauncherState& st) {
+      ImGui::SetCursorScreenPos(ImVec2(20, 20));
+      drawStatusLine(st, game, 18.0f);
+      blockMax = ImGui::GetItemRectMax();
+      next = ImGui::GetCursorScreenPos().y;
+    });
+    Bounds label = boundsOf(verticesOfColour(paletteColour(kDarkPalette[PalText])));
+    ASSERT_FALSE(label.empty()) << statusLabel(game);
+    EXPECT_LE(label.max.x, blockMax.x + 1.0f) << statusLabel(game);
+    EXPECT_GE(next, label.max.y) << statusLabel(game);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ui/accent_palette.h"
 #include "ui/font_roles.h"
 #include "ui/ui_fixture.h"
 
@@ -144,6 +145,23 @@ TEST(ApplyTheme, StyleFieldsAndColourSlots) {
   EXPECT_EQ(slot(ImGuiCol_Text), paletteColour(kLightPalette[PalText]));
   EXPECT_EQ(slot(ImGuiCol_WindowBg) >> IM_COL32_A_SHIFT, 0u);
   EXPECT_FLOAT_EQ(style.FramePadding.x, 14.0f * s);
+}
+
+TEST(ScopedPalette, LaysItsPaletteForItsScopeOnly) {
+  UiHarness ui;
+  LauncherState& st = ui.state;
+  const Palette* before = st.appearance.paletteCurrent;
+  {
+    const ScopedPalette outer(st, accentPalette(*before, "ember"));
+    EXPECT_EQ(st.appearance.paletteCurrent, &outer.palette);
+    EXPECT_NE(outer.palette[PalAccent], (*before)[PalAccent]);
+    {
+      const ScopedPalette inner(st, kLightPalette);
+      EXPECT_EQ(st.appearance.paletteCurrent, &inner.palette);
+    }
+    EXPECT_EQ(st.appearance.paletteCurrent, &outer.palette);
+  }
+  EXPECT_EQ(st.appearance.paletteCurrent, before);
 }
 
 }  // namespace
