@@ -23,10 +23,6 @@ std::string estimateText(const char* format, const GameEntry& game) {
   return text;
 }
 
-bool canBePlayed(GameState state) {
-  return state == GameState::ReadyToBuild || state == GameState::Built || state == GameState::PortUpdated;
-}
-
 std::string orText(const std::string& text, const std::string& fallback) { return text.empty() ? fallback : text; }
 
 }  // namespace
@@ -198,7 +194,7 @@ std::vector<GameRowButton> gameRowButtons(const GameEntry& game) {
   }
 }
 
-bool hasCompatibilityBadge(const GameEntry& game) { return canBePlayed(game.state); }
+bool hasCompatibilityBadge(const GameEntry& game) { return isBuildable(game.state); }
 
 std::string gameRowStatus(const GameEntry& game) {
   std::string text = statusLabel(game);
@@ -215,7 +211,7 @@ std::string gameRowStatus(const GameEntry& game) {
   }
   if (!game.updateCheckMessage.empty()) text += "\n" + game.updateCheckMessage;
   std::string release = releaseLine(game);
-  if (canBePlayed(game.state) && !release.empty()) text += "\n" + release;
+  if (isBuildable(game.state) && !release.empty()) text += "\n" + release;
   return text;
 }
 

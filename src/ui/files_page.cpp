@@ -25,11 +25,6 @@ namespace {
 const SDL_DialogFileFilter kDiscFilters[] = {{"Disc image", "iso"}, {"All files", "*"}};
 const SDL_DialogFileFilter kProgramFilters[] = {{"Decrypted EBOOT", "elf"}, {"All files", "*"}};
 
-RequestStatus currentRequests(const LauncherState& state) {
-  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage,
-          requestStuck(state)};
-}
-
 // The chip after a row title; returns its width.
 float drawChip(const LauncherState& state, ImVec2 at, const FileChip& chip) {
   const float s = state.uiScale;
@@ -42,23 +37,6 @@ float drawChip(const LauncherState& state, ImVec2 at, const FileChip& chip) {
   return box.x;
 }
 
-struct RowButton {
-  std::string label;
-  int variant = ButtonSecondary;
-  int icon = IconNone;
-  bool disabled = false;
-};
-
-std::vector<RowButton> rowButtons(const GameEntry& game, size_t index, bool busy) {
-  const FileKindRow& row = fileKindRow(index);
-  std::vector<RowButton> buttons;
-  if (row.folderButton) buttons.push_back({row.folderButton, ButtonSecondary, IconFolder, busy});
-  if (row.fileButton) buttons.push_back({row.fileButton, ButtonSecondary, IconNone, busy});
-  buttons.push_back({"Open##of", ButtonQuiet, IconNone, false});
-  if (hasOverride(game, index)) buttons.push_back({"Use found##uf", ButtonQuiet, IconNone, busy});
-  return buttons;
-}
-
 void openChooser(LauncherState& state, const GameEntry& game, size_t index, bool folder) {
   void* request = newDialogRequest(state, 0, fileDialogKey(game, index));
   if (folder) {
@@ -69,18 +47,29 @@ void openChooser(LauncherState& state, const GameEntry& game, size_t index, bool
   }
 }
 
+void runRowAction(LauncherState& state, const GameEntry& game, size_t index, FileRowAction action) {
+  switch (action) {
+    case FileRowAction::ChooseFolder: openChooser(state, game, index, true); break;
+    case FileRowAction::ChooseFile: openChooser(state, game, index, false); break;
+    case FileRowAction::OpenFolder: openFolder(state, fileKindPath(game, index)); break;
+    case FileRowAction::UseFound:
+      startRequest(state, clearOverrideRequest(state, game.id, fileKindRow(index).kind));
+      break;
+  }
+}
+
 // Returns whether a request status applies to the row.
 bool drawKindRow(LauncherState& state, Card& card, const GameEntry& game, size_t index, bool attention) {
   const float s = state.uiScale;
   const Palette& pal = *state.paletteCurrent;
-  const RequestStatus requests = currentRequests(state);
+  const RequestStatus requests = requestStatusOf(state);
   ImGui::PushID(static_cast<int>(index));
   beginRow(card);
   const float top = ImGui::GetCursorScreenPos().y;
   const float x = card.topLeft.x + 14.0f * s;
   const float rowWidth = card.width;
 
-  std::vector<RowButton> buttons = rowButtons(game, index, requests.running);
+  const std::vector<FileRowButton> buttons = fileRowButtons(game, index, requests.running);
   float controls = 0.0f;
   for (size_t i = 0; i < buttons.size(); ++i) {
     controls += buttonWidth(state, buttons[i].label, buttons[i].icon != IconNone) + (i > 0 ? 6.0f * s : 0.0f);
@@ -108,19 +97,13 @@ bool drawKindRow(LauncherState& state, Card& card, const GameEntry& game, size_t
 
   ImVec2 at = below ? ImVec2(x, textTop + text + 8.0f * s)
                     : ImVec2(card.topLeft.x + rowWidth - 14.0f * s - controls, top + (height - 38.0f * s) / 2.0f);
-  const std::string& path = fileKindPath(game, index);
-  for (const RowButton& button : buttons) {
+  for (const FileRowButton& button : buttons) {
     ImGui::SetCursorScreenPos(at);
     ImGui::BeginDisabled(button.disabled);
     bool pressed = drawButton(state, button.label, button.variant, ImVec2(0.0f, 38.0f * s), button.icon);
     ImGui::EndDisabled();
     at.x += buttonWidth(state, button.label, button.icon != IconNone) + 6.0f * s;
-    if (!pressed) continue;
-    const FileKindRow& row = fileKindRow(index);
-    if (row.folderButton && button.label == row.folderButton) openChooser(state, game, index, true);
-    else if (row.fileButton && button.label == row.fileButton) openChooser(state, game, index, false);
-    else if (button.label == "Open##of") openFolder(state, path);
-    else startRequest(state, clearOverrideRequest(state, game.id, fileKindRow(index).kind));
+    if (pressed) runRowAction(state, game, index, button.action);
   }
   endRow(card, top, top + height);
   ImGui::PopID();
@@ -210,7 +193,7 @@ void drawFilesPage(LauncherState& state) {
       bool unused = false;
       drawNoteRow(state, card, game.programCheckMessage, pal[checkRowEntry(game)], "", false, unused);
     }
-    if (pressed) startRequest(state, clearOverrideRequest(state, game.id, fileKindRow(i).kind));
+    if (pressed) runRowAction(state, game, i, FileRowAction::UseFound);
   }
   endCard(state, card);
   ImGui::EndGroup();

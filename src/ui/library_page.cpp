@@ -27,11 +27,6 @@ namespace {
 constexpr float kMargin = 24.0f;
 constexpr float kGap = 16.0f;
 
-RequestStatus requestStatus(const LauncherState& state) {
-  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage,
-          requestStuck(state)};
-}
-
 void wrappedText(const LauncherState& state, ImFont* font, float size, int entry, const std::string& text,
                  float right) {
   ImGui::PushFont(font, size * state.uiScale);
@@ -55,7 +50,7 @@ void drawNoGames(LauncherState& state, float w) {
   }
   ImGui::EndDisabled();
   ImGui::SetCursorPosX(kMargin * s);
-  requestStatusLine(state, "l|library_folders", requestStatus(state));
+  requestStatusLine(state, "l|library_folders", requestStatusOf(state));
 }
 
 void drawUnreadable(LauncherState& state, float w, bool firstStart) {
@@ -68,7 +63,7 @@ void drawUnreadable(LauncherState& state, float w, bool firstStart) {
     emptyState(state, IconWarning, "The library could not be read", loadErrorMessage(state.library.error), "", w);
   }
   ImGui::SetCursorPosX(kMargin * s);
-  requestStatusLine(state, "l|first_scan", requestStatus(state));
+  requestStatusLine(state, "l|first_scan", requestStatusOf(state));
 }
 
 void drawHeading(const LauncherState& state, float w) {
@@ -111,7 +106,7 @@ void drawFilter(LauncherState& state, float w) {
   state.focus.bodyFlag = bodyFlag;
   if (state.failedRequestKey == "l|library_sort") {
     ImGui::SetCursorPosX(kMargin * s);
-    requestStatusLine(state, "l|library_sort", requestStatus(state));
+    requestStatusLine(state, "l|library_sort", requestStatusOf(state));
   }
   ImGui::Dummy(ImVec2(0.0f, 16.0f * s));
 }

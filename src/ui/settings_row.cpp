@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "app/launcher_state.h"
-#include "engine/engine_runs.h"
 #include "ui/font_roles.h"
 
 namespace {
@@ -15,11 +14,6 @@ constexpr float kNarrowestText = 220.0f;
 constexpr FontRole kChipFont{FontSemiBold, 13.0f};
 
 }  // namespace
-
-RequestStatus requestStatusOf(const LauncherState& state) {
-  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage,
-          requestStuck(state)};
-}
 
 RowText rowWithLine(const LauncherState& state, const std::string& title, const StatusText& status,
                     const std::string& ownText, bool ownMono) {

@@ -21,9 +21,6 @@ struct RowText {
   bool lineCut = false;     // each of its lines shortened to the row, not wrapped
 };
 
-// The request bookkeeping the status lines read.
-RequestStatus requestStatusOf(const LauncherState& state);
-
 // The status line when the key has one, else the row's own text in mutedText.
 RowText rowWithLine(const LauncherState& state, const std::string& title, const StatusText& status,
                     const std::string& ownText, bool ownMono = false);
