@@ -74,8 +74,8 @@ void drawProgressView(LauncherState& state, const GameEntry& game, const AddGame
   float fraction = 1.0f;
   int current = 5;
   if (view.buildingHere) {
-    fraction = std::min(job.progressPercent / 100.0f, 1.0f);
-    current = progressStep(job.progressName);
+    fraction = std::min(job.record.progressPercent / 100.0f, 1.0f);
+    current = progressStep(job.record.progressName);
   }
   ImDrawList* dl = ImGui::GetWindowDrawList();
   const ImVec2 p = ImGui::GetCursorScreenPos();
@@ -163,7 +163,7 @@ void drawActionView(LauncherState& state, const GameEntry& game, const AddGameVi
 void drawSteps(LauncherState& state, const GameEntry& game) {
   const float s = state.uiScale;
   AddGameSetup& setup = state.addGame;
-  const JobView job = jobView(state, 0);
+  const JobView& job = state.frameJob;
   const bool withUpdate = updateNeeded(game);
   const double now = ImGui::GetTime();
   const PathStatus disc = fieldStatus(state, game, PathField::GameFiles,

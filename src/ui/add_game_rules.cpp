@@ -31,7 +31,7 @@ AddGameView addGameView(const GameEntry& game, const AddGameSetup& setup, const 
   view.buildingHere = isBuildingNow(game, buildJobView(job));
   view.buildComplete = !view.buildingHere &&
                        isBuilt(game.state) &&
-                       job.kind == "build" && job.id == game.id && job.result == 1;
+                       job.record.kind == "build" && job.record.id == game.id && job.record.result == 1;
   view.shownProgress = view.buildingHere || view.buildComplete;
   view.updateNeeded = updateNeeded(game);
   const std::string disc = field(setup, 0);
@@ -45,7 +45,7 @@ AddGameView addGameView(const GameEntry& game, const AddGameSetup& setup, const 
 
 BuildLine buildLine(const GameEntry& game, const AddGameView& view, const JobView& job) {
   if (job.busy && !view.canBuild) {
-    if (job.kind == "build") return {"Another build is running; start this one when it is done."};
+    if (job.record.kind == "build") return {"Another build is running; start this one when it is done."};
     return {"A game is running."};
   }
   if (!view.changed && game.state == GameState::NeedsAttention) {

@@ -227,8 +227,8 @@ void drawGrid(LauncherState& state, float w) {
   const std::vector<size_t> order = libraryOrder(games, librarySortFrom(state.library.librarySortPreference));
   state.selectedIndex = selectionForFilter(games, order, state.selectedIndex, state.libraryFilter);
   findByTyping(state, order);
-  const BuildJobView job = buildJobView(state);
-  const float percent = jobProgress(state).percent;
+  const BuildJobView job = buildJobView(state.frameJob);
+  const float percent = state.frameJob.record.progressPercent;
   const PlayClock now = playClockNow();
   int k = 0;
   for (size_t j : order) {

@@ -23,9 +23,9 @@ void drawStatusBar(LauncherState& state, float width, float height) {
   const float countsSize = roleSize(state, kStatusCountsFont);
   ImFont* hintFont = roleFont(state, kStatusHintFont);
   const float hintSize = roleSize(state, kStatusHintFont);
-  const BuildJobView job = buildJobView(state);
+  const BuildJobView job = buildJobView(state.frameJob);
   const std::string left = buildCountText(state.library.games);
-  const std::string queue = queueText(job, jobProgress(state));
+  const std::string queue = queueText(job, jobProgress(state.frameJob));
   const ImVec2 leftSize = textSize(countsFont, countsSize, left);
   const ImVec2 queueSize = textSize(countsFont, countsSize, queue);
   const ImVec2 hintBox = textSize(hintFont, hintSize, kKeyHint);

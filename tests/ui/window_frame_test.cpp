@@ -51,10 +51,10 @@ void stageJob(LauncherState& state, const std::string& kind, const std::string& 
   resetJobSlot(job, kind, id, id);
   {
     std::lock_guard<std::mutex> hold(job.lock);
-    job.currentGame = current;
-    job.progressName = step;
-    job.progressPercent = percent;
-    job.holdOutcome = true;
+    job.record.currentGame = current;
+    job.record.progressName = step;
+    job.record.progressPercent = percent;
+    job.record.holdOutcome = true;
   }
   job.busy.exchange(1);
 }
@@ -118,7 +118,7 @@ TEST(StatusBar, DrawsTheQueueTextOfTheRunningJob) {
   for (const auto& [kind, current] : kinds) {
     stageJob(ui.state, kind, "ember", current, "compile", 37.0f);
     runLauncherFrame(ui);
-    const std::string text = queueText(buildJobView(ui.state), jobProgress(ui.state));
+    const std::string text = queueText(buildJobView(ui.state.frameJob), jobProgress(ui.state.frameJob));
     const float width = textSize(roleFont(ui.state, kStatusCountsFont), 15.0f, text).x;
     const Bounds queue = colourInBand(pal[PalAccentText], top, 720);
     ASSERT_FALSE(queue.empty()) << kind;
@@ -135,7 +135,8 @@ TEST(StatusBar, NarrowingHidesTheHintFirstThenTheQueueText) {
   const LauncherState& st = ui.state;
   auto width = [&](FontRole role, const std::string& text) { return textSize(roleFont(st, role), 15.0f, text).x; };
   const float counts = width(kStatusCountsFont, buildCountText(st.library.games));
-  const float queue = width(kStatusCountsFont, queueText(buildJobView(ui.state), jobProgress(ui.state)));
+  const float queue =
+      width(kStatusCountsFont, queueText(buildJobView(ui.state.frameJob), jobProgress(ui.state.frameJob)));
   const float hint = width(kStatusHintFont, kKeyHint);
   // The hint needs 40 clear of both neighbours, the queue text 20 beside the counts.
   const float hintFrom = hint + 2.0f * std::max(counts, queue) + 120.0f;
