@@ -5,6 +5,7 @@
 
 #include "app/launcher_state.h"
 #include "engine/engine_runs.h"
+#include "engine/job_view.h"
 #include "ui/font_roles.h"
 #include "ui/frame_rules.h"
 #include "ui/kit.h"

@@ -6,11 +6,13 @@
 #include <cmath>
 
 #include "engine/engine_runs.h"
+#include "engine/job_view.h"
 #include "ui/font_roles.h"
 #include "ui/frame_rules.h"
 #include "ui/kit.h"
 #include "ui/navigation.h"
 #include "ui/ui_fixture.h"
+#include "ui/window_frame.h"
 
 namespace {
 
@@ -125,6 +127,25 @@ TEST(StatusBar, DrawsTheQueueTextOfTheRunningJob) {
     EXPECT_NEAR(queue.max.x, 1280.0f - 20.0f, 2.0f) << kind;
     EXPECT_NEAR(queue.max.x - queue.min.x, width, 3.0f) << text;
   }
+}
+
+TEST(StatusBar, ShowsTheJobTheFrameTookEvenWhenTheSlotChangesWhileItDraws) {
+  UiHarness ui;
+  threeGames(ui.state);
+  stageJob(ui.state, "build", "flint", "", "compile", 37.0f);
+  const float top = 720.0f - 36.0f;
+  // The build ends and a game starts after the page has drawn: the bar still agrees with the page.
+  runFrame(ui, [](LauncherState& state) {
+    resetJobSlot(*state.jobSlot, "play", "ember", "ember");
+    state.jobSlot->busy.exchange(0);
+    drawStatusBar(state, 1280.0f, 720.0f);
+  });
+  EXPECT_EQ(ui.state.frameJob.record.kind, "build");
+  const std::string text = queueText(buildJobView(ui.state.frameJob), jobProgress(ui.state.frameJob));
+  EXPECT_NE(text.find("37%"), std::string::npos) << text;
+  const Bounds queue = colourInBand(kDarkPalette[PalAccentText], top, 720);
+  ASSERT_FALSE(queue.empty());
+  EXPECT_NEAR(queue.max.x - queue.min.x, textSize(roleFont(ui.state, kStatusCountsFont), 15.0f, text).x, 3.0f) << text;
 }
 
 TEST(StatusBar, NarrowingHidesTheHintFirstThenTheQueueText) {
