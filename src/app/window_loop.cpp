@@ -121,8 +121,28 @@ void shutDown(LauncherState& state) {
   SDL_Quit();
 }
 
-// Everything up to the first frame that can fail: SDL, the window, its
-// renderer, the GUI and the fonts. A failure has been shown when it returns an exit code.
+// What the launcher was started with, where the rest of the program reads it.
+void takeOptions(LauncherState& state, const LaunchOptions& options, const std::string& baseFolder,
+                 const std::vector<std::string>& engineCommand) {
+  state.baseFolder = baseFolder;
+  state.libraryPath = options.libraryFile;
+  state.fontsFolder = options.fontsFolder;
+  state.engineCommand = engineCommand;
+  state.dataFolder = options.dataFolder;
+  state.sharedFolder = options.sharedFolder;
+  state.kitRoot = options.kitRoot;
+  state.kitUrl = options.kitUrl;
+  state.releaseApiUrl = options.releaseApiUrl;
+  state.symbolsUrl = options.symbolsUrl;
+  state.kitAllowLocal = options.kitAllowLocal;
+  state.captureMode = !options.screenshotFile.empty();
+  state.liveMode = options.live;
+  state.liveSeconds = options.liveSeconds;
+  state.scrollOffset = options.scroll;
+}
+
+// The start-up steps that can fail: SDL, the window, its renderer, the GUI and
+// the fonts. Returns 0, or the exit code once the failure has been shown.
 int openWindow(LauncherState& state, const LaunchOptions& options, const std::string& baseFolder) {
   const bool capture = state.captureMode;
   SDL_SetHint("SDL_WINDOWS_DPI_AWARENESS", "permonitorv2");
@@ -165,7 +185,8 @@ int openWindow(LauncherState& state, const LaunchOptions& options, const std::st
   return 0;
 }
 
-// The library as the window starts with it, its theme and size, and the first scan when there is no library yet.
+// The library the window opens on, the theme and size it asks for, and the
+// first scan when there is no library file yet.
 void readStartLibrary(LauncherState& state, const LaunchOptions& options) {
   state.uiScale = 0.0f;
   state.library = readLibrary(state.libraryPath);
@@ -309,23 +330,8 @@ int initialSelection(const std::vector<GameEntry>& games, const std::string& sel
 
 int runWindow(LauncherState& state, const LaunchOptions& options, const std::string& baseFolder,
               const std::vector<std::string>& engineCommand) {
-  state.baseFolder = baseFolder;
-  state.libraryPath = options.libraryFile;
-  state.fontsFolder = options.fontsFolder;
-  state.engineCommand = engineCommand;
-  state.dataFolder = options.dataFolder;
-  state.sharedFolder = options.sharedFolder;
-  state.kitRoot = options.kitRoot;
-  state.kitUrl = options.kitUrl;
-  state.releaseApiUrl = options.releaseApiUrl;
-  state.symbolsUrl = options.symbolsUrl;
-  state.kitAllowLocal = options.kitAllowLocal;
-  state.captureMode = !options.screenshotFile.empty();
-  state.liveMode = options.live;
-  state.liveSeconds = options.liveSeconds;
-  state.scrollOffset = options.scroll;
+  takeOptions(state, options, baseFolder, engineCommand);
   const bool capture = state.captureMode;
-
   if (int failed = openWindow(state, options, baseFolder)) return failed;
   readStartLibrary(state, options);
 
