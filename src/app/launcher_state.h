@@ -158,8 +158,8 @@ struct LauncherState {
   uint64_t stuckRunMs = kStuckRunMs;
   CheckResults checkResults;
   Toast toast;
-  // The Details page's copy of the job, brought up to date each frame.
-  JobView detailsJob;
+  // The frame's copy of the job, brought up to date once a frame.
+  JobView frameJob;
 
   SettingsModel settings;
   OnlineModel online;

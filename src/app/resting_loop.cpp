@@ -19,7 +19,7 @@ constexpr double kHoldCountdownStep = 0.1;
 bool gameRunning(LauncherState& state) {
   if (!jobBusy(state)) return false;
   std::lock_guard<std::mutex> hold(state.jobSlot->lock);
-  return state.jobSlot->kind == "play";
+  return state.jobSlot->record.kind == "play";
 }
 
 // A window's scroll range and scrollbars come from the previous frame's

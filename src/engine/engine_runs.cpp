@@ -59,7 +59,7 @@ void startJob(LauncherState& state, const std::string& kind, const GameEntry& re
     std::string running;
     {
       std::lock_guard<std::mutex> hold(job.lock);
-      running = job.kind;
+      running = job.record.kind;
     }
     showToast(state, running == "kit"     ? "The build kit is downloading"
                      : running == "build" ? "A build is running; one at a time"
@@ -108,7 +108,7 @@ void requestStop(LauncherState& state) {
   }
   SDL_CloseIO(file);
   std::lock_guard<std::mutex> hold(job.lock);
-  job.stopRequested = true;
+  job.record.stopRequested = true;
 }
 
 std::string stopFilePath(const LauncherState& state) {
@@ -229,12 +229,7 @@ bool jobBusy(const LauncherState& state) { return state.jobSlot->busy.load() != 
 bool requestBusy(const LauncherState& state) { return state.requestSlot->busy.load() != 0; }
 bool checkBusy(const LauncherState& state) { return state.checkSlot->busy.load() != 0; }
 
-BuildJobView buildJobView(LauncherState& state) { return buildJobView(jobView(state, 0)); }
-
-JobProgress jobProgress(LauncherState& state) {
-  const JobView job = jobView(state, 0);
-  return {job.progressName, job.progressPercent};
-}
+JobProgress jobProgress(const JobView& job) { return {job.record.progressName, job.record.progressPercent}; }
 
 std::string runningCheckKey(LauncherState& state) {
   if (!checkBusy(state)) return {};

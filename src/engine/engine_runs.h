@@ -12,6 +12,7 @@
 #include "library/game_status.h"
 
 struct GameEntry;
+struct JobView;
 struct LauncherState;
 struct ProcessGate;
 struct RunSlot;
@@ -57,14 +58,12 @@ void showToast(LauncherState& state, const std::string& text);
 bool jobBusy(const LauncherState& state);
 bool requestBusy(const LauncherState& state);
 bool checkBusy(const LauncherState& state);
-// The job as the game status rules see it, read under the job lock.
-BuildJobView buildJobView(LauncherState& state);
-// How far the running job has come, read under the job lock.
+// How far the job has come.
 struct JobProgress {
   std::string name;
   float percent = 0.0f;
 };
-JobProgress jobProgress(LauncherState& state);
+JobProgress jobProgress(const JobView& job);
 // The key of the check now running, or an empty text.
 std::string runningCheckKey(LauncherState& state);
 

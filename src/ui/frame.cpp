@@ -8,6 +8,7 @@
 #include "app/launcher_state.h"
 #include "engine/engine_fold.h"
 #include "engine/engine_runs.h"
+#include "engine/job_view.h"
 #include "ui/cover_loader.h"
 #include "ui/kit_sheet.h"
 #include "ui/navigation.h"
@@ -40,6 +41,7 @@ void drawKitSheetWindow(LauncherState& state) {
 void frameStep(LauncherState& state, float frameTime) {
   state.frameAskIn = std::numeric_limits<double>::infinity();
   foldEngineResults(state);
+  refreshFrameJob(state);
   foldCoverArt(state);
   // A short run that goes on offers its Stop after a while, with no input to draw it.
   state.frameAskIn = std::min(state.frameAskIn, secondsUntilAStuckRun(state));

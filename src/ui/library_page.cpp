@@ -27,11 +27,6 @@ namespace {
 constexpr float kMargin = 24.0f;
 constexpr float kGap = 16.0f;
 
-RequestStatus requestStatus(const LauncherState& state) {
-  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage,
-          requestStuck(state)};
-}
-
 // Text wrapped at the window-local x `right`.
 void wrappedText(const LauncherState& state, FontRole role, int entry, const std::string& text, float right) {
   ImGui::PushTextWrapPos(right);
@@ -51,7 +46,7 @@ void drawNoGames(LauncherState& state, float w) {
   }
   ImGui::EndDisabled();
   ImGui::SetCursorPosX(kMargin * s);
-  requestStatusLine(state, "l|library_folders", requestStatus(state));
+  requestStatusLine(state, "l|library_folders", requestStatusOf(state));
 }
 
 void drawUnreadable(LauncherState& state, float w, bool firstStart) {
@@ -64,7 +59,7 @@ void drawUnreadable(LauncherState& state, float w, bool firstStart) {
     emptyState(state, IconWarning, "The library could not be read", loadErrorMessage(state.library.error), "", w);
   }
   ImGui::SetCursorPosX(kMargin * s);
-  requestStatusLine(state, "l|first_scan", requestStatus(state));
+  requestStatusLine(state, "l|first_scan", requestStatusOf(state));
 }
 
 void drawHeading(const LauncherState& state, float w) {
@@ -107,7 +102,7 @@ void drawFilter(LauncherState& state, float w) {
   state.focus.bodyFlag = bodyFlag;
   if (state.failedRequestKey == "l|library_sort") {
     ImGui::SetCursorPosX(kMargin * s);
-    requestStatusLine(state, "l|library_sort", requestStatus(state));
+    requestStatusLine(state, "l|library_sort", requestStatusOf(state));
   }
   ImGui::Dummy(ImVec2(0.0f, 16.0f * s));
 }
@@ -220,8 +215,8 @@ void drawGrid(LauncherState& state, float w) {
   const std::vector<size_t> order = libraryOrder(games, librarySortFrom(state.library.librarySortPreference));
   state.selectedIndex = selectionForFilter(games, order, state.selectedIndex, state.libraryFilter);
   findByTyping(state, order);
-  const BuildJobView job = buildJobView(state);
-  const float percent = jobProgress(state).percent;
+  const BuildJobView job = buildJobView(state.frameJob);
+  const float percent = state.frameJob.record.progressPercent;
   const PlayClock now = playClockNow();
   int k = 0;
   for (size_t j : order) {

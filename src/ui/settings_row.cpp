@@ -5,13 +5,8 @@
 #include <algorithm>
 
 #include "app/launcher_state.h"
-#include "engine/engine_runs.h"
 #include "ui/font_roles.h"
 
-RequestStatus requestStatusOf(const LauncherState& state) {
-  return {requestBusy(state), state.currentRequestKey, state.failedRequestKey, state.failedRequestMessage,
-          requestStuck(state)};
-}
 
 RowText rowWithLine(const LauncherState& state, const std::string& title, const StatusText& status,
                     const std::string& ownText, bool ownMono) {

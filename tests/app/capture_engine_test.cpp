@@ -29,7 +29,7 @@ struct Capturing {
     writeFile(path, text);
     replayRecording(state, path, game, kitScreen);
     std::lock_guard<std::mutex> hold(state.jobSlot->lock);
-    return state.jobSlot->kind;
+    return state.jobSlot->record.kind;
   }
 };
 
@@ -68,15 +68,15 @@ TEST(Replay, EveryPieceIsALineAndTheLastOnlyWhenNotEmpty) {
   ended.replay("RESULT ok=1\n");
   EXPECT_EQ(slotLines(*ended.state.jobSlot), std::vector<std::string>{"RESULT ok=1"});
   std::lock_guard<std::mutex> hold(ended.state.jobSlot->lock);
-  EXPECT_TRUE(ended.state.jobSlot->holdOutcome);
+  EXPECT_TRUE(ended.state.jobSlot->record.holdOutcome);
 }
 
 TEST(Replay, AnUnreadableFileChangesNothing) {
   Capturing cap;
   replayRecording(cap.state, cap.folder + "/missing.txt", cap.game, false);
   std::lock_guard<std::mutex> hold(cap.state.jobSlot->lock);
-  EXPECT_TRUE(cap.state.jobSlot->kind.empty());
-  EXPECT_FALSE(cap.state.jobSlot->holdOutcome);
+  EXPECT_TRUE(cap.state.jobSlot->record.kind.empty());
+  EXPECT_FALSE(cap.state.jobSlot->record.holdOutcome);
 }
 
 // A capture's screen staged from the command line, on a small library.
@@ -104,7 +104,8 @@ struct Staged {
   Job job() {
     JobSlot& slot = *state.jobSlot;
     std::lock_guard<std::mutex> hold(slot.lock);
-    return {slot.kind, slot.id, slot.progressName, slot.progressPercent, slot.holdOutcome, slot.busy.load() != 0};
+    const JobRecord& run = slot.record;
+    return {run.kind, run.id, run.progressName, run.progressPercent, run.holdOutcome, slot.busy.load() != 0};
   }
 };
 
@@ -195,11 +196,11 @@ TEST(Replay, ARecordedBuildShowsItsStepsAndLog) {
   EXPECT_EQ(lines.back().rfind("RESULT ok=1", 0), 0u) << lines.back();
   JobSlot& job = *cap.state.jobSlot;
   std::lock_guard<std::mutex> hold(job.lock);
-  EXPECT_EQ(job.kind, "build");
-  EXPECT_EQ(job.result, 1);
-  EXPECT_EQ(progressStep(job.progressName), 4);
-  EXPECT_FALSE(job.logPath.empty());
-  EXPECT_TRUE(job.holdOutcome);
+  EXPECT_EQ(job.record.kind, "build");
+  EXPECT_EQ(job.record.result, 1);
+  EXPECT_EQ(progressStep(job.record.progressName), 4);
+  EXPECT_FALSE(job.record.logPath.empty());
+  EXPECT_TRUE(job.record.holdOutcome);
 }
 
 TEST(LiveReport, NamesTheJobAndItsLastEightLines) {

@@ -217,9 +217,9 @@ TEST(JobOutcome, AnInstalledKitStartsTheWaitingBuildOfAChildEntry) {
   EXPECT_TRUE(f.state.kit.pendingBuildId.empty());
   EXPECT_EQ(f.state.toast.text, "The build kit is in place");
   std::lock_guard<std::mutex> hold(f.state.jobSlot->lock);
-  EXPECT_EQ(f.state.jobSlot->kind, "build");
-  EXPECT_EQ(f.state.jobSlot->id, "ember");
-  EXPECT_EQ(f.state.jobSlot->label, "Ember");
+  EXPECT_EQ(f.state.jobSlot->record.kind, "build");
+  EXPECT_EQ(f.state.jobSlot->record.id, "ember");
+  EXPECT_EQ(f.state.jobSlot->record.label, "Ember");
 }
 
 TEST(JobOutcome, AHeldJobIsNeverApplied) {
@@ -227,7 +227,7 @@ TEST(JobOutcome, AHeldJobIsNeverApplied) {
   f.finishJob("build", {"RESULT ok=1"});
   {
     std::lock_guard<std::mutex> hold(f.state.jobSlot->lock);
-    f.state.jobSlot->holdOutcome = true;
+    f.state.jobSlot->record.holdOutcome = true;
   }
   foldEngineResults(f.state);
   EXPECT_TRUE(f.state.toast.text.empty());
@@ -299,7 +299,7 @@ TEST(CheckOutcome, AReadyKitStartsTheWaitingBuild) {
     EXPECT_FALSE(f.state.kit.buildPending);
     EXPECT_TRUE(f.state.kit.pendingBuildId.empty());
     std::lock_guard<std::mutex> hold(f.state.jobSlot->lock);
-    EXPECT_EQ(f.state.jobSlot->id, "jade");
+    EXPECT_EQ(f.state.jobSlot->record.id, "jade");
   }
   // Not while a job runs, and not for a kit that is not ready.
   Folding busy;

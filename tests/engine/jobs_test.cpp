@@ -35,7 +35,7 @@ struct Staged {
   }
   std::string jobKind() {
     std::lock_guard<std::mutex> hold(state.jobSlot->lock);
-    return state.jobSlot->kind;
+    return state.jobSlot->record.kind;
   }
 };
 
@@ -55,7 +55,7 @@ TEST(BusyRules, ASecondRunOfAKindIsRefusedWithItsToast) {
     EXPECT_EQ(s.state.toast.text, toast);
     EXPECT_EQ(s.jobKind(), running);
     std::lock_guard<std::mutex> hold(s.state.jobSlot->lock);
-    EXPECT_EQ(s.state.jobSlot->id, "ember");
+    EXPECT_EQ(s.state.jobSlot->record.id, "ember");
   }
 
   Staged s;
@@ -82,8 +82,8 @@ TEST(BusyRules, CaptureModeLeavesEveryKindIdle) {
   EXPECT_FALSE(jobBusy(s.state));
   {
     std::lock_guard<std::mutex> hold(s.state.jobSlot->lock);
-    EXPECT_EQ(s.state.jobSlot->kind, "play");
-    EXPECT_EQ(s.state.jobSlot->label, "Ember");
+    EXPECT_EQ(s.state.jobSlot->record.kind, "play");
+    EXPECT_EQ(s.state.jobSlot->record.label, "Ember");
     EXPECT_TRUE(s.state.jobSlot->lines.empty());
   }
   EXPECT_TRUE(startRequest(s.state, "l|theme", {"set-pref"}));
@@ -110,11 +110,11 @@ TEST(BusyRules, ACollectionsBuildShowsOnThePartItIsWorkingOn) {
   Staged s;
   markJobRunning(s.state, "build", "set");
   parseEngineLine(*s.state.jobSlot, "GAME id=ember");
-  EXPECT_TRUE(isBuildingNow(game("ember", "Ember"), buildJobView(s.state)));
-  EXPECT_TRUE(isBuildingNow(game("set", "The Set"), buildJobView(s.state)));
-  EXPECT_FALSE(isBuildingNow(game("jade", "Jade"), buildJobView(s.state)));
+  EXPECT_TRUE(isBuildingNow(game("ember", "Ember"), buildJobView(jobView(*s.state.jobSlot, 0))));
+  EXPECT_TRUE(isBuildingNow(game("set", "The Set"), buildJobView(jobView(*s.state.jobSlot, 0))));
+  EXPECT_FALSE(isBuildingNow(game("jade", "Jade"), buildJobView(jobView(*s.state.jobSlot, 0))));
   s.state.jobSlot->busy.exchange(0);
-  EXPECT_FALSE(isBuildingNow(game("set", "The Set"), buildJobView(s.state)));
+  EXPECT_FALSE(isBuildingNow(game("set", "The Set"), buildJobView(jobView(*s.state.jobSlot, 0))));
 }
 
 TEST(KitGate, ABuildWaitsUnlessTheKitIsReadyOrNone) {
@@ -178,7 +178,7 @@ TEST(StopFile, StopCreatesItOnlyWhileAJobRunsAndAStartRemovesIt) {
   EXPECT_TRUE(fileExists(stop));
   {
     std::lock_guard<std::mutex> hold(s.state.jobSlot->lock);
-    EXPECT_TRUE(s.state.jobSlot->stopRequested);
+    EXPECT_TRUE(s.state.jobSlot->record.stopRequested);
   }
   s.state.jobSlot->busy.exchange(0);
   startJob(s.state, "build", game("ember", "Ember"));
@@ -195,7 +195,7 @@ TEST(StopFile, AStopThatCannotWriteItsFileSaysSoAndAsksNothing) {
   EXPECT_EQ(s.state.toast.text.rfind("Could not stop: the launcher cannot write " + stop + " (", 0), 0u)
       << s.state.toast.text;
   std::lock_guard<std::mutex> hold(s.state.jobSlot->lock);
-  EXPECT_FALSE(s.state.jobSlot->stopRequested);
+  EXPECT_FALSE(s.state.jobSlot->record.stopRequested);
 }
 
 TEST(KitScriptCommand, TurnsTheLastCatalogScriptIntoTheKitScript) {
@@ -361,7 +361,7 @@ TEST(EngineRuns, ABuildWaitingForAnUnknownKitStartsOnceTheCheckSaysReady) {
   EXPECT_EQ(s.jobKind(), "build");
   ASSERT_TRUE(waitFor(s.state.jobSlot->done));
   std::lock_guard<std::mutex> hold(s.state.jobSlot->lock);
-  EXPECT_EQ(s.state.jobSlot->id, "ember");
+  EXPECT_EQ(s.state.jobSlot->record.id, "ember");
 }
 
 }  // namespace

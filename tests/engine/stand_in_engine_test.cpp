@@ -45,9 +45,9 @@ TEST(StandInEngine, BuildsAGameAndTheReloadedLibraryShowsItBuilt) {
   std::vector<std::string> lines = slotLines(*state.jobSlot);
   {
     std::lock_guard<std::mutex> hold(state.jobSlot->lock);
-    EXPECT_EQ(state.jobSlot->result, 1);
-    EXPECT_EQ(state.jobSlot->processStatus, 0);
-    EXPECT_FALSE(state.jobSlot->logPath.empty());
+    EXPECT_EQ(state.jobSlot->record.result, 1);
+    EXPECT_EQ(state.jobSlot->record.processStatus, 0);
+    EXPECT_FALSE(state.jobSlot->record.logPath.empty());
   }
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().rfind("RESULT ok=1", 0), 0u) << lines.back();
@@ -65,8 +65,8 @@ TEST(StandInEngine, BuildsAGameAndTheReloadedLibraryShowsItBuilt) {
   EXPECT_EQ(state.gamesFolder, defaultOutputFolder(state.libraryPath, "games"));
   EXPECT_EQ(after->buildProgram.rfind(state.gamesFolder + "/ember/", 0), 0u) << after->buildProgram;
   std::lock_guard<std::mutex> hold(state.jobSlot->lock);
-  EXPECT_EQ(state.jobSlot->logPath.rfind(defaultOutputFolder(state.libraryPath, "logs") + "/", 0), 0u)
-      << state.jobSlot->logPath;
+  EXPECT_EQ(state.jobSlot->record.logPath.rfind(defaultOutputFolder(state.libraryPath, "logs") + "/", 0), 0u)
+      << state.jobSlot->record.logPath;
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(MainLoopWake, EachWorkerWakesTheLoopOnceItsOutcomeIsPublished) {
       {"a job", [](LauncherState& s) { startJob(s, "build", ember()); },
        [](LauncherState& s) {
          std::lock_guard<std::mutex> hold(s.jobSlot->lock);
-         return s.jobSlot->result == 1;
+         return s.jobSlot->record.result == 1;
        }},
       {"a file dialog's answer",
        [](LauncherState& s) {
@@ -104,10 +104,10 @@ TEST(MainLoopWake, AJobWakesTheLoopForItsLinesWhileItRunsAndAtItsEnd) {
   s.engineCommand = scripted({"out:PROGRESS name=compile pct=40\\n", "waitfile:" + folder + "/go",
                               "out:PROGRESS name=compile pct=80\\n", "waitfile:" + folder + "/end"});
   startJob(s, "build", ember());
-  EXPECT_TRUE(wokenAfter([&] { return jobProgress(s).percent == 40.0f; }));
+  EXPECT_TRUE(wokenAfter([&] { return jobView(*s.jobSlot, 0).record.progressPercent == 40.0f; }));
   EventQueue::take(*s.processGate);
   writeFile(folder + "/go", "");
-  EXPECT_TRUE(wokenAfter([&] { return jobProgress(s).percent == 80.0f; }));
+  EXPECT_TRUE(wokenAfter([&] { return jobView(*s.jobSlot, 0).record.progressPercent == 80.0f; }));
   EXPECT_EQ(s.jobSlot->done.load(), 0);
   EventQueue::take(*s.processGate);
   writeFile(folder + "/end", "");

@@ -163,7 +163,7 @@ TEST(EngineFaults, AnyProgressPercentIsDrawnAsOneFromZeroToAHundred) {
     ASSERT_TRUE(framesUntil(w.ui, [&s] { return !slotLines(*s.jobSlot).empty(); }));
     runLauncherFrame(w.ui);
     EXPECT_TRUE(drewTheWindow());
-    const std::string queue = queueText(buildJobView(s), jobProgress(s));
+    const std::string queue = queueText(buildJobView(s.frameJob), jobProgress(s.frameJob));
     EXPECT_EQ(queue.substr(queue.size() - std::string(c.shown).size()), c.shown) << queue;
     writeFile(go, "");
     ASSERT_TRUE(framesUntil(w.ui, [&s] { return !jobBusy(s); }));
