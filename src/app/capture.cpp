@@ -80,9 +80,9 @@ void stageJob(LauncherState& state, const std::string& kind, const GameEntry& ga
   JobSlot& job = *state.runs.jobSlot;
   {
     std::lock_guard<std::mutex> hold(job.lock);
-    job.holdOutcome = true;
-    job.progressPercent = boundedPercent(percent);
-    job.progressName = progressName;
+    job.record.holdOutcome = true;
+    job.record.progressPercent = boundedPercent(percent);
+    job.record.progressName = progressName;
   }
   job.busy.exchange(1);
 }
@@ -198,7 +198,8 @@ std::string liveReport(LauncherState& state) {
   std::lock_guard<std::mutex> hold(job.lock);
   char head[160];
   std::snprintf(head, sizeof head, "live: task=%s result=%d proc=%d lines=%zu\n",
-                job.kind.empty() ? "(none)" : job.kind.c_str(), job.result, job.processStatus, job.lines.size());
+                job.record.kind.empty() ? "(none)" : job.record.kind.c_str(), job.record.result,
+                job.record.processStatus, job.lines.size());
   std::string text = head;
   size_t first = job.lines.size() > 8 ? job.lines.size() - 8 : 0;
   for (size_t i = first; i < job.lines.size(); ++i) text += "live: " + job.lines[i] + "\n";

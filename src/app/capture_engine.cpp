@@ -35,8 +35,8 @@ void replayRecording(LauncherState& state, const std::string& path, const GameEn
   bool running = false;
   {
     std::lock_guard<std::mutex> hold(job.lock);
-    job.holdOutcome = true;
-    running = job.result == -1 && !job.gameExited;
+    job.record.holdOutcome = true;
+    running = job.record.result == -1 && !job.record.gameExited;
   }
   job.busy.exchange(running ? 1 : 0);
 }

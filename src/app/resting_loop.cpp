@@ -19,7 +19,7 @@ constexpr double kHoldCountdownStep = 0.1;
 bool gameRunning(LauncherState& state) {
   if (!jobBusy(state.runs)) return false;
   std::lock_guard<std::mutex> hold(state.runs.jobSlot->lock);
-  return state.runs.jobSlot->kind == "play";
+  return state.runs.jobSlot->record.kind == "play";
 }
 
 // A window's scroll range and scrollbars come from the previous frame's

@@ -121,10 +121,9 @@ void shutDown(LauncherState& state) {
   SDL_Quit();
 }
 
-}  // namespace
-
-int runWindow(LauncherState& state, const LaunchOptions& options, const std::string& baseFolder,
-              const std::vector<std::string>& engineCommand) {
+// What the launcher was started with, where the rest of the program reads it.
+void takeOptions(LauncherState& state, const LaunchOptions& options, const std::string& baseFolder,
+                 const std::vector<std::string>& engineCommand) {
   state.places.baseFolder = baseFolder;
   state.places.libraryPath = options.libraryFile;
   state.places.fontsFolder = options.fontsFolder;
@@ -140,8 +139,12 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
   state.runs.liveMode = options.live;
   state.liveSeconds = options.liveSeconds;
   state.scrollOffset = options.scroll;
-  const bool capture = state.runs.captureMode;
+}
 
+// The start-up steps that can fail: SDL, the window, its renderer, the GUI and
+// the fonts. Returns 0, or the exit code once the failure has been shown.
+int openWindow(LauncherState& state, const LaunchOptions& options, const std::string& baseFolder) {
+  const bool capture = state.runs.captureMode;
   SDL_SetHint("SDL_WINDOWS_DPI_AWARENESS", "permonitorv2");
   if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD)) {
     showStartupFailure(std::string("SDL could not start (") + SDL_GetError() + ").", baseFolder);
@@ -179,7 +182,12 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
                        baseFolder);
     return kExitStartupFailure;
   }
+  return 0;
+}
 
+// The library the window opens on, the theme and size it asks for, and the
+// first scan when there is no library file yet.
+void readStartLibrary(LauncherState& state, const LaunchOptions& options) {
   state.appearance.uiScale = 0.0f;
   state.library = readLibrary(state.places.libraryPath);
   const std::string& themePref = state.library.themePreference;
@@ -192,42 +200,19 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
   state.appearance.displayScale = windowDisplayScale(state.window);
 
   SDL_PathInfo libraryInfo;
-  if (!capture && !SDL_GetPathInfo(state.places.libraryPath.c_str(), &libraryInfo)) {
+  if (!state.runs.captureMode && !SDL_GetPathInfo(state.places.libraryPath.c_str(), &libraryInfo)) {
     startRequest(state.runs, firstScanRequest(state.places));
   }
 
   state.places.gamesFolder = gamesFolderOf(state.library, state.places.libraryPath);
   for (GameEntry& g : state.library.games) g.colourFraction = initialColourFraction(g.state);
+  state.nav.selectedIndex = initialSelection(state.library.games, options.selectId);
+}
 
-  auto& games = state.library.games;
-  state.nav.selectedIndex = 0;
-  for (size_t i = 0; i < games.size(); ++i) {
-    if (games[i].state == GameState::Built) {
-      state.nav.selectedIndex = static_cast<int>(i);
-      break;
-    }
-  }
-  if (!options.selectId.empty()) {
-    for (size_t i = 0; i < games.size(); ++i) {
-      if (games[i].id == options.selectId) state.nav.selectedIndex = static_cast<int>(i);
-    }
-  }
-
-  CaptureRun run;
-  if (capture) {
-    captureSetUp(state, options);
-    run.screenshotFile = options.screenshotFile;
-  } else {
-    startKitStatusCheck(state.runs, state.kit);
-  }
-
-  std::vector<ImGuiKey> keys;
-  if (!parseKeys(options.keys, keys)) std::exit(kExitCommandLine);
-  if (capture) {
-    run.keys = keys;
-    run.framesNeeded = framesNeeded(keys.size());
-  }
-
+// Frames until the window closes or the capture is written; returns the exit code.
+int runFrames(LauncherState& state, CaptureRun& run) {
+  const bool capture = state.runs.captureMode;
+  ImGuiIO& io = ImGui::GetIO();
   LoopRest rest = loopRestFromEnvironment();
   uint64_t lastFrame = SDL_GetTicks();
   uint64_t lastPresent = 0;
@@ -322,6 +307,50 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
     lastFrame = now;
     if (!keepRunning) break;
   }
+  return exitCode;
+}
+
+}  // namespace
+
+int initialSelection(const std::vector<GameEntry>& games, const std::string& selectId) {
+  int selected = 0;
+  for (size_t i = 0; i < games.size(); ++i) {
+    if (games[i].state == GameState::Built) {
+      selected = static_cast<int>(i);
+      break;
+    }
+  }
+  if (!selectId.empty()) {
+    for (size_t i = 0; i < games.size(); ++i) {
+      if (games[i].id == selectId) selected = static_cast<int>(i);
+    }
+  }
+  return selected;
+}
+
+int runWindow(LauncherState& state, const LaunchOptions& options, const std::string& baseFolder,
+              const std::vector<std::string>& engineCommand) {
+  takeOptions(state, options, baseFolder, engineCommand);
+  const bool capture = state.runs.captureMode;
+  if (int failed = openWindow(state, options, baseFolder)) return failed;
+  readStartLibrary(state, options);
+
+  CaptureRun run;
+  if (capture) {
+    captureSetUp(state, options);
+    run.screenshotFile = options.screenshotFile;
+  } else {
+    startKitStatusCheck(state.runs, state.kit);
+  }
+
+  std::vector<ImGuiKey> keys;
+  if (!parseKeys(options.keys, keys)) std::exit(kExitCommandLine);
+  if (capture) {
+    run.keys = keys;
+    run.framesNeeded = framesNeeded(keys.size());
+  }
+
+  const int exitCode = runFrames(state, run);
   shutDown(state);
   return exitCode;
 }

@@ -61,7 +61,7 @@ void startJob(EngineRuns& runs, KitState& kit, const Places& places, const std::
     std::string running;
     {
       std::lock_guard<std::mutex> hold(job.lock);
-      running = job.kind;
+      running = job.record.kind;
     }
     showToast(runs, running == "kit"     ? "The build kit is downloading"
                     : running == "build" ? "A build is running; one at a time"
@@ -111,7 +111,7 @@ void requestStop(EngineRuns& runs, const Places& places) {
   }
   SDL_CloseIO(file);
   std::lock_guard<std::mutex> hold(job.lock);
-  job.stopRequested = true;
+  job.record.stopRequested = true;
 }
 
 std::string stopFilePath(const Places& places) {
@@ -232,12 +232,7 @@ bool jobBusy(const EngineRuns& runs) { return runs.jobSlot->busy.load() != 0; }
 bool requestBusy(const EngineRuns& runs) { return runs.requestSlot->busy.load() != 0; }
 bool checkBusy(const EngineRuns& runs) { return runs.checkSlot->busy.load() != 0; }
 
-BuildJobView buildJobView(EngineRuns& runs) { return buildJobView(jobView(runs, 0)); }
-
-JobProgress jobProgress(EngineRuns& runs) {
-  const JobView job = jobView(runs, 0);
-  return {job.progressName, job.progressPercent};
-}
+JobProgress jobProgress(const JobView& job) { return {job.record.progressName, job.record.progressPercent}; }
 
 std::string runningCheckKey(EngineRuns& runs) {
   if (!checkBusy(runs)) return {};

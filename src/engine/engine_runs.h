@@ -52,8 +52,8 @@ struct EngineRuns {
   uint64_t stuckRunMs = kStuckRunMs;
   CheckResults checkResults;
   Toast toast;
-  // The Details page's copy of the job, brought up to date each frame.
-  JobView detailsJob;
+  // The frame's copy of the job, brought up to date once a frame.
+  JobView frameJob;
 };
 
 // kind "build", "kit" or "play"; refusals are shown as toasts.
@@ -97,14 +97,12 @@ void showToast(EngineRuns& runs, const std::string& text);
 bool jobBusy(const EngineRuns& runs);
 bool requestBusy(const EngineRuns& runs);
 bool checkBusy(const EngineRuns& runs);
-// The job as the game status rules see it, read under the job lock.
-BuildJobView buildJobView(EngineRuns& runs);
-// How far the running job has come, read under the job lock.
+// How far the job has come.
 struct JobProgress {
   std::string name;
   float percent = 0.0f;
 };
-JobProgress jobProgress(EngineRuns& runs);
+JobProgress jobProgress(const JobView& job);
 // The key of the check now running, or an empty text.
 std::string runningCheckKey(EngineRuns& runs);
 

@@ -26,54 +26,42 @@ int32_t leadingInteger(const std::string& text) {
 
 void resetJobSlot(JobSlot& slot, const std::string& kind, const std::string& id, const std::string& label) {
   std::lock_guard<std::mutex> hold(slot.lock);
-  slot.kind = kind;
-  slot.id = id;
-  slot.label = label;
-  slot.progressName.clear();
-  slot.progressPercent = 0.0f;
-  slot.currentGame.clear();
-  slot.logPath.clear();
-  slot.gameLogPath.clear();
+  slot.record = JobRecord{};
+  slot.record.kind = kind;
+  slot.record.id = id;
+  slot.record.label = label;
   slot.lines.clear();
   slot.lineBytes = 0;
-  slot.reasons.clear();
-  slot.result = -1;
-  slot.gameExited = false;
-  slot.gameExitCode = 0;
-  slot.gameSeconds = 0;
-  slot.processStatus = 0;
-  slot.stopped = false;
-  slot.stopRequested = false;
-  slot.holdOutcome = false;
 }
 
 void parseEngineLine(JobSlot& slot, std::string_view line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
   std::lock_guard<std::mutex> hold(slot.lock);
   if (startsWith(line, "PROGRESS ")) {
-    slot.progressName = lineField(line, "name");
-    slot.progressPercent = boundedPercent(std::strtof(lineField(line, "pct").c_str(), nullptr));
+    slot.record.progressName = lineField(line, "name");
+    slot.record.progressPercent = boundedPercent(std::strtof(lineField(line, "pct").c_str(), nullptr));
     return;
   }
   if (startsWith(line, "LOG path=")) {
-    slot.logPath.assign(line.substr(9));
+    slot.record.logPath.assign(line.substr(9));
   } else if (startsWith(line, "GAMELOG path=")) {
-    slot.gameLogPath.assign(line.substr(13));
+    slot.record.gameLogPath.assign(line.substr(13));
   } else if (startsWith(line, "REASON ")) {
-    if (slot.reasons.size() < kJobReasonLimit) slot.reasons.emplace_back(utf8Prefix(line.substr(7), kJobReasonBytes));
+    std::vector<std::string>& reasons = slot.record.reasons;
+    if (reasons.size() < kJobReasonLimit) reasons.emplace_back(utf8Prefix(line.substr(7), kJobReasonBytes));
   } else if (startsWith(line, "RESULT ")) {
-    slot.result = lineField(line, "ok") == "1" ? 1 : 0;
-    slot.stopped = lineField(line, "step") == "cancelled";
+    slot.record.result = lineField(line, "ok") == "1" ? 1 : 0;
+    slot.record.stopped = lineField(line, "step") == "cancelled";
   } else if (startsWith(line, "GAME ")) {
-    slot.currentGame = lineField(line, "id");
-    slot.progressName.clear();
-    slot.progressPercent = 0.0f;
+    slot.record.currentGame = lineField(line, "id");
+    slot.record.progressName.clear();
+    slot.record.progressPercent = 0.0f;
   } else if (startsWith(line, "STOPPED ")) {
-    slot.stopped = true;
+    slot.record.stopped = true;
   } else if (startsWith(line, "EXITED ")) {
-    slot.gameExited = true;
-    slot.gameExitCode = leadingInteger(lineField(line, "code"));
-    slot.gameSeconds = leadingInteger(lineField(line, "seconds"));
+    slot.record.gameExited = true;
+    slot.record.gameExitCode = leadingInteger(lineField(line, "code"));
+    slot.record.gameSeconds = leadingInteger(lineField(line, "seconds"));
   }
   slot.lines.emplace_back(line);
   slot.lineBytes += line.size();

@@ -16,10 +16,8 @@ inline constexpr size_t kJobLineBytes = size_t{4} << 20;
 // Reasons after the first ones repeat what the log already says.
 inline constexpr size_t kJobReasonLimit = 32;
 
-// The running job as its output describes it. Every field is read and written
-// under `lock`; `busy` and `done` are used without it.
-struct JobSlot {
-  std::mutex lock;
+// The running or last job as its output describes it, all but its lines.
+struct JobRecord {
   std::string kind;
   std::string id;
   std::string label;
@@ -28,11 +26,6 @@ struct JobSlot {
   std::string currentGame;
   std::string logPath;
   std::string gameLogPath;
-  std::deque<std::string> lines;
-  size_t lineBytes = 0;
-  // The lines' generation: how many were ever added, resets included (the
-  // newest is number lineSerial - 1), so that a reader copies only new ones.
-  uint64_t lineSerial = 0;
   std::vector<std::string> reasons;
   int32_t result = -1;
   bool gameExited = false;
@@ -43,11 +36,26 @@ struct JobSlot {
   bool stopRequested = false;
   bool holdOutcome = false;
 
+  bool operator==(const JobRecord&) const = default;
+};
+
+// The job's record and its output lines. Every field is read and written
+// under `lock`; `busy` and `done` are used without it.
+struct JobSlot {
+  std::mutex lock;
+  JobRecord record;
+  std::deque<std::string> lines;
+  size_t lineBytes = 0;
+  // The lines' generation: how many were ever added, resets included (the
+  // newest is number lineSerial - 1), so that a reader copies only new ones.
+  uint64_t lineSerial = 0;
+
   std::atomic<uint8_t> busy{0};
   std::atomic<uint8_t> done{0};
 };
 
-// Under the lock: a fresh record for a job of this kind; `done` is left alone.
+// Under the lock: a fresh record for a job of this kind, no lines (their
+// generation goes on); `done` is left alone.
 void resetJobSlot(JobSlot& slot, const std::string& kind, const std::string& id, const std::string& label);
 
 // Folds one output line (line end included or not) into the slot, under its lock.

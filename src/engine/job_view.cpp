@@ -11,26 +11,12 @@ JobView jobView(JobSlot& slot, size_t lastLines) {
   return view;
 }
 
-JobView jobView(EngineRuns& runs, size_t lastLines) { return jobView(*runs.jobSlot, lastLines); }
+void refreshFrameJob(EngineRuns& runs) { refreshJobView(*runs.jobSlot, runs.frameJob, kShownLogLines); }
 
 void refreshJobView(JobSlot& slot, JobView& view, size_t lastLines) {
   view.busy = slot.busy.load() != 0;
   std::lock_guard<std::mutex> hold(slot.lock);
-  view.kind = slot.kind;
-  view.id = slot.id;
-  view.label = slot.label;
-  view.progressName = slot.progressName;
-  view.progressPercent = slot.progressPercent;
-  view.currentGame = slot.currentGame;
-  view.logPath = slot.logPath;
-  view.gameLogPath = slot.gameLogPath;
-  view.reasons = slot.reasons;
-  view.result = slot.result;
-  view.gameExited = slot.gameExited;
-  view.gameExitCode = slot.gameExitCode;
-  view.gameSeconds = slot.gameSeconds;
-  view.stopped = slot.stopped;
-  view.stopRequested = slot.stopRequested;
+  view.record = slot.record;
 
   view.lineCount = slot.lines.size();
   const uint64_t held = slot.lines.size();
@@ -50,4 +36,6 @@ std::string shownLine(std::string_view line) {
   return kept.size() == line.size() ? std::string(line) : std::string(kept) + "...";
 }
 
-BuildJobView buildJobView(const JobView& job) { return {job.busy, job.kind, job.id, job.currentGame}; }
+BuildJobView buildJobView(const JobView& job) {
+  return {job.busy, job.record.kind, job.record.id, job.record.currentGame};
+}

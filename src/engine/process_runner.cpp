@@ -70,26 +70,26 @@ bool readOutput(SDL_Process* process, Take&& take) {
 
 // Adds the sentence a run without a verdict needs; called under the job lock.
 void settleOutcome(JobSlot& slot, int32_t status) {
-  slot.processStatus = status;
-  const std::string& logReference = !slot.logPath.empty() ? slot.logPath : slot.gameLogPath;
+  slot.record.processStatus = status;
+  const std::string& logReference = !slot.record.logPath.empty() ? slot.record.logPath : slot.record.gameLogPath;
   std::string logSuffix = logReference.empty() ? " No log was reported." : " Log: " + logReference;
   std::string code = std::to_string(status);
-  if (slot.kind == "play") {
-    if (!slot.gameExited && !slot.stopped && !slot.stopRequested && slot.reasons.empty()) {
-      slot.reasons.push_back("The game could not be started or ended without a report (exit code " + code + ")." +
-                             logSuffix);
+  if (slot.record.kind == "play") {
+    if (!slot.record.gameExited && !slot.record.stopped && !slot.record.stopRequested && slot.record.reasons.empty()) {
+      slot.record.reasons.push_back("The game could not be started or ended without a report (exit code " + code +
+                                    ")." + logSuffix);
     }
     return;
   }
-  if (slot.result != -1) return;
-  if (slot.stopRequested) {
-    slot.stopped = true;
+  if (slot.record.result != -1) return;
+  if (slot.record.stopRequested) {
+    slot.record.stopped = true;
   } else {
-    const char* word = slot.kind == "build" ? "build" : "download";
-    slot.reasons.push_back(std::string("The ") + word + " ended without a result (exit code " + code + ")." +
+    const char* word = slot.record.kind == "build" ? "build" : "download";
+    slot.record.reasons.push_back(std::string("The ") + word + " ended without a result (exit code " + code + ")." +
                            logSuffix);
   }
-  slot.result = 0;
+  slot.record.result = 0;
 }
 
 }  // namespace

@@ -22,6 +22,12 @@ std::string statusLabel(const GameEntry& game) {
   return "Not added";
 }
 
+bool isBuildable(GameState state) { return state == GameState::ReadyToBuild || isBuilt(state); }
+
+bool isBuilt(GameState state) { return state == GameState::Built || state == GameState::PortUpdated; }
+
+bool updateNeeded(const GameEntry& game) { return !game.needsUpdate.empty() || game.state == GameState::WrongVersion; }
+
 bool isBuildingNow(const GameEntry& game, const BuildJobView& job) {
   if (!job.busy || job.kind != "build") return false;
   return job.gameId == game.id || (!job.currentGame.empty() && job.currentGame == game.id);

@@ -1,5 +1,6 @@
-// What the pages show of a game's raw facts: its status label, whether it is
-// being built now, its title split, and another project's caption.
+// What the pages show of a game's raw facts: its status label, what its state
+// allows, whether it is being built now, its title split, and another
+// project's caption.
 #pragma once
 
 #include <string>
@@ -7,6 +8,13 @@
 #include "library/library_file.h"
 
 std::string statusLabel(const GameEntry& game);
+
+// The files are in place: it can be built, and once built, played.
+bool isBuildable(GameState state);
+// It has a build, current or made with an older port.
+bool isBuilt(GameState state);
+// The game's files need an update installed over them.
+bool updateNeeded(const GameEntry& game);
 
 // 1 for the states whose art is drawn in colour, else 0, when a library is read.
 float initialColourFraction(GameState state);

@@ -73,8 +73,8 @@ void drawProgressView(LauncherState& state, const GameEntry& game, const AddGame
   float fraction = 1.0f;
   int current = 5;
   if (view.buildingHere) {
-    fraction = std::min(job.progressPercent / 100.0f, 1.0f);
-    current = progressStep(job.progressName);
+    fraction = std::min(job.record.progressPercent / 100.0f, 1.0f);
+    current = progressStep(job.record.progressName);
   }
   ImDrawList* dl = ImGui::GetWindowDrawList();
   const ImVec2 p = ImGui::GetCursorScreenPos();
@@ -148,7 +148,7 @@ void drawActionView(LauncherState& state, const GameEntry& game, const AddGameVi
   if (state.runs.failedRequestKey.rfind(failedPrefix, 0) == 0 && !state.runs.failedRequestMessage.empty()) {
     colouredText(state, state.runs.failedRequestMessage, pal[PalErrorText], 15.0f);
   }
-  const bool rebuild = game.state == GameState::Built || game.state == GameState::PortUpdated;
+  const bool rebuild = isBuilt(game.state);
   ImGui::BeginDisabled(!view.canBuild);
   if (drawButton(state, rebuild ? "Rebuild##go" : "Build##go", ButtonPrimary, ImVec2(180.0f * s, 48.0f * s))) {
     startJob(state.runs, state.kit, state.places, "build", game);
@@ -162,15 +162,15 @@ void drawActionView(LauncherState& state, const GameEntry& game, const AddGameVi
 void drawSteps(LauncherState& state, const GameEntry& game) {
   const float s = state.appearance.uiScale;
   AddGameSetup& setup = state.addGame;
-  const JobView job = jobView(state.runs, 0);
-  const bool updateNeeded = !game.needsUpdate.empty() || game.state == GameState::WrongVersion;
+  const JobView& job = state.runs.frameJob;
+  const bool withUpdate = updateNeeded(game);
   const double now = ImGui::GetTime();
   const PathStatus disc = fieldStatus(state, game, PathField::GameFiles,
                                       pathStatus(field(setup, 0), game.discFile, "game files"), field(setup, 0), now);
   const PathStatus update =
-      updateNeeded ? fieldStatus(state, game, PathField::Update,
-                                 pathStatus(field(setup, 1), game.updateFile, "update file"), field(setup, 1), now)
-                   : PathStatus{true, ""};
+      withUpdate ? fieldStatus(state, game, PathField::Update,
+                               pathStatus(field(setup, 1), game.updateFile, "update file"), field(setup, 1), now)
+                 : PathStatus{true, ""};
   const std::string runningKey = requestBusy(state.runs) ? state.runs.currentRequestKey : "";
   const AddGameView view = addGameView(game, setup, job, runningKey, disc.ok, update.ok);
   const float indent = 36.0f * s;
@@ -179,7 +179,7 @@ void drawSteps(LauncherState& state, const GameEntry& game) {
   stepHeader(state, 1, "What this game needs", known ? StepSkipped : StepToDo);
   if (!known) {
     ImGui::Indent(indent);
-    drawNeeds(state, game, updateNeeded);
+    drawNeeds(state, game, withUpdate);
     ImGui::Unindent(indent);
   }
 
@@ -190,7 +190,7 @@ void drawSteps(LauncherState& state, const GameEntry& game) {
   caption(state, "Game files (folder or ISO)");
   pathInput(state, "##disc", 0, true);
   pathStatusLine(state, disc);
-  if (updateNeeded) {
+  if (withUpdate) {
     ImGui::Dummy(ImVec2(0.0f, 4.0f * s));
     caption(state, "Update " + game.needsUpdate + " (installed update folder)");
     pathInput(state, "##upd", 1, false);
@@ -359,7 +359,7 @@ void drawAddGame(LauncherState& state) {
     setup.drawerOpen = false;
     return;
   }
-  const bool rebuild = game.state == GameState::Built || game.state == GameState::PortUpdated;
+  const bool rebuild = isBuilt(game.state);
   flowText(state, FontRole{FontBold, 30.0f}, pal[PalText], rebuild ? "Rebuild game" : "Add game");
   ImGui::SameLine(d - 112.0f * s);
   bool close = drawButton(state, "Close", ButtonSecondary, ImVec2(88.0f * s, 0.0f));

@@ -4,14 +4,6 @@
 
 #include "ui/launcher_state.h"
 
-namespace {
-
-bool buildableState(GameState state) {
-  return state == GameState::ReadyToBuild || state == GameState::Built || state == GameState::PortUpdated;
-}
-
-}  // namespace
-
 std::string field(const AddGameSetup& setup, size_t index) { return setup.pathFields[index].data(); }
 
 PathKind pathKind(const std::string& path) {
@@ -38,22 +30,22 @@ AddGameView addGameView(const GameEntry& game, const AddGameSetup& setup, const 
   AddGameView view;
   view.buildingHere = isBuildingNow(game, buildJobView(job));
   view.buildComplete = !view.buildingHere &&
-                       (game.state == GameState::Built || game.state == GameState::PortUpdated) &&
-                       job.kind == "build" && job.id == game.id && job.result == 1;
+                       isBuilt(game.state) &&
+                       job.record.kind == "build" && job.record.id == game.id && job.record.result == 1;
   view.shownProgress = view.buildingHere || view.buildComplete;
-  view.updateNeeded = !game.needsUpdate.empty() || game.state == GameState::WrongVersion;
+  view.updateNeeded = updateNeeded(game);
   const std::string disc = field(setup, 0);
   const std::string update = field(setup, 1);
   view.changed = (!disc.empty() && disc != setup.rememberedDiscPath) ||
                  (view.updateNeeded && !update.empty() && update != setup.rememberedUpdatePath);
   view.checking = !setup.overrideQueue.empty() || runningRequestKey.rfind("g|", 0) == 0;
-  view.canBuild = buildableState(game.state) && discOk && updateOk && !view.changed && !view.checking && !job.busy;
+  view.canBuild = isBuildable(game.state) && discOk && updateOk && !view.changed && !view.checking && !job.busy;
   return view;
 }
 
 BuildLine buildLine(const GameEntry& game, const AddGameView& view, const JobView& job) {
   if (job.busy && !view.canBuild) {
-    if (job.kind == "build") return {"Another build is running; start this one when it is done."};
+    if (job.record.kind == "build") return {"Another build is running; start this one when it is done."};
     return {"A game is running."};
   }
   if (!view.changed && game.state == GameState::NeedsAttention) {
@@ -61,7 +53,7 @@ BuildLine buildLine(const GameEntry& game, const AddGameView& view, const JobVie
             LineStyle::MutedWrapped};
   }
   if (view.changed || view.checking) return {"Use these files first; Build then starts from them."};
-  if (!buildableState(game.state) && !game.reason.empty()) return {game.reason, LineStyle::MutedWrapped};
+  if (!isBuildable(game.state) && !game.reason.empty()) return {game.reason, LineStyle::MutedWrapped};
   if (view.canBuild) return {"Builds on this PC from your files; the Details page shows its log."};
   return {"Fix the files above to enable Build."};
 }

@@ -38,11 +38,11 @@ void drawProgressRow(LauncherState& state, Card& card, const GameEntry& game, co
   const float top = ImGui::GetCursorScreenPos().y;
   const float x = card.topLeft.x + kRowPadding * s;
   const float stopWidth = buttonWidth(state, "Stopping...", false);
-  const int step = progressStep(job.progressName);
+  const int step = progressStep(job.record.progressName);
 
   ImGui::SetCursorScreenPos(ImVec2(x, top + 12.0f * s));
   ImGui::BeginGroup();
-  std::string child = childTitle(game, job.currentGame);
+  std::string child = childTitle(game, job.record.currentGame);
   char head[256];
   std::snprintf(head, sizeof head, "%s%sStep %d of 5: %s", child.c_str(), child.empty() ? "" : " · ", step + 1,
                 progressStepLabel(step));
@@ -50,10 +50,10 @@ void drawProgressRow(LauncherState& state, Card& card, const GameEntry& game, co
   ImGui::Dummy(ImVec2(0.0f, 4.0f * s));
   const ImVec2 bar = ImGui::GetCursorScreenPos();
   const float b = card.width - 2.0f * kRowPadding * s - stopWidth - 16.0f * s;
-  progressBar(state, b, job.progressPercent / 100.0f);
+  progressBar(state, b, job.record.progressPercent / 100.0f);
   char percent[160];
-  std::snprintf(percent, sizeof percent, "%d%%   ·   step %s", static_cast<int>(job.progressPercent),
-                job.progressName.empty() ? "starting" : job.progressName.c_str());
+  std::snprintf(percent, sizeof percent, "%d%%   ·   step %s", static_cast<int>(job.record.progressPercent),
+                job.record.progressName.empty() ? "starting" : job.record.progressName.c_str());
   flowText(state, kStepFont, pal[PalMutedText], percent);
   ImGui::Dummy(ImVec2(0.0f, 2.0f * s));
   // The step chain: done steps, the current one, those still to come.
@@ -74,8 +74,8 @@ void drawProgressRow(LauncherState& state, Card& card, const GameEntry& game, co
   const float groupBottom = ImGui::GetItemRectMax().y;
 
   ImGui::SetCursorScreenPos(ImVec2(bar.x + b + 16.0f * s, bar.y - 6.0f * s));
-  ImGui::BeginDisabled(job.stopRequested);
-  if (drawButton(state, job.stopRequested ? "Stopping...##cb" : "Cancel##cb", ButtonSecondary,
+  ImGui::BeginDisabled(job.record.stopRequested);
+  if (drawButton(state, job.record.stopRequested ? "Stopping...##cb" : "Cancel##cb", ButtonSecondary,
                  ImVec2(stopWidth, kControlHeight * s))) {
     requestStop(state.runs, state.places);
   }
@@ -136,7 +136,7 @@ void drawBuildAndPlay(LauncherState& state, const GameEntry& game, const JobView
     drawProgressRow(state, card, game, job);
   } else if (isJobTarget(game, job)) {
     ResultRow row = jobResultRow(job);
-    if (row.shown) drawResultRow(state, card, row, job.stopRequested);
+    if (row.shown) drawResultRow(state, card, row, job.record.stopRequested);
   }
   if (game.children.empty()) {
     drawGameRow(state, card, game, job.busy);
@@ -180,16 +180,16 @@ void drawLogCard(LauncherState& state, const JobView& job, float c) {
   ImGui::PopStyleColor();
   const float buttonH = 36.0f * s;
   bool first = true;
-  if (!job.logPath.empty()) {
+  if (!job.record.logPath.empty()) {
     if (drawButton(state, "Open log folder##lf", ButtonSecondary, ImVec2(0.0f, buttonH))) {
-      openFolder(state, job.logPath);
+      openFolder(state, job.record.logPath);
     }
     first = false;
   }
-  if (!job.gameLogPath.empty()) {
+  if (!job.record.gameLogPath.empty()) {
     if (!first) ImGui::SameLine();
     if (drawButton(state, "Open game log folder##glf", ButtonSecondary, ImVec2(0.0f, buttonH))) {
-      openFolder(state, job.gameLogPath);
+      openFolder(state, job.record.gameLogPath);
     }
   }
   ImGui::EndGroup();

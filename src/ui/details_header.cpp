@@ -73,7 +73,7 @@ float drawActionRow(LauncherState& state, const GameEntry& game, const JobView& 
   const float h = 42.0f * s;
   if (showsStepSentence(game, job)) {
     const float u = std::clamp(a - 120.0f * s, 40.0f * s, 260.0f * s);
-    const float fill = std::clamp(job.progressPercent / 100.0f, 0.0f, 1.0f) * u;
+    const float fill = std::clamp(job.record.progressPercent / 100.0f, 0.0f, 1.0f) * u;
     ImDrawList* dl = ImGui::GetWindowDrawList();
     dl->AddRectFilled(ImVec2(x0, y + 16.0f * s), ImVec2(x0 + u, y + 23.0f * s), paletteColour(pal[PalSecondary]),
                       3.0f * s);
@@ -82,8 +82,8 @@ float drawActionRow(LauncherState& state, const GameEntry& game, const JobView& 
                         3.0f * s);
     }
     ImGui::SetCursorScreenPos(ImVec2(x0 + u + 12.0f * s, y));
-    ImGui::BeginDisabled(job.stopRequested);
-    if (drawButton(state, job.stopRequested ? "Stopping...##cancel" : "Cancel##cancel", ButtonSecondary,
+    ImGui::BeginDisabled(job.record.stopRequested);
+    if (drawButton(state, job.record.stopRequested ? "Stopping...##cancel" : "Cancel##cancel", ButtonSecondary,
                    ImVec2(0.0f, h))) {
       requestStop(state.runs, state.places);
     }

@@ -12,11 +12,6 @@
 #include "ui/navigation.h"
 #include "ui/settings_view.h"
 
-namespace {
-
-constexpr size_t kLogLines = 400;
-
-}  // namespace
 
 void runDetailsAction(LauncherState& state, const GameEntry& game, DetailsAction action) {
   switch (action) {
@@ -50,8 +45,7 @@ void drawDetailsPage(LauncherState& state) {
     return;
   }
   GameEntry& game = games[static_cast<size_t>(state.nav.selectedIndex)];
-  refreshJobView(*state.runs.jobSlot, state.runs.detailsJob, kLogLines);
-  const JobView& job = state.runs.detailsJob;
+  const JobView& job = state.runs.frameJob;
   const float s = state.appearance.uiScale;
   const float avail = ImGui::GetContentRegionAvail().x;
   const float c = std::min(avail - 48.0f * s, 1100.0f * s);

@@ -23,25 +23,21 @@ std::string estimateText(const char* format, const GameEntry& game) {
   return text;
 }
 
-bool canBePlayed(GameState state) {
-  return state == GameState::ReadyToBuild || state == GameState::Built || state == GameState::PortUpdated;
-}
-
 std::string orText(const std::string& text, const std::string& fallback) { return text.empty() ? fallback : text; }
 
 }  // namespace
 
 bool isJobTarget(const GameEntry& game, const JobView& job) {
-  if (job.id.empty()) return false;
-  if (job.id == game.id) return true;
+  if (job.record.id.empty()) return false;
+  if (job.record.id == game.id) return true;
   for (const GameEntry& child : game.children) {
-    if (child.id == job.id) return true;
+    if (child.id == job.record.id) return true;
   }
   return false;
 }
 
 bool buildingThis(const GameEntry& game, const JobView& job) {
-  return isJobTarget(game, job) && job.busy && job.kind == "build";
+  return isJobTarget(game, job) && job.busy && job.record.kind == "build";
 }
 
 bool beingBuilt(const GameEntry& game, const JobView& job) { return isBuildingNow(game, buildJobView(job)); }
@@ -64,10 +60,10 @@ std::string changeLine(const std::string& reason) {
 }
 
 std::string stepSentence(const JobView& job) {
-  int step = progressStep(job.progressName);
+  int step = progressStep(job.record.progressName);
   char text[128];
   std::snprintf(text, sizeof text, "Step %d of 5: %s, %d%%", step + 1, progressStepLabel(step),
-                static_cast<int>(job.progressPercent));
+                static_cast<int>(job.record.progressPercent));
   return text;
 }
 
@@ -135,38 +131,39 @@ std::string buildSectionHelp(const GameEntry& game) {
 }
 
 ResultRow jobResultRow(const JobView& job) {
-  if (job.kind == "build") {
+  const JobRecord& run = job.record;
+  if (run.kind == "build") {
     if (job.busy) return {};
-    if (job.result == 1) {
-      return {true, "Last build", "Finished: " + job.label + " is built and ready to play.", PalSuccessText};
+    if (run.result == 1) {
+      return {true, "Last build", "Finished: " + run.label + " is built and ready to play.", PalSuccessText};
     }
-    if (job.stopped) return {true, "Last build", "Stopped. Build again to continue where it stopped.", PalMutedText};
+    if (run.stopped) return {true, "Last build", "Stopped. Build again to continue where it stopped.", PalMutedText};
     std::string reasons;
-    for (const std::string& reason : job.reasons) reasons += (reasons.empty() ? "" : "\n") + reason;
+    for (const std::string& reason : run.reasons) reasons += (reasons.empty() ? "" : "\n") + reason;
     return {true, "Last build did not finish", orText(reasons, "The build stopped. The log below says why."),
             PalErrorText};
   }
-  if (job.kind != "play") return {};
+  if (run.kind != "play") return {};
   if (job.busy) {
     return {true, "Playing",
-            job.stopRequested ? "Stopping the game..."
+            run.stopRequested ? "Stopping the game..."
                               : "The game is running. The launcher waits until it closes; Stop ends it.",
             PalAccentText, true};
   }
-  if (job.gameExited && job.stopped) {
-    return {true, "Last game run", "Stopped after " + std::to_string(job.gameSeconds) + " s.", PalMutedText};
+  if (run.gameExited && run.stopped) {
+    return {true, "Last game run", "Stopped after " + std::to_string(run.gameSeconds) + " s.", PalMutedText};
   }
-  if (job.gameExited) {
-    std::string value = "Closed with exit code " + std::to_string(job.gameExitCode) + " after " +
-                        std::to_string(job.gameSeconds) + " s.";
-    if (job.gameExitCode != 0 || job.gameSeconds < 10) {
-      std::string log = orText(job.gameLogPath, job.logPath);
+  if (run.gameExited) {
+    std::string value = "Closed with exit code " + std::to_string(run.gameExitCode) + " after " +
+                        std::to_string(run.gameSeconds) + " s.";
+    if (run.gameExitCode != 0 || run.gameSeconds < 10) {
+      std::string log = orText(run.gameLogPath, run.logPath);
       value += log.empty() ? " If that was not expected, the log on the Details page says why."
                            : " If that was not expected, the log is here: " + log;
     }
-    return {true, "Last game run", value, job.gameExitCode != 0 ? PalErrorText : PalSuccessText};
+    return {true, "Last game run", value, run.gameExitCode != 0 ? PalErrorText : PalSuccessText};
   }
-  if (!job.reasons.empty()) return {true, "Could not start the game", job.reasons.front(), PalErrorText};
+  if (!run.reasons.empty()) return {true, "Could not start the game", run.reasons.front(), PalErrorText};
   return {};
 }
 
@@ -198,7 +195,7 @@ std::vector<GameRowButton> gameRowButtons(const GameEntry& game) {
   }
 }
 
-bool hasCompatibilityBadge(const GameEntry& game) { return canBePlayed(game.state); }
+bool hasCompatibilityBadge(const GameEntry& game) { return isBuildable(game.state); }
 
 std::string gameRowStatus(const GameEntry& game) {
   std::string text = statusLabel(game);
@@ -215,7 +212,7 @@ std::string gameRowStatus(const GameEntry& game) {
   }
   if (!game.updateCheckMessage.empty()) text += "\n" + game.updateCheckMessage;
   std::string release = releaseLine(game);
-  if (canBePlayed(game.state) && !release.empty()) text += "\n" + release;
+  if (isBuildable(game.state) && !release.empty()) text += "\n" + release;
   return text;
 }
 

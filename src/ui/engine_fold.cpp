@@ -184,7 +184,7 @@ void foldJobOutcome(LauncherState& state) {
   {
     // A staged capture job keeps its slot for display and is never applied.
     std::lock_guard<std::mutex> hold(job.lock);
-    if (job.holdOutcome) return;
+    if (job.record.holdOutcome) return;
   }
   if (!job.done.exchange(0)) return;
   job.busy.exchange(0);
@@ -197,13 +197,13 @@ void foldJobOutcome(LauncherState& state) {
   bool stopped = false;
   {
     std::lock_guard<std::mutex> hold(job.lock);
-    kind = job.kind;
-    label = job.label;
-    if (!job.reasons.empty()) firstReason = job.reasons.front();
-    result = job.result;
-    gameExitCode = job.gameExitCode;
-    gameExited = job.gameExited;
-    stopped = job.stopped;
+    kind = job.record.kind;
+    label = job.record.label;
+    if (!job.record.reasons.empty()) firstReason = job.record.reasons.front();
+    result = job.record.result;
+    gameExitCode = job.record.gameExitCode;
+    gameExited = job.record.gameExited;
+    stopped = job.record.stopped;
   }
   if (kind == "build") {
     reloadLibrary(state);

@@ -26,28 +26,6 @@ namespace {
 const SDL_DialogFileFilter kDiscFilters[] = {{"Disc image", "iso"}, {"All files", "*"}};
 const SDL_DialogFileFilter kProgramFilters[] = {{"Decrypted EBOOT", "elf"}, {"All files", "*"}};
 
-RequestStatus currentRequests(const LauncherState& state) {
-  return {requestBusy(state.runs), state.runs.currentRequestKey, state.runs.failedRequestKey, state.runs.failedRequestMessage,
-          requestStuck(state.runs)};
-}
-
-struct RowButton {
-  std::string label;
-  int variant = ButtonSecondary;
-  int icon = IconNone;
-  bool disabled = false;
-};
-
-std::vector<RowButton> rowButtons(const GameEntry& game, size_t index, bool busy) {
-  const FileKindRow& row = fileKindRow(index);
-  std::vector<RowButton> buttons;
-  if (row.folderButton) buttons.push_back({row.folderButton, ButtonSecondary, IconFolder, busy});
-  if (row.fileButton) buttons.push_back({row.fileButton, ButtonSecondary, IconNone, busy});
-  buttons.push_back({"Open##of", ButtonQuiet, IconNone, false});
-  if (hasOverride(game, index)) buttons.push_back({"Use found##uf", ButtonQuiet, IconNone, busy});
-  return buttons;
-}
-
 void openChooser(LauncherState& state, const GameEntry& game, size_t index, bool folder) {
   void* request = newDialogRequest(state.runs, 0, fileDialogKey(game, index));
   if (folder) {
@@ -58,14 +36,25 @@ void openChooser(LauncherState& state, const GameEntry& game, size_t index, bool
   }
 }
 
+void runRowAction(LauncherState& state, const GameEntry& game, size_t index, FileRowAction action) {
+  switch (action) {
+    case FileRowAction::ChooseFolder: openChooser(state, game, index, true); break;
+    case FileRowAction::ChooseFile: openChooser(state, game, index, false); break;
+    case FileRowAction::OpenFolder: openFolder(state, fileKindPath(game, index)); break;
+    case FileRowAction::UseFound:
+      startRequest(state.runs, clearOverrideRequest(state.places, game.id, fileKindRow(index).kind));
+      break;
+  }
+}
+
 // Returns whether a request status applies to the row.
 bool drawKindRow(LauncherState& state, Card& card, const GameEntry& game, size_t index, bool attention) {
   const Palette& pal = *state.appearance.paletteCurrent;
-  const RequestStatus requests = currentRequests(state);
+  const RequestStatus requests = requestStatusOf(state);
   ImGui::PushID(static_cast<int>(index));
-  std::vector<RowButton> buttons = rowButtons(game, index, requests.running);
+  const std::vector<FileRowButton> buttons = fileRowButtons(game, index, requests.running);
   std::vector<ImVec2> sizes;
-  for (const RowButton& button : buttons) sizes.push_back(buttonSize(state, button.label, button.icon != IconNone));
+  for (const FileRowButton& button : buttons) sizes.push_back(buttonSize(state, button.label, button.icon != IconNone));
 
   const FileLine line = fileLine(game, index, attention, requests);
   const FileChip chip = fileChip(game, index);
@@ -73,19 +62,13 @@ bool drawKindRow(LauncherState& state, Card& card, const GameEntry& game, size_t
                line.mono ? RowLine::Path : line.status ? RowLine::Cut : RowLine::Wrapped, pal[chip.entry], true};
   RowPlaces places = beginSettingRow(state, card, text, sizes);
 
-  const std::string& path = fileKindPath(game, index);
   for (size_t i = 0; i < buttons.size(); ++i) {
-    const RowButton& button = buttons[i];
+    const FileRowButton& button = buttons[i];
     ImGui::SetCursorScreenPos(places.controls[i]);
     ImGui::BeginDisabled(button.disabled);
     bool pressed = drawButton(state, button.label, button.variant, ImVec2(0.0f, sizes[i].y), button.icon);
     ImGui::EndDisabled();
-    if (!pressed) continue;
-    const FileKindRow& row = fileKindRow(index);
-    if (row.folderButton && button.label == row.folderButton) openChooser(state, game, index, true);
-    else if (row.fileButton && button.label == row.fileButton) openChooser(state, game, index, false);
-    else if (button.label == "Open##of") openFolder(state, path);
-    else startRequest(state.runs, clearOverrideRequest(state.places, game.id, fileKindRow(index).kind));
+    if (pressed) runRowAction(state, game, index, button.action);
   }
   endSettingRow(card, places);
   ImGui::PopID();
@@ -164,7 +147,7 @@ void drawFilesPage(LauncherState& state) {
       bool unused = false;
       drawNoteRow(state, card, game.programCheckMessage, pal[checkRowEntry(game)], "", false, unused);
     }
-    if (pressed) startRequest(state.runs, clearOverrideRequest(state.places, game.id, fileKindRow(i).kind));
+    if (pressed) runRowAction(state, game, i, FileRowAction::UseFound);
   }
   endCard(state, card);
   ImGui::EndGroup();

@@ -61,6 +61,20 @@ FileChip fileChip(const GameEntry& game, size_t index) {
   return {"Found", PalSuccessText};
 }
 
+std::vector<FileRowButton> fileRowButtons(const GameEntry& game, size_t index, bool busy) {
+  const FileKindRow& row = kRows[index];
+  std::vector<FileRowButton> buttons;
+  if (row.folderButton) {
+    buttons.push_back({row.folderButton, ButtonSecondary, IconFolder, busy, FileRowAction::ChooseFolder});
+  }
+  if (row.fileButton) buttons.push_back({row.fileButton, ButtonSecondary, IconNone, busy, FileRowAction::ChooseFile});
+  buttons.push_back({"Open##of", ButtonQuiet, IconNone, false, FileRowAction::OpenFolder});
+  if (hasOverride(game, index)) {
+    buttons.push_back({"Use found##uf", ButtonQuiet, IconNone, busy, FileRowAction::UseFound});
+  }
+  return buttons;
+}
+
 int attentionKind(const GameEntry& game, const std::function<bool(const std::string&)>& exists) {
   if (game.state != GameState::NeedsAttention) return -1;
   for (size_t i = 0; i < kFileKindCount; ++i) {

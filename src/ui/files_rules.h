@@ -1,9 +1,10 @@
 // The Files page's decisions: the four kinds of files, their chips, the kind
-// that needs attention and the line each row shows.
+// that needs attention, the line each row shows and its buttons.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "library/library_file.h"
 #include "ui/kit.h"
@@ -29,6 +30,18 @@ struct FileChip {
 FileChip fileChip(const GameEntry& game, size_t index);
 // The eboot row shows the program check's tag in its chip.
 bool chipShowsTag(const GameEntry& game, size_t index);
+
+// What a row's button does when pressed.
+enum class FileRowAction { ChooseFolder, ChooseFile, OpenFolder, UseFound };
+struct FileRowButton {
+  std::string label;
+  int variant = ButtonSecondary;
+  int icon = IconNone;
+  bool disabled = false;
+  FileRowAction action = FileRowAction::OpenFolder;
+};
+// In the order drawn; `busy`: a request runs, so nothing that sends one is enabled.
+std::vector<FileRowButton> fileRowButtons(const GameEntry& game, size_t index, bool busy);
 
 // The kind marked in a game that needs attention, or -1.
 int attentionKind(const GameEntry& game, const std::function<bool(const std::string&)>& exists);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/engine_runs.h"
+#include "engine/job_view.h"
 #include "ui/cover_loader.h"
 #include "ui/engine_fold.h"
 #include "ui/kit_sheet.h"
@@ -40,6 +41,7 @@ void drawKitSheetWindow(LauncherState& state) {
 void frameStep(LauncherState& state, float frameTime) {
   state.frameAskIn = std::numeric_limits<double>::infinity();
   foldEngineResults(state);
+  refreshFrameJob(state.runs);
   foldCoverArt(state);
   // A short run that goes on offers its Stop after a while, with no input to draw it.
   state.frameAskIn = std::min(state.frameAskIn, secondsUntilAStuckRun(state.runs));

@@ -32,7 +32,7 @@ HeaderView headerView(Page page, bool sidebarPage, bool narrow) {
 std::string buildCountText(const std::vector<GameEntry>& games) {
   int built = 0;
   for (const GameEntry& g : games) {
-    if (g.state == GameState::Built || g.state == GameState::PortUpdated) ++built;
+    if (isBuilt(g.state)) ++built;
   }
   char text[96];
   std::snprintf(text, sizeof text, "%d of %d builds available", built, static_cast<int>(games.size()));

@@ -98,6 +98,8 @@ struct StatusText {
   std::string text;
   int entry = 0;  // palette entry
 };
+// The request run's bookkeeping as it stands now.
+RequestStatus requestStatusOf(const LauncherState& state);
 // Empty text when the key has nothing to say.
 StatusText requestStatusText(const std::string& key, const RequestStatus& status);
 // The status line; a stuck run's line has the Stop after it.

@@ -87,9 +87,9 @@ std::string kitPhase(const std::string& progressName) {
 
 KitDialogTexts kitDialogTexts(const KitDialogInput& in) {
   KitDialogTexts t;
-  const bool kitJob = in.jobKind == "kit";
+  const bool kitJob = in.job.kind == "kit";
   t.downloading = kitJob && in.jobRunning;
-  t.failed = kitJob && !in.jobRunning && in.result == 0 && !in.stopped;
+  t.failed = kitJob && !in.jobRunning && in.job.result == 0 && !in.job.stopped;
   t.title = t.downloading ? "Downloading the build kit" : "Download the build kit?";
   t.explanation = explanationFor(in.kitState, in.kitRelease);
   char download[96];
@@ -101,21 +101,21 @@ KitDialogTexts kitDialogTexts(const KitDialogInput& in) {
               "deleted; nothing of it is kept.";
   if (t.downloading) {
     char line[128];
-    std::snprintf(line, sizeof line, "%d%%   \xC2\xB7   %s", static_cast<int>(in.progressPercent),
-                  kitPhase(in.progressName).c_str());
+    std::snprintf(line, sizeof line, "%d%%   \xC2\xB7   %s", static_cast<int>(in.job.progressPercent),
+                  kitPhase(in.job.progressName).c_str());
     t.progressLine = line;
     // One id for both, so the focus stays on the button.
-    t.cancelLabel = in.stopRequested ? "Stopping...###kc" : "Cancel###kc";
-    t.cancelDisabled = in.stopRequested;
+    t.cancelLabel = in.job.stopRequested ? "Stopping...###kc" : "Cancel###kc";
+    t.cancelDisabled = in.job.stopRequested;
     return t;
   }
   if (t.failed) {
-    for (const std::string& reason : in.reasons) t.failure += (t.failure.empty() ? "" : "\n") + reason;
+    for (const std::string& reason : in.job.reasons) t.failure += (t.failure.empty() ? "" : "\n") + reason;
     if (t.failure.empty()) t.failure = "The download did not finish. Nothing was installed.";
     t.mainLabel = "Try again##kd";
   } else {
     t.mainLabel = "Download##kd";
-    if (kitJob && in.stopped) t.stoppedNote = "Download stopped. Nothing was installed.";
+    if (kitJob && in.job.stopped) t.stoppedNote = "Download stopped. Nothing was installed.";
   }
   t.mainDisabled = in.jobRunning || in.kitUrl.empty() || in.kitState == "unknown";
   return t;
@@ -127,15 +127,8 @@ KitDialogInput kitDialogInput(LauncherState& state) {
   in.kitRelease = state.kit.release;
   in.kitUrl = state.kit.url;
   in.kitAllowLocal = state.kit.allowLocal;
-  const JobView job = jobView(state.runs, 0);
-  in.jobRunning = job.busy;
-  in.jobKind = job.kind;
-  in.result = job.result;
-  in.progressPercent = job.progressPercent;
-  in.progressName = job.progressName;
-  in.stopRequested = job.stopRequested;
-  in.stopped = job.stopped;
-  in.reasons = job.reasons;
+  in.job = state.runs.frameJob.record;
+  in.jobRunning = state.runs.frameJob.busy;
   return in;
 }
 
@@ -194,7 +187,7 @@ void drawKitDialog(LauncherState& state) {
   spacer(8.0f * s);
 
   if (t.downloading) {
-    progressBar(state, inner, in.progressPercent / 100.0f);
+    progressBar(state, inner, in.job.progressPercent / 100.0f);
     flowText(state, kNoteFont, pal[PalMutedText], t.progressLine);
     spacer(6.0f * s);
     ImGui::BeginDisabled(t.cancelDisabled);

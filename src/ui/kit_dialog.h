@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/job_slot.h"
+
 struct LauncherState;
 
 // What the dialog reads each frame.
@@ -13,15 +15,9 @@ struct KitDialogInput {
   std::string kitRelease;
   std::string kitUrl;
   bool kitAllowLocal = false;
-  // From the job slot, and the job busy flag.
-  std::string jobKind;
+  // The frame's copy of the job.
+  JobRecord job;
   bool jobRunning = false;
-  int result = -1;
-  float progressPercent = 0.0f;
-  std::string progressName;
-  bool stopRequested = false;
-  bool stopped = false;
-  std::vector<std::string> reasons;
 };
 
 struct KitDialogTexts {

@@ -122,6 +122,11 @@ void sectionHeader(const LauncherState& state, const std::string& title, const s
   ImGui::Dummy(ImVec2(0.0f, 2.0f * s));
 }
 
+RequestStatus requestStatusOf(const LauncherState& state) {
+  return {requestBusy(state.runs), state.runs.currentRequestKey, state.runs.failedRequestKey, state.runs.failedRequestMessage,
+          requestStuck(state.runs)};
+}
+
 StatusText requestStatusText(const std::string& key, const RequestStatus& status) {
   if (status.running && status.runningKey == key) {
     return {status.stuck ? kStillWorking : "Checking...", status.stuck ? PalWarningText : PalAccentText};

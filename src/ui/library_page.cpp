@@ -27,11 +27,6 @@ namespace {
 constexpr float kMargin = 24.0f;
 constexpr float kGap = 16.0f;
 
-RequestStatus requestStatus(const LauncherState& state) {
-  return {requestBusy(state.runs), state.runs.currentRequestKey, state.runs.failedRequestKey, state.runs.failedRequestMessage,
-          requestStuck(state.runs)};
-}
-
 // Text wrapped at the window-local x `right`.
 void wrappedText(const LauncherState& state, FontRole role, int entry, const std::string& text, float right) {
   ImGui::PushTextWrapPos(right);
@@ -51,7 +46,7 @@ void drawNoGames(LauncherState& state, float w) {
   }
   ImGui::EndDisabled();
   ImGui::SetCursorPosX(kMargin * s);
-  requestStatusLine(state, "l|library_folders", requestStatus(state));
+  requestStatusLine(state, "l|library_folders", requestStatusOf(state));
 }
 
 void drawUnreadable(LauncherState& state, float w, bool firstStart) {
@@ -64,7 +59,7 @@ void drawUnreadable(LauncherState& state, float w, bool firstStart) {
     emptyState(state, IconWarning, "The library could not be read", loadErrorMessage(state.library.error), "", w);
   }
   ImGui::SetCursorPosX(kMargin * s);
-  requestStatusLine(state, "l|first_scan", requestStatus(state));
+  requestStatusLine(state, "l|first_scan", requestStatusOf(state));
 }
 
 void drawHeading(const LauncherState& state, float w) {
@@ -109,7 +104,7 @@ void drawFilter(LauncherState& state, float w) {
   state.focus.bodyFlag = bodyFlag;
   if (state.runs.failedRequestKey == "l|library_sort") {
     ImGui::SetCursorPosX(kMargin * s);
-    requestStatusLine(state, "l|library_sort", requestStatus(state));
+    requestStatusLine(state, "l|library_sort", requestStatusOf(state));
   }
   ImGui::Dummy(ImVec2(0.0f, 16.0f * s));
 }
@@ -222,8 +217,8 @@ void drawGrid(LauncherState& state, float w) {
   const std::vector<size_t> order = libraryOrder(games, librarySortFrom(state.library.librarySortPreference));
   state.nav.selectedIndex = selectionForFilter(games, order, state.nav.selectedIndex, state.nav.libraryFilter);
   findByTyping(state, order);
-  const BuildJobView job = buildJobView(state.runs);
-  const float percent = jobProgress(state.runs).percent;
+  const BuildJobView job = buildJobView(state.runs.frameJob);
+  const float percent = state.runs.frameJob.record.progressPercent;
   const PlayClock now = playClockNow();
   int k = 0;
   for (size_t j : order) {

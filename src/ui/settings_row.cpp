@@ -4,14 +4,9 @@
 
 #include <algorithm>
 
-#include "engine/engine_runs.h"
 #include "ui/font_roles.h"
 #include "ui/launcher_state.h"
 
-RequestStatus requestStatusOf(const LauncherState& state) {
-  return {requestBusy(state.runs), state.runs.currentRequestKey, state.runs.failedRequestKey, state.runs.failedRequestMessage,
-          requestStuck(state.runs)};
-}
 
 RowText rowWithLine(const LauncherState& state, const std::string& title, const StatusText& status,
                     const std::string& ownText, bool ownMono) {

@@ -32,9 +32,6 @@ struct RowText {
   bool lineKept = false;      // an empty line still takes a line's height
 };
 
-// The request bookkeeping the status lines read.
-RequestStatus requestStatusOf(const LauncherState& state);
-
 // The status line when the key has one, else the row's own text in mutedText.
 RowText rowWithLine(const LauncherState& state, const std::string& title, const StatusText& status,
                     const std::string& ownText, bool ownMono = false);

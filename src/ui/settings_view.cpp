@@ -129,15 +129,10 @@ void drawScopeControls(LauncherState& state, const std::string& scope, const Set
   ImGui::EndDisabled();
 }
 
-RequestStatus currentRequests(const LauncherState& state) {
-  return {requestBusy(state.runs), state.runs.currentRequestKey, state.runs.failedRequestKey, state.runs.failedRequestMessage,
-          requestStuck(state.runs)};
-}
-
 void drawSettingRow(LauncherState& state, Card& card, const std::string& scope, const SettingDescriptor& d) {
   const float s = state.appearance.uiScale;
   const Palette& pal = *state.appearance.paletteCurrent;
-  const RequestStatus requests = currentRequests(state);
+  const RequestStatus requests = requestStatusOf(state);
   const SettingValue value = settingValue(state.settings, scope, d.key);
   const bool gameScope = scope != kSharedScope;
   ImGui::PushID(std::string(d.key).c_str());

@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include "engine/engine_runs.h"
+#include "engine/job_view.h"
 #include "ui/font_roles.h"
 #include "ui/frame_rules.h"
 #include "ui/kit.h"
@@ -23,9 +24,9 @@ void drawStatusBar(LauncherState& state, float width, float height) {
   const float countsSize = roleSize(state, kStatusCountsFont);
   ImFont* hintFont = roleFont(state, kStatusHintFont);
   const float hintSize = roleSize(state, kStatusHintFont);
-  const BuildJobView job = buildJobView(state.runs);
+  const BuildJobView job = buildJobView(state.runs.frameJob);
   const std::string left = buildCountText(state.library.games);
-  const std::string queue = queueText(job, jobProgress(state.runs));
+  const std::string queue = queueText(job, jobProgress(state.runs.frameJob));
   const ImVec2 leftSize = textSize(countsFont, countsSize, left);
   const ImVec2 queueSize = textSize(countsFont, countsSize, queue);
   const ImVec2 hintBox = textSize(hintFont, hintSize, kKeyHint);

@@ -125,9 +125,8 @@ void drawUnofficialGroup(LauncherState& state, float w) {
   const int c = gridColumns(w, s);
   const float u = (w - static_cast<float>(c - 1) * kGap * s) / static_cast<float>(c);
   const float wrap = u - 36.0f * s;
-  const BuildJobView job = buildJobView(state.runs);
-  const RequestStatus requests{requestBusy(state.runs), state.runs.currentRequestKey, state.runs.failedRequestKey,
-                               state.runs.failedRequestMessage, requestStuck(state.runs)};
+  const BuildJobView job = buildJobView(state.runs.frameJob);
+  const RequestStatus requests = requestStatusOf(state);
   float height = 0.0f;
   for (const UnofficialProject& project : projects) {
     const UnofficialCardView view = unofficialCardView(project, job, requests);

@@ -59,7 +59,7 @@ void drawHeader(LauncherState& state, float width, bool& menuPressed) {
   if (view.addButton) {
     const float addX = menuX - 8.0f * s - buttonWidth(state, view.addLabel, true);
     ImGui::SetCursorScreenPos(ImVec2(origin.x + addX, origin.y + kHeaderButtonTop * s));
-    ImGui::BeginDisabled(requestBusy(state.runs) || jobBusy(state.runs));
+    ImGui::BeginDisabled(requestBusy(state.runs) || state.runs.frameJob.busy);
     if (drawButton(state, view.addLabel, ButtonPrimary, buttonSize, IconPlus)) {
       openFolderChooser(state, "loc|library_folders|--add");
     }

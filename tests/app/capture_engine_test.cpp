@@ -30,7 +30,7 @@ struct Capturing {
     writeFile(path, text);
     replayRecording(state, path, game, kitScreen);
     std::lock_guard<std::mutex> hold(state.runs.jobSlot->lock);
-    return state.runs.jobSlot->kind;
+    return state.runs.jobSlot->record.kind;
   }
 };
 
@@ -69,15 +69,15 @@ TEST(Replay, EveryPieceIsALineAndTheLastOnlyWhenNotEmpty) {
   ended.replay("RESULT ok=1\n");
   EXPECT_EQ(slotLines(*ended.state.runs.jobSlot), std::vector<std::string>{"RESULT ok=1"});
   std::lock_guard<std::mutex> hold(ended.state.runs.jobSlot->lock);
-  EXPECT_TRUE(ended.state.runs.jobSlot->holdOutcome);
+  EXPECT_TRUE(ended.state.runs.jobSlot->record.holdOutcome);
 }
 
 TEST(Replay, AnUnreadableFileChangesNothing) {
   Capturing cap;
   replayRecording(cap.state, cap.folder + "/missing.txt", cap.game, false);
   std::lock_guard<std::mutex> hold(cap.state.runs.jobSlot->lock);
-  EXPECT_TRUE(cap.state.runs.jobSlot->kind.empty());
-  EXPECT_FALSE(cap.state.runs.jobSlot->holdOutcome);
+  EXPECT_TRUE(cap.state.runs.jobSlot->record.kind.empty());
+  EXPECT_FALSE(cap.state.runs.jobSlot->record.holdOutcome);
 }
 
 // A capture's screen staged from the command line, on a small library.
@@ -105,7 +105,8 @@ struct Staged {
   Job job() {
     JobSlot& slot = *state.runs.jobSlot;
     std::lock_guard<std::mutex> hold(slot.lock);
-    return {slot.kind, slot.id, slot.progressName, slot.progressPercent, slot.holdOutcome, slot.busy.load() != 0};
+    const JobRecord& run = slot.record;
+    return {run.kind, run.id, run.progressName, run.progressPercent, run.holdOutcome, slot.busy.load() != 0};
   }
 };
 
@@ -196,11 +197,11 @@ TEST(Replay, ARecordedBuildShowsItsStepsAndLog) {
   EXPECT_EQ(lines.back().rfind("RESULT ok=1", 0), 0u) << lines.back();
   JobSlot& job = *cap.state.runs.jobSlot;
   std::lock_guard<std::mutex> hold(job.lock);
-  EXPECT_EQ(job.kind, "build");
-  EXPECT_EQ(job.result, 1);
-  EXPECT_EQ(progressStep(job.progressName), 4);
-  EXPECT_FALSE(job.logPath.empty());
-  EXPECT_TRUE(job.holdOutcome);
+  EXPECT_EQ(job.record.kind, "build");
+  EXPECT_EQ(job.record.result, 1);
+  EXPECT_EQ(progressStep(job.record.progressName), 4);
+  EXPECT_FALSE(job.record.logPath.empty());
+  EXPECT_TRUE(job.record.holdOutcome);
 }
 
 TEST(LiveReport, NamesTheJobAndItsLastEightLines) {

@@ -136,12 +136,12 @@ TEST(CaptureSetUp, TheAddScreenOpensTheDrawerWithAHeldBuild) {
     JobSlot& job = *state.runs.jobSlot;
     EXPECT_EQ(job.busy.load() != 0, c.progress >= 0.0f) << c.progress;
     std::lock_guard<std::mutex> hold(job.lock);
-    EXPECT_EQ(job.progressName, c.step);
-    EXPECT_FLOAT_EQ(job.progressPercent, c.percent);
+    EXPECT_EQ(job.record.progressName, c.step);
+    EXPECT_FLOAT_EQ(job.record.progressPercent, c.percent);
     if (c.progress >= 0.0f) {
-      EXPECT_EQ(job.kind, "build");
-      EXPECT_EQ(job.id, "ember");
-      EXPECT_TRUE(job.holdOutcome);
+      EXPECT_EQ(job.record.kind, "build");
+      EXPECT_EQ(job.record.id, "ember");
+      EXPECT_TRUE(job.record.holdOutcome);
     }
   }
 }

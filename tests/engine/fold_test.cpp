@@ -218,9 +218,9 @@ TEST(JobOutcome, AnInstalledKitStartsTheWaitingBuildOfAChildEntry) {
   EXPECT_TRUE(f.state.kit.pendingBuildId.empty());
   EXPECT_EQ(f.state.runs.toast.text, "The build kit is in place");
   std::lock_guard<std::mutex> hold(f.state.runs.jobSlot->lock);
-  EXPECT_EQ(f.state.runs.jobSlot->kind, "build");
-  EXPECT_EQ(f.state.runs.jobSlot->id, "ember");
-  EXPECT_EQ(f.state.runs.jobSlot->label, "Ember");
+  EXPECT_EQ(f.state.runs.jobSlot->record.kind, "build");
+  EXPECT_EQ(f.state.runs.jobSlot->record.id, "ember");
+  EXPECT_EQ(f.state.runs.jobSlot->record.label, "Ember");
 }
 
 TEST(JobOutcome, AHeldJobIsNeverApplied) {
@@ -228,7 +228,7 @@ TEST(JobOutcome, AHeldJobIsNeverApplied) {
   f.finishJob("build", {"RESULT ok=1"});
   {
     std::lock_guard<std::mutex> hold(f.state.runs.jobSlot->lock);
-    f.state.runs.jobSlot->holdOutcome = true;
+    f.state.runs.jobSlot->record.holdOutcome = true;
   }
   foldEngineResults(f.state);
   EXPECT_TRUE(f.state.runs.toast.text.empty());
@@ -300,7 +300,7 @@ TEST(CheckOutcome, AReadyKitStartsTheWaitingBuild) {
     EXPECT_FALSE(f.state.kit.buildPending);
     EXPECT_TRUE(f.state.kit.pendingBuildId.empty());
     std::lock_guard<std::mutex> hold(f.state.runs.jobSlot->lock);
-    EXPECT_EQ(f.state.runs.jobSlot->id, "jade");
+    EXPECT_EQ(f.state.runs.jobSlot->record.id, "jade");
   }
   // Not while a job runs, and not for a kit that is not ready.
   Folding busy;

@@ -36,7 +36,7 @@ struct Staged {
   }
   std::string jobKind() {
     std::lock_guard<std::mutex> hold(state.runs.jobSlot->lock);
-    return state.runs.jobSlot->kind;
+    return state.runs.jobSlot->record.kind;
   }
 };
 
@@ -56,7 +56,7 @@ TEST(BusyRules, ASecondRunOfAKindIsRefusedWithItsToast) {
     EXPECT_EQ(s.state.runs.toast.text, toast);
     EXPECT_EQ(s.jobKind(), running);
     std::lock_guard<std::mutex> hold(s.state.runs.jobSlot->lock);
-    EXPECT_EQ(s.state.runs.jobSlot->id, "ember");
+    EXPECT_EQ(s.state.runs.jobSlot->record.id, "ember");
   }
 
   Staged s;
@@ -83,8 +83,8 @@ TEST(BusyRules, CaptureModeLeavesEveryKindIdle) {
   EXPECT_FALSE(jobBusy(s.state.runs));
   {
     std::lock_guard<std::mutex> hold(s.state.runs.jobSlot->lock);
-    EXPECT_EQ(s.state.runs.jobSlot->kind, "play");
-    EXPECT_EQ(s.state.runs.jobSlot->label, "Ember");
+    EXPECT_EQ(s.state.runs.jobSlot->record.kind, "play");
+    EXPECT_EQ(s.state.runs.jobSlot->record.label, "Ember");
     EXPECT_TRUE(s.state.runs.jobSlot->lines.empty());
   }
   EXPECT_TRUE(startRequest(s.state.runs, "l|theme", {"set-pref"}));
@@ -111,11 +111,11 @@ TEST(BusyRules, ACollectionsBuildShowsOnThePartItIsWorkingOn) {
   Staged s;
   markJobRunning(s.state, "build", "set");
   parseEngineLine(*s.state.runs.jobSlot, "GAME id=ember");
-  EXPECT_TRUE(isBuildingNow(game("ember", "Ember"), buildJobView(s.state.runs)));
-  EXPECT_TRUE(isBuildingNow(game("set", "The Set"), buildJobView(s.state.runs)));
-  EXPECT_FALSE(isBuildingNow(game("jade", "Jade"), buildJobView(s.state.runs)));
+  EXPECT_TRUE(isBuildingNow(game("ember", "Ember"), buildJobView(jobView(*s.state.runs.jobSlot, 0))));
+  EXPECT_TRUE(isBuildingNow(game("set", "The Set"), buildJobView(jobView(*s.state.runs.jobSlot, 0))));
+  EXPECT_FALSE(isBuildingNow(game("jade", "Jade"), buildJobView(jobView(*s.state.runs.jobSlot, 0))));
   s.state.runs.jobSlot->busy.exchange(0);
-  EXPECT_FALSE(isBuildingNow(game("set", "The Set"), buildJobView(s.state.runs)));
+  EXPECT_FALSE(isBuildingNow(game("set", "The Set"), buildJobView(jobView(*s.state.runs.jobSlot, 0))));
 }
 
 TEST(KitGate, ABuildWaitsUnlessTheKitIsReadyOrNone) {
@@ -179,7 +179,7 @@ TEST(StopFile, StopCreatesItOnlyWhileAJobRunsAndAStartRemovesIt) {
   EXPECT_TRUE(fileExists(stop));
   {
     std::lock_guard<std::mutex> hold(s.state.runs.jobSlot->lock);
-    EXPECT_TRUE(s.state.runs.jobSlot->stopRequested);
+    EXPECT_TRUE(s.state.runs.jobSlot->record.stopRequested);
   }
   s.state.runs.jobSlot->busy.exchange(0);
   startJob(s.state.runs, s.state.kit, s.state.places, "build", game("ember", "Ember"));
@@ -196,7 +196,7 @@ TEST(StopFile, AStopThatCannotWriteItsFileSaysSoAndAsksNothing) {
   EXPECT_EQ(s.state.runs.toast.text.rfind("Could not stop: the launcher cannot write " + stop + " (", 0), 0u)
       << s.state.runs.toast.text;
   std::lock_guard<std::mutex> hold(s.state.runs.jobSlot->lock);
-  EXPECT_FALSE(s.state.runs.jobSlot->stopRequested);
+  EXPECT_FALSE(s.state.runs.jobSlot->record.stopRequested);
 }
 
 TEST(KitScriptCommand, TurnsTheLastCatalogScriptIntoTheKitScript) {
@@ -362,7 +362,7 @@ TEST(EngineRuns, ABuildWaitingForAnUnknownKitStartsOnceTheCheckSaysReady) {
   EXPECT_EQ(s.jobKind(), "build");
   ASSERT_TRUE(waitFor(s.state.runs.jobSlot->done));
   std::lock_guard<std::mutex> hold(s.state.runs.jobSlot->lock);
-  EXPECT_EQ(s.state.runs.jobSlot->id, "ember");
+  EXPECT_EQ(s.state.runs.jobSlot->record.id, "ember");
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ TEST(EngineLines, ProgressLinesSetTheStepAndAreNotKept) {
   for (const Case& c : cases) {
     JobSlot slot;
     feed(slot, c.lines);
-    EXPECT_EQ(slot.progressName, c.name) << c.lines.back();
-    EXPECT_FLOAT_EQ(slot.progressPercent, c.percent) << c.lines.back();
+    EXPECT_EQ(slot.record.progressName, c.name) << c.lines.back();
+    EXPECT_FLOAT_EQ(slot.record.progressPercent, c.percent) << c.lines.back();
     for (const std::string& kept : slot.lines) EXPECT_NE(kept.rfind("PROGRESS ", 0), 0u) << kept;
   }
 }
@@ -51,17 +51,17 @@ TEST(EngineLines, KeepsEveryOtherLineWithoutItsLineEnd) {
   feed(slot, {"PROGRESS", "PROGRESS name=x", "", "progress name=y", "STARTED ember\r\n", "REASONS two"});
   EXPECT_EQ(std::vector<std::string>(slot.lines.begin(), slot.lines.end()),
             (std::vector<std::string>{"PROGRESS", "", "progress name=y", "STARTED ember", "REASONS two"}));
-  EXPECT_TRUE(slot.reasons.empty());
-  EXPECT_EQ(slot.progressName, "x");
+  EXPECT_TRUE(slot.record.reasons.empty());
+  EXPECT_EQ(slot.record.progressName, "x");
 }
 
 TEST(EngineLines, LogPathsAndReasonsTakeTheWholeRest) {
   JobSlot slot;
   feed(slot, {"LOG path=/tmp/old.log", "LOG path=C:/My Logs/build.log", "GAMELOG path=/g/a b.log", "REASON ",
               "REASON The disc is not readable."});
-  EXPECT_EQ(slot.logPath, "C:/My Logs/build.log");
-  EXPECT_EQ(slot.gameLogPath, "/g/a b.log");
-  EXPECT_EQ(slot.reasons, (std::vector<std::string>{"", "The disc is not readable."}));
+  EXPECT_EQ(slot.record.logPath, "C:/My Logs/build.log");
+  EXPECT_EQ(slot.record.gameLogPath, "/g/a b.log");
+  EXPECT_EQ(slot.record.reasons, (std::vector<std::string>{"", "The disc is not readable."}));
   EXPECT_EQ(slot.lines.size(), 5u);
 }
 
@@ -84,8 +84,8 @@ TEST(EngineLines, VerdictsAndStops) {
   for (const Case& c : cases) {
     JobSlot slot;
     feed(slot, c.lines);
-    EXPECT_EQ(slot.result, c.result) << c.lines.back();
-    EXPECT_EQ(slot.stopped, c.stopped) << c.lines.back();
+    EXPECT_EQ(slot.record.result, c.result) << c.lines.back();
+    EXPECT_EQ(slot.record.stopped, c.stopped) << c.lines.back();
   }
 }
 
@@ -104,13 +104,13 @@ TEST(EngineLines, GameEndsReadTheirNumbersLikeTheCLibrary) {
   for (const Case& c : cases) {
     JobSlot slot;
     feed(slot, {c.line});
-    EXPECT_TRUE(slot.gameExited) << c.line;
-    EXPECT_EQ(slot.gameExitCode, c.code) << c.line;
-    EXPECT_EQ(slot.gameSeconds, c.seconds) << c.line;
+    EXPECT_TRUE(slot.record.gameExited) << c.line;
+    EXPECT_EQ(slot.record.gameExitCode, c.code) << c.line;
+    EXPECT_EQ(slot.record.gameSeconds, c.seconds) << c.line;
   }
   JobSlot slot;
   feed(slot, {"EXITED"});
-  EXPECT_FALSE(slot.gameExited);
+  EXPECT_FALSE(slot.record.gameExited);
 }
 
 TEST(EngineLines, KeepsOnlyTheNewestLines) {
@@ -127,10 +127,10 @@ TEST(EngineLines, ReasonsAreBoundedInNumberAndLength) {
   std::vector<std::string> lines(kJobReasonLimit + 5, "REASON " + std::string(10000, 'r'));
   lines[0] = "REASON " + std::string(4095, 'a') + "\xC3\xA9";
   feed(slot, lines);
-  ASSERT_EQ(slot.reasons.size(), kJobReasonLimit);
+  ASSERT_EQ(slot.record.reasons.size(), kJobReasonLimit);
   // Cut before the two-byte character that would cross the limit.
-  EXPECT_EQ(slot.reasons[0], std::string(4095, 'a'));
-  EXPECT_EQ(slot.reasons[1].size(), 4096u);
+  EXPECT_EQ(slot.record.reasons[0], std::string(4095, 'a'));
+  EXPECT_EQ(slot.record.reasons[1].size(), 4096u);
 }
 
 TEST(JobView, CopiesOnlyWhatChangedSinceTheLastFrame) {
@@ -152,7 +152,29 @@ TEST(JobView, CopiesOnlyWhatChangedSinceTheLastFrame) {
   parseEngineLine(slot, "fresh");
   refreshJobView(slot, view, 2);
   EXPECT_EQ(std::vector<std::string>(view.lines.begin(), view.lines.end()), std::vector<std::string>{"fresh"});
-  EXPECT_EQ(view.label, "Opal");
+  EXPECT_EQ(view.record.label, "Opal");
+}
+
+TEST(JobView, CarriesTheWholeRecordAndTheBusyFlag) {
+  JobSlot slot;
+  resetJobSlot(slot, "play", "jade", "Jade");
+  feed(slot, {"LOG path=a", "GAMELOG path=b", "REASON r", "RESULT ok=1 step=cancelled", "EXITED code=3 seconds=4",
+              "GAME id=g", "PROGRESS name=compile pct=50"});
+  slot.record.stopRequested = true;
+  slot.record.holdOutcome = true;
+  slot.record.processStatus = 9;
+  slot.busy.store(1);
+  const JobView view = jobView(slot, 0);
+  EXPECT_TRUE(view.record == slot.record);
+  EXPECT_TRUE(view.busy);
+  EXPECT_FALSE(view.record == JobRecord{});
+  // The next frame's copy takes what changed since.
+  JobView kept = view;
+  slot.record.gameSeconds = 40;
+  slot.busy.store(0);
+  refreshJobView(slot, kept, 0);
+  EXPECT_EQ(kept.record.gameSeconds, 40);
+  EXPECT_FALSE(kept.busy);
 }
 
 TEST(JobView, ShowsLongLinesCutToWholeCharacters) {
@@ -171,19 +193,19 @@ TEST(EngineLines, ResetClearsTheLastJob) {
   JobSlot slot;
   feed(slot, {"LOG path=a", "GAMELOG path=b", "REASON r", "RESULT ok=1 step=cancelled", "EXITED code=3 seconds=4",
               "GAME id=g", "PROGRESS name=compile pct=50"});
-  slot.stopRequested = true;
-  slot.holdOutcome = true;
-  slot.processStatus = 9;
+  slot.record.stopRequested = true;
+  slot.record.holdOutcome = true;
+  slot.record.processStatus = 9;
   resetJobSlot(slot, "play", "jade", "Jade");
-  EXPECT_EQ(slot.kind, "play");
-  EXPECT_EQ(slot.id, "jade");
-  EXPECT_EQ(slot.label, "Jade");
-  EXPECT_TRUE(slot.progressName.empty() && slot.currentGame.empty() && slot.logPath.empty() &&
-              slot.gameLogPath.empty() && slot.lines.empty() && slot.reasons.empty());
-  EXPECT_EQ(slot.progressPercent, 0.0f);
-  EXPECT_EQ(slot.result, -1);
-  EXPECT_FALSE(slot.gameExited || slot.stopped || slot.stopRequested || slot.holdOutcome);
-  EXPECT_EQ(slot.gameExitCode + slot.gameSeconds + slot.processStatus, 0);
+  EXPECT_EQ(slot.record.kind, "play");
+  EXPECT_EQ(slot.record.id, "jade");
+  EXPECT_EQ(slot.record.label, "Jade");
+  EXPECT_TRUE(slot.record.progressName.empty() && slot.record.currentGame.empty() && slot.record.logPath.empty() &&
+              slot.record.gameLogPath.empty() && slot.lines.empty() && slot.record.reasons.empty());
+  EXPECT_EQ(slot.record.progressPercent, 0.0f);
+  EXPECT_EQ(slot.record.result, -1);
+  EXPECT_FALSE(slot.record.gameExited || slot.record.stopped || slot.record.stopRequested || slot.record.holdOutcome);
+  EXPECT_EQ(slot.record.gameExitCode + slot.record.gameSeconds + slot.record.processStatus, 0);
 }
 
 TEST(LineField, FindsTheFirstKeyAfterASpaceThenAtTheStart) {

@@ -26,10 +26,11 @@ Streamed stream(const std::string& kind, const std::vector<std::string>& args, b
   JobSlot slot;
   ProcessGate gate;
   resetJobSlot(slot, kind, "ember", "Ember");
-  slot.stopRequested = stopAsked;
+  slot.record.stopRequested = stopAsked;
   runEngineStreaming(slot, args, gate);
   EXPECT_EQ(slot.done.load(), 1);
-  return {slot.reasons, {slot.lines.begin(), slot.lines.end()}, slot.result, slot.stopped, slot.processStatus};
+  const JobRecord& run = slot.record;
+  return {run.reasons, {slot.lines.begin(), slot.lines.end()}, run.result, run.stopped, run.processStatus};
 }
 
 // Peak resident memory since the last reset, in bytes. False where Linux cannot
@@ -133,8 +134,8 @@ TEST(StreamingRun, ALineSplitAcrossReadsArrivesWhole) {
   ProcessGate gate;
   resetJobSlot(slot, "build", "ember", "Ember");
   runEngineStreaming(slot, fake("split_line.sh"), gate);
-  EXPECT_EQ(slot.progressName, "compile");
-  EXPECT_FLOAT_EQ(slot.progressPercent, 40.0f);
+  EXPECT_EQ(slot.record.progressName, "compile");
+  EXPECT_FLOAT_EQ(slot.record.progressPercent, 40.0f);
   EXPECT_TRUE(slot.lines.empty());
 }
 
@@ -241,9 +242,9 @@ TEST(StreamingRun, ItsEngineWaitsForTheStopFile) {
   writeFile(stopFile, "");
   ASSERT_TRUE(waitFor(slot->done));
   std::lock_guard<std::mutex> hold(slot->lock);
-  EXPECT_TRUE(slot->stopped);
-  EXPECT_EQ(slot->result, 0);
-  EXPECT_TRUE(slot->reasons.empty());
+  EXPECT_TRUE(slot->record.stopped);
+  EXPECT_EQ(slot->record.result, 0);
+  EXPECT_TRUE(slot->record.reasons.empty());
 }
 
 TEST(CollectRun, ReturnsEveryByteAndTheExitCode) {
@@ -343,7 +344,7 @@ TEST(ProcessGate, AClosedGateStartsNothing) {
   JobSlot slot;
   resetJobSlot(slot, "kit", "ember", "Ember");
   runEngineStreaming(slot, scripted({"pidfile:" + marker}), gate);
-  EXPECT_EQ(slot.reasons.front(), "The launcher could not start its setup engine (the launcher is closing).");
+  EXPECT_EQ(slot.record.reasons.front(), "The launcher could not start its setup engine (the launcher is closing).");
   EXPECT_EQ(slot.done.load(), 1);
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
@@ -363,8 +364,8 @@ TEST(ProcessGate, ARunThatOutlivesTheWindowStillSettles) {
   writeFile(folder + "/go", "");
   ASSERT_TRUE(waitFor(slot->done));
   std::lock_guard<std::mutex> hold(slot->lock);
-  EXPECT_EQ(slot->result, 1);
-  EXPECT_EQ(slot->processStatus, 0);
+  EXPECT_EQ(slot->record.result, 1);
+  EXPECT_EQ(slot->record.processStatus, 0);
 }
 
 TEST(LineSplitter, CutsLinesAtTheCapAndDropsTheRest) {

@@ -45,9 +45,9 @@ TEST(StandInEngine, BuildsAGameAndTheReloadedLibraryShowsItBuilt) {
   std::vector<std::string> lines = slotLines(*state.runs.jobSlot);
   {
     std::lock_guard<std::mutex> hold(state.runs.jobSlot->lock);
-    EXPECT_EQ(state.runs.jobSlot->result, 1);
-    EXPECT_EQ(state.runs.jobSlot->processStatus, 0);
-    EXPECT_FALSE(state.runs.jobSlot->logPath.empty());
+    EXPECT_EQ(state.runs.jobSlot->record.result, 1);
+    EXPECT_EQ(state.runs.jobSlot->record.processStatus, 0);
+    EXPECT_FALSE(state.runs.jobSlot->record.logPath.empty());
   }
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().rfind("RESULT ok=1", 0), 0u) << lines.back();
@@ -65,8 +65,8 @@ TEST(StandInEngine, BuildsAGameAndTheReloadedLibraryShowsItBuilt) {
   EXPECT_EQ(state.places.gamesFolder, defaultOutputFolder(state.places.libraryPath, "games"));
   EXPECT_EQ(after->buildProgram.rfind(state.places.gamesFolder + "/ember/", 0), 0u) << after->buildProgram;
   std::lock_guard<std::mutex> hold(state.runs.jobSlot->lock);
-  EXPECT_EQ(state.runs.jobSlot->logPath.rfind(defaultOutputFolder(state.places.libraryPath, "logs") + "/", 0), 0u)
-      << state.runs.jobSlot->logPath;
+  EXPECT_EQ(state.runs.jobSlot->record.logPath.rfind(defaultOutputFolder(state.places.libraryPath, "logs") + "/", 0), 0u)
+      << state.runs.jobSlot->record.logPath;
 }
 
 }  // namespace

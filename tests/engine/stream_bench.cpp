@@ -42,7 +42,7 @@ Outcome measure(const std::string& shellCommand) {
   }
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::lock_guard<std::mutex> hold(slot->lock);
-  outcome.complete = slot->result == 1 && !slot->lines.empty() && slot->lines.back() == "RESULT ok=1";
+  outcome.complete = slot->record.result == 1 && !slot->lines.empty() && slot->lines.back() == "RESULT ok=1";
   return outcome;
 }
 

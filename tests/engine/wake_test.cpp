@@ -69,7 +69,7 @@ TEST(MainLoopWake, EachWorkerWakesTheLoopOnceItsOutcomeIsPublished) {
       {"a job", [](LauncherState& s) { startJob(s.runs, s.kit, s.places, "build", ember()); },
        [](LauncherState& s) {
          std::lock_guard<std::mutex> hold(s.runs.jobSlot->lock);
-         return s.runs.jobSlot->result == 1;
+         return s.runs.jobSlot->record.result == 1;
        }},
       {"a file dialog's answer",
        [](LauncherState& s) {
@@ -105,10 +105,10 @@ TEST(MainLoopWake, AJobWakesTheLoopForItsLinesWhileItRunsAndAtItsEnd) {
   s.runs.engineCommand = scripted({"out:PROGRESS name=compile pct=40\\n", "waitfile:" + folder + "/go",
                               "out:PROGRESS name=compile pct=80\\n", "waitfile:" + folder + "/end"});
   startJob(s.runs, s.kit, s.places, "build", ember());
-  EXPECT_TRUE(wokenAfter([&] { return jobProgress(s.runs).percent == 40.0f; }));
+  EXPECT_TRUE(wokenAfter([&] { return jobView(*s.runs.jobSlot, 0).record.progressPercent == 40.0f; }));
   EventQueue::take(*s.runs.processGate);
   writeFile(folder + "/go", "");
-  EXPECT_TRUE(wokenAfter([&] { return jobProgress(s.runs).percent == 80.0f; }));
+  EXPECT_TRUE(wokenAfter([&] { return jobView(*s.runs.jobSlot, 0).record.progressPercent == 80.0f; }));
   EXPECT_EQ(s.runs.jobSlot->done.load(), 0);
   EventQueue::take(*s.runs.processGate);
   writeFile(folder + "/end", "");

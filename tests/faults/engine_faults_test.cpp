@@ -165,7 +165,7 @@ TEST(EngineFaults, AnyProgressPercentIsDrawnAsOneFromZeroToAHundred) {
     ASSERT_TRUE(framesUntil(w.ui, [&s] { return !slotLines(*s.runs.jobSlot).empty(); }));
     runLauncherFrame(w.ui);
     EXPECT_TRUE(drewTheWindow());
-    const std::string queue = queueText(buildJobView(s.runs), jobProgress(s.runs));
+    const std::string queue = queueText(buildJobView(s.runs.frameJob), jobProgress(s.runs.frameJob));
     EXPECT_EQ(queue.substr(queue.size() - std::string(c.shown).size()), c.shown) << queue;
     writeFile(go, "");
     ASSERT_TRUE(framesUntil(w.ui, [&s] { return !jobBusy(s.runs); }));

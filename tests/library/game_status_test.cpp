@@ -39,6 +39,31 @@ TEST(StatusLabel, EveryStateAndFlag) {
   }
 }
 
+TEST(StatePredicates, WhatEachStateAllows) {
+  struct Case {
+    GameState state;
+    bool buildable;
+    bool built;
+  };
+  const Case cases[] = {
+      {GameState::Other, false, false},        {GameState::WrongVersion, false, false},
+      {GameState::NotPorted, false, false},    {GameState::ReadyToBuild, true, false},
+      {GameState::Building, false, false},     {GameState::Built, true, true},
+      {GameState::PortUpdated, true, true},    {GameState::NeedsAttention, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isBuildable(c.state), c.buildable) << static_cast<int>(c.state);
+    EXPECT_EQ(isBuilt(c.state), c.built) << static_cast<int>(c.state);
+  }
+}
+
+TEST(StatePredicates, UpdateNeededByVersionOrState) {
+  EXPECT_FALSE(updateNeeded(entry(GameState::ReadyToBuild)));
+  EXPECT_TRUE(updateNeeded(entry(GameState::ReadyToBuild, false, false, "01.03")));
+  EXPECT_TRUE(updateNeeded(entry(GameState::WrongVersion)));
+  EXPECT_TRUE(updateNeeded(entry(GameState::Built, false, false, "01.02")));
+}
+
 TEST(BuildingNow, OnlyABuildOfThisGame) {
   GameEntry game;
   game.id = "ember";

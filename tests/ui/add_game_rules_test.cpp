@@ -91,8 +91,8 @@ TEST(AddGameView, ChangedCheckingAndCanBuild) {
   setup = setupFor(g);
   JobView playing;
   playing.busy = true;
-  playing.kind = "play";
-  playing.id = "garnet";
+  playing.record.kind = "play";
+  playing.record.id = "garnet";
   EXPECT_FALSE(addGameView(g, setup, playing, "", true, true).canBuild);
   EXPECT_FALSE(addGameView(ember(GameState::NeedsAttention), setup, idle, "", true, true).canBuild);
   EXPECT_TRUE(addGameView(ember(GameState::PortUpdated), setup, idle, "", true, true).canBuild);
@@ -103,21 +103,21 @@ TEST(AddGameView, ProgressWhileBuildingHereAndAfterItsSuccess) {
   AddGameSetup setup = setupFor(g);
   JobView job;
   job.busy = true;
-  job.kind = "build";
-  job.id = "ember";
+  job.record.kind = "build";
+  job.record.id = "ember";
   AddGameView view = addGameView(g, setup, job, "", true, true);
   EXPECT_TRUE(view.buildingHere);
   EXPECT_TRUE(view.shownProgress);
   EXPECT_FALSE(view.buildComplete);
   job.busy = false;
-  job.result = 1;
+  job.record.result = 1;
   g.state = GameState::Built;
   view = addGameView(g, setup, job, "", true, true);
   EXPECT_TRUE(view.buildComplete);
-  job.result = 0;
+  job.record.result = 0;
   EXPECT_FALSE(addGameView(g, setup, job, "", true, true).shownProgress);
-  job.result = 1;
-  job.id = "garnet";
+  job.record.result = 1;
+  job.record.id = "garnet";
   EXPECT_FALSE(addGameView(g, setup, job, "", true, true).buildComplete);
 }
 
@@ -157,8 +157,8 @@ TEST(BuildLine, FirstMatchingExplanation) {
     JobView job;
     if (c.runningKind) {
       job.busy = true;
-      job.kind = c.runningKind;
-      job.id = "garnet";
+      job.record.kind = c.runningKind;
+      job.record.id = "garnet";
     }
     AddGameView view = addGameView(g, setup, job, "", true, true);
     BuildLine line = buildLine(g, view, job);

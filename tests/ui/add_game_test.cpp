@@ -111,8 +111,8 @@ TEST(AddGameDrawer, AFinishedBuildOffersPlay) {
   ASSERT_TRUE(press(drawer.ui, drawer.item("Play"), drawAddGame));
   EXPECT_FALSE(st.addGame.drawerOpen);
   std::lock_guard<std::mutex> hold(st.runs.jobSlot->lock);
-  EXPECT_EQ(st.runs.jobSlot->kind, "play");
-  EXPECT_EQ(st.runs.jobSlot->id, "ember");
+  EXPECT_EQ(st.runs.jobSlot->record.kind, "play");
+  EXPECT_EQ(st.runs.jobSlot->record.id, "ember");
 }
 
 TEST(AddGameDrawer, ClosesWhenTheSelectionGoes) {

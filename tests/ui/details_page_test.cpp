@@ -75,8 +75,8 @@ TEST(DetailsPage, ABuildShowsItsStepsAndCancelInsteadOfThePrimaryButton) {
     JobSlot& job = *page.ui.state.runs.jobSlot;
     resetJobSlot(job, "build", "ember", "Ember");
     std::lock_guard<std::mutex> hold(job.lock);
-    job.progressName = "ppu-lift";
-    job.progressPercent = 40.0f;
+    job.record.progressName = "ppu-lift";
+    job.record.progressPercent = 40.0f;
   }
   page.ui.state.runs.jobSlot->busy.store(1);
   runFrame(page.ui, drawDetailsPage);
@@ -88,7 +88,7 @@ TEST(DetailsPage, ABuildShowsItsStepsAndCancelInsteadOfThePrimaryButton) {
   EXPECT_EQ(page.item("Manage"), nullptr);
   {
     std::lock_guard<std::mutex> hold(page.ui.state.runs.jobSlot->lock);
-    page.ui.state.runs.jobSlot->stopRequested = true;
+    page.ui.state.runs.jobSlot->record.stopRequested = true;
   }
   runFrame(page.ui, drawDetailsPage);
   ASSERT_NE(page.item("Stopping..."), nullptr);

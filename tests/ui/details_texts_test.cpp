@@ -17,11 +17,11 @@ GameEntry gameIn(GameState state) {
 JobView buildRunning(const std::string& id, const std::string& step, float percent) {
   JobView job;
   job.busy = true;
-  job.kind = "build";
-  job.id = id;
-  job.label = "Brakkus: Ember Tide";
-  job.progressName = step;
-  job.progressPercent = percent;
+  job.record.kind = "build";
+  job.record.id = id;
+  job.record.label = "Brakkus: Ember Tide";
+  job.record.progressName = step;
+  job.record.progressPercent = percent;
   return job;
 }
 
@@ -64,12 +64,12 @@ TEST(StatusSentence, AStepWhileThisGameOrItsCurrentPartIsBuilt) {
   GameEntry slate = gameIn(GameState::ReadyToBuild);
   slate.id = "slate";
   JobView collection = buildRunning("collection", "extract", 10.0f);
-  collection.currentGame = "slate";
+  collection.record.currentGame = "slate";
   EXPECT_EQ(statusSentence(slate, collection), "Step 2 of 5: Preparing game files, 10%");
   JobView other = buildRunning("garnet", "extract", 10.0f);
   EXPECT_EQ(statusSentence(ember, other), "");
-  other.kind = "play";
-  other.id = "ember";
+  other.record.kind = "play";
+  other.record.id = "ember";
   EXPECT_FALSE(showsStepSentence(ember, other));
 }
 
@@ -121,51 +121,53 @@ TEST(Lines, ChangeLineAndReleaseLine) {
 
 TEST(ResultRow, BuildAndGameRunOutcomes) {
   struct Case {
-    void (*edit)(JobView&);
+    void (*edit)(JobRecord&);
+    bool busy;
     bool shown;
     const char* title;
     const char* value;
     int entry;
   };
   const Case cases[] = {
-      {[](JobView& j) { j.result = 1; }, true, "Last build", "Finished: Ember is built and ready to play.",
+      {[](JobRecord& j) { j.result = 1; }, false, true, "Last build", "Finished: Ember is built and ready to play.",
        PalSuccessText},
-      {[](JobView& j) { j.result = 0; j.stopped = true; }, true, "Last build",
+      {[](JobRecord& j) { j.result = 0; j.stopped = true; }, false, true, "Last build",
        "Stopped. Build again to continue where it stopped.", PalMutedText},
-      {[](JobView& j) { j.result = 0; j.reasons = {"Disc unreadable.", "Try again."}; }, true,
+      {[](JobRecord& j) { j.result = 0; j.reasons = {"Disc unreadable.", "Try again."}; }, false, true,
        "Last build did not finish", "Disc unreadable.\nTry again.", PalErrorText},
-      {[](JobView& j) { j.result = 0; }, true, "Last build did not finish",
+      {[](JobRecord& j) { j.result = 0; }, false, true, "Last build did not finish",
        "The build stopped. The log below says why.", PalErrorText},
-      {[](JobView& j) { j.busy = true; }, false, "", "", 0},
-      {[](JobView& j) { j.kind = "kit"; j.result = 1; }, false, "", "", 0},
-      {[](JobView& j) { j.kind = "play"; j.busy = true; }, true, "Playing",
+      {[](JobRecord&) {}, true, false, "", "", 0},
+      {[](JobRecord& j) { j.kind = "kit"; j.result = 1; }, false, false, "", "", 0},
+      {[](JobRecord& j) { j.kind = "play"; }, true, true, "Playing",
        "The game is running. The launcher waits until it closes; Stop ends it.", PalAccentText},
-      {[](JobView& j) { j.kind = "play"; j.busy = true; j.stopRequested = true; }, true, "Playing",
+      {[](JobRecord& j) { j.kind = "play"; j.stopRequested = true; }, true, true, "Playing",
        "Stopping the game...", PalAccentText},
-      {[](JobView& j) { j.kind = "play"; j.gameExited = true; j.stopped = true; j.gameSeconds = 7; }, true,
+      {[](JobRecord& j) { j.kind = "play"; j.gameExited = true; j.stopped = true; j.gameSeconds = 7; }, false, true,
        "Last game run", "Stopped after 7 s.", PalMutedText},
-      {[](JobView& j) { j.kind = "play"; j.reasons = {"No program.", "Second."}; }, true, "Could not start the game",
-       "No program.", PalErrorText},
-      {[](JobView& j) { j.kind = "play"; j.gameExited = true; j.gameSeconds = 5; j.gameLogPath = "/l/game.log"; j.logPath = "/l/e.log"; },
+      {[](JobRecord& j) { j.kind = "play"; j.reasons = {"No program.", "Second."}; }, false, true,
+       "Could not start the game", "No program.", PalErrorText},
+      {[](JobRecord& j) { j.kind = "play"; j.gameExited = true; j.gameSeconds = 5; j.gameLogPath = "/l/game.log"; j.logPath = "/l/e.log"; }, false,
        true, "Last game run", "Closed with exit code 0 after 5 s. If that was not expected, the log is here: /l/game.log",
        PalSuccessText},
-      {[](JobView& j) { j.kind = "play"; j.gameExited = true; j.gameSeconds = 5; j.logPath = "/l/e.log"; }, true,
+      {[](JobRecord& j) { j.kind = "play"; j.gameExited = true; j.gameSeconds = 5; j.logPath = "/l/e.log"; }, false, true,
        "Last game run", "Closed with exit code 0 after 5 s. If that was not expected, the log is here: /l/e.log",
        PalSuccessText},
-      {[](JobView& j) { j.kind = "play"; j.gameExited = true; j.gameSeconds = 60; j.logPath = "/l/e.log"; }, true,
-       "Last game run", "Closed with exit code 0 after 60 s.", PalSuccessText},
-      {[](JobView& j) { j.kind = "play"; j.gameExited = true; j.gameSeconds = 60; j.gameExitCode = 3; }, true,
+      {[](JobRecord& j) { j.kind = "play"; j.gameExited = true; j.gameSeconds = 60; j.logPath = "/l/e.log"; }, false,
+       true, "Last game run", "Closed with exit code 0 after 60 s.", PalSuccessText},
+      {[](JobRecord& j) { j.kind = "play"; j.gameExited = true; j.gameSeconds = 60; j.gameExitCode = 3; }, false, true,
        "Last game run",
        "Closed with exit code 3 after 60 s. If that was not expected, the log on the Details page says why.",
        PalErrorText},
-      {[](JobView& j) { j.kind = "play"; }, false, "", "", 0},
+      {[](JobRecord& j) { j.kind = "play"; }, false, false, "", "", 0},
   };
   for (const Case& c : cases) {
     JobView job;
-    job.kind = "build";
-    job.id = "ember";
-    job.label = "Ember";
-    c.edit(job);
+    job.busy = c.busy;
+    job.record.kind = "build";
+    job.record.id = "ember";
+    job.record.label = "Ember";
+    c.edit(job.record);
     ResultRow row = jobResultRow(job);
     EXPECT_EQ(row.shown, c.shown) << c.value;
     if (!c.shown) continue;
@@ -193,8 +195,8 @@ TEST(JobTarget, TheGameOrOneOfItsChildrenRunningOrNot) {
   EXPECT_TRUE(showsBuildSection(gameIn(GameState::NeedsAttention), JobView{}));
   EXPECT_FALSE(showsBuildSection(gameIn(GameState::WrongVersion), JobView{}));
   JobView played;
-  played.kind = "play";
-  played.id = "ember";
+  played.record.kind = "play";
+  played.record.id = "ember";
   EXPECT_TRUE(showsBuildSection(gameIn(GameState::WrongVersion), played));
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "ui/palette.h"
 
 namespace {
@@ -62,6 +65,42 @@ TEST(FileChip, TheProgramCheckTagOnTheEbootRow) {
   noPath.programCheckTag = "Encrypted";
   EXPECT_EQ(fileChip(noPath, 2).text, "Not found");
   EXPECT_FALSE(showsCheckRow(noPath, 2, false));
+}
+
+TEST(FileRowButtons, EachKindsButtonsAndWhatTheyDo) {
+  using A = FileRowAction;
+  GameEntry plain = jade();
+  GameEntry chosen = jade();
+  for (const char* kind : {"disc", "update", "eboot", "saves"}) chosen.overrides[kind] = "/chosen";
+  struct Case {
+    const GameEntry* game;
+    size_t kind;
+    bool busy;
+    std::vector<std::pair<std::string, A>> buttons;
+  };
+  const Case cases[] = {
+      {&plain, 0, false, {{"Folder##bf", A::ChooseFolder}, {"File##bz", A::ChooseFile}, {"Open##of", A::OpenFolder}}},
+      {&plain, 1, false, {{"Browse##bf", A::ChooseFolder}, {"Open##of", A::OpenFolder}}},
+      {&plain, 2, false, {{"Browse##bz", A::ChooseFile}, {"Open##of", A::OpenFolder}}},
+      {&plain, 3, true, {{"Browse##bf", A::ChooseFolder}, {"Open##of", A::OpenFolder}}},
+      {&chosen, 0, false,
+       {{"Folder##bf", A::ChooseFolder},
+        {"File##bz", A::ChooseFile},
+        {"Open##of", A::OpenFolder},
+        {"Use found##uf", A::UseFound}}},
+      {&chosen, 2, true, {{"Browse##bz", A::ChooseFile}, {"Open##of", A::OpenFolder}, {"Use found##uf", A::UseFound}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<FileRowButton> buttons = fileRowButtons(*c.game, c.kind, c.busy);
+    ASSERT_EQ(buttons.size(), c.buttons.size()) << c.kind;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      EXPECT_EQ(buttons[i].label, c.buttons[i].first) << c.kind << " " << i;
+      EXPECT_EQ(buttons[i].action, c.buttons[i].second) << c.kind << " " << i;
+      // Opening the folder sends no request, so a running one never disables it.
+      EXPECT_EQ(buttons[i].disabled, c.busy && buttons[i].action != A::OpenFolder) << c.kind << " " << i;
+      EXPECT_EQ(buttons[i].icon, buttons[i].action == A::ChooseFolder ? IconFolder : IconNone) << c.kind << " " << i;
+    }
+  }
 }
 
 TEST(AttentionKind, SuggestionThenMissingThenAnyOverride) {

@@ -79,7 +79,7 @@ TEST(KitDialogTexts, TheKitStateExplainsAndDecidesTheMainButton) {
   noAddress.kitUrl.clear();
   EXPECT_TRUE(kitDialogTexts(noAddress).mainDisabled);
   KitDialogInput building = waiting("missing");
-  building.jobKind = "build";
+  building.job.kind = "build";
   building.jobRunning = true;
   KitDialogTexts t = kitDialogTexts(building);
   EXPECT_FALSE(t.downloading);
@@ -94,10 +94,10 @@ TEST(KitDialogTexts, ADownloadShowsItsPhaseAndItsCancel) {
   };
   for (const auto& [name, word] : phases) {
     KitDialogInput in = waiting("missing");
-    in.jobKind = "kit";
+    in.job.kind = "kit";
     in.jobRunning = true;
-    in.progressPercent = 40.7f;
-    in.progressName = name;
+    in.job.progressPercent = 40.7f;
+    in.job.progressName = name;
     KitDialogTexts t = kitDialogTexts(in);
     EXPECT_TRUE(t.downloading);
     EXPECT_EQ(t.title, "Downloading the build kit");
@@ -106,9 +106,9 @@ TEST(KitDialogTexts, ADownloadShowsItsPhaseAndItsCancel) {
     EXPECT_FALSE(t.cancelDisabled);
   }
   KitDialogInput stopping = waiting("missing");
-  stopping.jobKind = "kit";
+  stopping.job.kind = "kit";
   stopping.jobRunning = true;
-  stopping.stopRequested = true;
+  stopping.job.stopRequested = true;
   KitDialogTexts t = kitDialogTexts(stopping);
   EXPECT_EQ(t.cancelLabel, "Stopping...###kc");
   EXPECT_TRUE(t.cancelDisabled);
@@ -116,25 +116,25 @@ TEST(KitDialogTexts, ADownloadShowsItsPhaseAndItsCancel) {
 
 TEST(KitDialogTexts, AFailedDownloadGivesItsReasonsAndTryAgain) {
   KitDialogInput in = waiting("missing");
-  in.jobKind = "kit";
-  in.result = 0;
-  in.reasons = {"The download does not match the fingerprint.", "Nothing was kept."};
+  in.job.kind = "kit";
+  in.job.result = 0;
+  in.job.reasons = {"The download does not match the fingerprint.", "Nothing was kept."};
   KitDialogTexts t = kitDialogTexts(in);
   EXPECT_TRUE(t.failed);
   EXPECT_EQ(t.failure, "The download does not match the fingerprint.\nNothing was kept.");
   EXPECT_EQ(t.mainLabel, "Try again##kd");
   EXPECT_FALSE(t.mainDisabled);
-  in.reasons.clear();
+  in.job.reasons.clear();
   EXPECT_EQ(kitDialogTexts(in).failure, "The download did not finish. Nothing was installed.");
 
-  in.stopped = true;
+  in.job.stopped = true;
   t = kitDialogTexts(in);
   EXPECT_FALSE(t.failed);
   EXPECT_EQ(t.stoppedNote, "Download stopped. Nothing was installed.");
   EXPECT_EQ(t.mainLabel, "Download##kd");
   // A failed build is no failed download.
-  in.jobKind = "build";
-  in.stopped = false;
+  in.job.kind = "build";
+  in.job.stopped = false;
   t = kitDialogTexts(in);
   EXPECT_FALSE(t.failed);
   EXPECT_TRUE(t.stoppedNote.empty());
@@ -267,8 +267,8 @@ TEST(KitDialog, AFinishedDownloadStartsTheWaitingBuildOfACollectionsGame) {
   ASSERT_TRUE(clickLabel(ui, "Download", draw));
   {
     std::lock_guard<std::mutex> hold(ui.state.runs.jobSlot->lock);
-    EXPECT_EQ(ui.state.runs.jobSlot->kind, "kit");
-    EXPECT_EQ(ui.state.runs.jobSlot->id, "amber");
+    EXPECT_EQ(ui.state.runs.jobSlot->record.kind, "kit");
+    EXPECT_EQ(ui.state.runs.jobSlot->record.id, "amber");
   }
   ASSERT_TRUE(jobBusy(ui.state.runs));
   ASSERT_TRUE(waitFor(ui.state.runs.jobSlot->done));
@@ -277,8 +277,8 @@ TEST(KitDialog, AFinishedDownloadStartsTheWaitingBuildOfACollectionsGame) {
   EXPECT_FALSE(ui.state.kit.buildPending);
   {
     std::lock_guard<std::mutex> hold(ui.state.runs.jobSlot->lock);
-    EXPECT_EQ(ui.state.runs.jobSlot->kind, "build");
-    EXPECT_EQ(ui.state.runs.jobSlot->id, "amber");
+    EXPECT_EQ(ui.state.runs.jobSlot->record.kind, "build");
+    EXPECT_EQ(ui.state.runs.jobSlot->record.id, "amber");
   }
   runFrame(ui, draw);
   EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
@@ -291,7 +291,7 @@ TEST(KitDialog, DownloadWithoutAMatchingGameStartsNothing) {
   ASSERT_TRUE(clickLabel(ui, "Download", [](LauncherState& st) { drawKitDialog(st); }));
   EXPECT_FALSE(jobBusy(ui.state.runs));
   std::lock_guard<std::mutex> hold(ui.state.runs.jobSlot->lock);
-  EXPECT_EQ(ui.state.runs.jobSlot->kind, "");
+  EXPECT_EQ(ui.state.runs.jobSlot->record.kind, "");
 }
 
 }  // namespace

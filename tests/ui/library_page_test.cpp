@@ -165,8 +165,8 @@ TEST(LibraryPage, OnlyTheTileBeingBuiltHasTheProgressLine) {
   resetJobSlot(job, "build", "flint", "Brakkus: flint");
   {
     std::lock_guard<std::mutex> hold(job.lock);
-    job.progressPercent = 50.0f;
-    job.holdOutcome = true;
+    job.record.progressPercent = 50.0f;
+    job.record.holdOutcome = true;
   }
   job.busy.exchange(1);
   frames(ui, 2);

@@ -27,7 +27,7 @@ const GameEntry& selected(const LauncherState& state) {
   return state.library.games[static_cast<size_t>(state.nav.selectedIndex)];
 }
 
-JobView lastJob(LauncherState& state) { return jobView(state.runs, 0); }
+JobView lastJob(LauncherState& state) { return jobView(*state.runs.jobSlot, 0); }
 
 TEST(StandInFlow, FromAChangedDiscPathToAGameRun) {
   const std::string world = makeTempFolder() + "/world";
@@ -90,7 +90,7 @@ TEST(StandInFlow, FromAChangedDiscPathToAGameRun) {
 
   // A slow build, stopped once its steps show.
   ASSERT_TRUE(press(ui, findItem(state, "Build"), frame));
-  ASSERT_TRUE(framesUntil(ui, frame, [&] { return progressStep(lastJob(state).progressName) >= 1; }));
+  ASSERT_TRUE(framesUntil(ui, frame, [&] { return progressStep(lastJob(state).record.progressName) >= 1; }));
   EXPECT_TRUE(beingBuilt(selected(state), lastJob(state)));
   // The drawer shows the steps instead of its Build: the one left is the page's, disabled.
   EXPECT_EQ(nthItem(state, "Build", 1), nullptr);
@@ -125,7 +125,7 @@ TEST(StandInFlow, FromAChangedDiscPathToAGameRun) {
   // The run is in the game's play history, and the page says so.
   EXPECT_EQ(selected(state).playRuns, 1);
   EXPECT_EQ(selected(state).playSeconds, selected(state).lastPlaySeconds);
-  EXPECT_EQ(selected(state).playSeconds, lastJob(state).gameSeconds);
+  EXPECT_EQ(selected(state).playSeconds, lastJob(state).record.gameSeconds);
   EXPECT_TRUE(std::regex_match(playedLine(selected(state), playClockNow()),
                                std::regex("^Played (under a minute|[0-9]+ min) \xC2\xB7 last played today$")))
       << playedLine(selected(state), playClockNow());

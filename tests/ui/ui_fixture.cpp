@@ -96,6 +96,8 @@ void runFrame(UiHarness& ui, const DrawFn& draw) {
   io.DeltaTime = 1.0f / 60.0f;
   ImGui::NewFrame();
   clearItems(ui.state);
+  // What frameStep does before any drawing, so a page drawn alone reads the slot as it is now.
+  refreshFrameJob(ui.state.runs);
   refreshScale(ui.state);
   ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
   ImGui::SetNextWindowSize(ui.displaySize);

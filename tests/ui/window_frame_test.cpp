@@ -6,11 +6,13 @@
 #include <cmath>
 
 #include "engine/engine_runs.h"
+#include "engine/job_view.h"
 #include "ui/font_roles.h"
 #include "ui/frame_rules.h"
 #include "ui/kit.h"
 #include "ui/navigation.h"
 #include "ui/ui_fixture.h"
+#include "ui/window_frame.h"
 
 namespace {
 
@@ -51,10 +53,10 @@ void stageJob(LauncherState& state, const std::string& kind, const std::string& 
   resetJobSlot(job, kind, id, id);
   {
     std::lock_guard<std::mutex> hold(job.lock);
-    job.currentGame = current;
-    job.progressName = step;
-    job.progressPercent = percent;
-    job.holdOutcome = true;
+    job.record.currentGame = current;
+    job.record.progressName = step;
+    job.record.progressPercent = percent;
+    job.record.holdOutcome = true;
   }
   job.busy.exchange(1);
 }
@@ -118,13 +120,32 @@ TEST(StatusBar, DrawsTheQueueTextOfTheRunningJob) {
   for (const auto& [kind, current] : kinds) {
     stageJob(ui.state, kind, "ember", current, "compile", 37.0f);
     runLauncherFrame(ui);
-    const std::string text = queueText(buildJobView(ui.state.runs), jobProgress(ui.state.runs));
+    const std::string text = queueText(buildJobView(ui.state.runs.frameJob), jobProgress(ui.state.runs.frameJob));
     const float width = textSize(roleFont(ui.state, kStatusCountsFont), 15.0f, text).x;
     const Bounds queue = colourInBand(pal[PalAccentText], top, 720);
     ASSERT_FALSE(queue.empty()) << kind;
     EXPECT_NEAR(queue.max.x, 1280.0f - 20.0f, 2.0f) << kind;
     EXPECT_NEAR(queue.max.x - queue.min.x, width, 3.0f) << text;
   }
+}
+
+TEST(StatusBar, ShowsTheJobTheFrameTookEvenWhenTheSlotChangesWhileItDraws) {
+  UiHarness ui;
+  threeGames(ui.state);
+  stageJob(ui.state, "build", "flint", "", "compile", 37.0f);
+  const float top = 720.0f - 36.0f;
+  // The build ends and a game starts after the page has drawn: the bar still agrees with the page.
+  runFrame(ui, [](LauncherState& state) {
+    resetJobSlot(*state.runs.jobSlot, "play", "ember", "ember");
+    state.runs.jobSlot->busy.exchange(0);
+    drawStatusBar(state, 1280.0f, 720.0f);
+  });
+  EXPECT_EQ(ui.state.runs.frameJob.record.kind, "build");
+  const std::string text = queueText(buildJobView(ui.state.runs.frameJob), jobProgress(ui.state.runs.frameJob));
+  EXPECT_NE(text.find("37%"), std::string::npos) << text;
+  const Bounds queue = colourInBand(kDarkPalette[PalAccentText], top, 720);
+  ASSERT_FALSE(queue.empty());
+  EXPECT_NEAR(queue.max.x - queue.min.x, textSize(roleFont(ui.state, kStatusCountsFont), 15.0f, text).x, 3.0f) << text;
 }
 
 TEST(StatusBar, NarrowingHidesTheHintFirstThenTheQueueText) {
@@ -135,7 +156,8 @@ TEST(StatusBar, NarrowingHidesTheHintFirstThenTheQueueText) {
   const LauncherState& st = ui.state;
   auto width = [&](FontRole role, const std::string& text) { return textSize(roleFont(st, role), 15.0f, text).x; };
   const float counts = width(kStatusCountsFont, buildCountText(st.library.games));
-  const float queue = width(kStatusCountsFont, queueText(buildJobView(ui.state.runs), jobProgress(ui.state.runs)));
+  const float queue =
+      width(kStatusCountsFont, queueText(buildJobView(ui.state.runs.frameJob), jobProgress(ui.state.runs.frameJob)));
   const float hint = width(kStatusHintFont, kKeyHint);
   // The hint needs 40 clear of both neighbours, the queue text 20 beside the counts.
   const float hintFrom = hint + 2.0f * std::max(counts, queue) + 120.0f;
