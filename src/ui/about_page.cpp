@@ -3,6 +3,8 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "kit/build_kit.h"
 #include "ui/font_roles.h"
@@ -47,6 +49,22 @@ void centredLine(ImFont* font, float size, uint32_t colour, const std::string& t
   ImGui::PopFont();
 }
 
+struct Fact {
+  std::string title;
+  std::string value;
+};
+
+// A section of the page: its header and one card of facts, at column x of width c.
+void factSection(const LauncherState& state, const char* title, const std::vector<Fact>& facts, float x, float c) {
+  ImGui::SetCursorPosX(x);
+  sectionHeader(state, title, "", c);
+  ImGui::SetCursorPosX(x);
+  Card card;
+  beginCard(card, c);
+  for (const Fact& fact : facts) factRow(state, card, fact.title, fact.value, false);
+  endCard(state, card);
+}
+
 }  // namespace
 
 void drawAboutPage(const LauncherState& state) {
@@ -66,30 +84,12 @@ void drawAboutPage(const LauncherState& state) {
   centredLine(roleFont(state, kVersionLineFont), roleSize(state, kVersionLineFont), pal[PalAccentText],
               std::string("Launcher ") + launcherRelease() + " (preview)   \xC2\xB7   port " + port, x, c);
 
-  ImGui::SetCursorPosX(x);
-  sectionHeader(state, "Licence", "", c);
-  ImGui::SetCursorPosX(x);
-  Card licence;
-  beginCard(licence, c);
-  factRow(state, licence, kLicence.title, kLicence.value, false);
-  endCard(state, licence);
-
-  ImGui::SetCursorPosX(x);
-  sectionHeader(state, "Your data", "", c);
-  ImGui::SetCursorPosX(x);
-  Card storage;
-  beginCard(storage, c);
-  factRow(state, storage, "The library and the default folders",
-          storageText(state.places.libraryPath, state.places.baseFolder, state.places.storageFolder), false);
-  endCard(state, storage);
-
-  ImGui::SetCursorPosX(x);
-  sectionHeader(state, "Credits", "", c);
-  ImGui::SetCursorPosX(x);
-  Card credits;
-  beginCard(credits, c);
-  for (const Credit& credit : kCredits) factRow(state, credits, credit.title, credit.value, false);
-  endCard(state, credits);
+  const std::string storage = storageText(state.places.libraryPath, state.places.baseFolder, state.places.storageFolder);
+  factSection(state, "Licence", {{kLicence.title, kLicence.value}}, x, c);
+  factSection(state, "Your data", {{"The library and the default folders", storage}}, x, c);
+  std::vector<Fact> credits;
+  for (const Credit& credit : kCredits) credits.push_back({credit.title, credit.value});
+  factSection(state, "Credits", credits, x, c);
 
   ImGui::Dummy(ImVec2(0.0f, 6.0f * s));
   ImGui::SetCursorPosX(x);

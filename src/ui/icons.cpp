@@ -4,37 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-
-// Points of an icon are offsets from the centre in units of half the size.
-struct Pen {
-  ImDrawList* list;
-  ImVec2 centre;
-  float r;
-  float t;
-  ImU32 colour;
-
-  ImVec2 at(float x, float y) const { return ImVec2(centre.x + x * r, centre.y + y * r); }
-  void line(float x0, float y0, float x1, float y1, float thickness) const {
-    list->AddLine(at(x0, y0), at(x1, y1), colour, thickness);
-  }
-  void polyline(std::initializer_list<ImVec2> offsets, float thickness) const {
-    for (ImVec2 o : offsets) list->PathLineTo(at(o.x, o.y));
-    list->PathStroke(colour, ImDrawFlags_None, thickness);
-  }
-  void rect(float x0, float y0, float x1, float y1, float rounding, float thickness) const {
-    list->AddRect(at(x0, y0), at(x1, y1), colour, rounding * r, ImDrawFlags_None, thickness);
-  }
-  void triangle(ImVec2 a, ImVec2 b, ImVec2 c) const {
-    list->AddTriangleFilled(at(a.x, a.y), at(b.x, b.y), at(c.x, c.y), colour);
-  }
-  void disc(float x, float y, float radius, int segments) const {
-    list->AddCircleFilled(at(x, y), radius, colour, segments);
-  }
-};
-
-}  // namespace
-
 void drawIcon(ImDrawList* drawList, ImVec2 centre, float size, int icon, ImU32 colour) {
   const float t = std::max(size * 0.1f, 1.5f);
   const Pen pen{drawList, centre, size / 2.0f, t, colour};

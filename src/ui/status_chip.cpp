@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "library/game_status.h"
+#include "ui/icons.h"
 #include "ui/kit.h"
 #include "ui/launcher_state.h"
 
@@ -13,20 +14,6 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 // The building spinner turns smoothly at this pace.
 constexpr double kSpinnerFrame = 1.0 / 30.0;
-
-struct Chip {
-  ImDrawList* list;
-  ImVec2 c;
-  float h;
-  float line;
-  ImU32 colour;
-
-  ImVec2 at(float x, float y) const { return ImVec2(c.x + x * h, c.y + y * h); }
-  void arc(float radius, float from, float to, int segments, float thickness) const {
-    list->PathArcTo(c, radius * h, from, to, segments);
-    list->PathStroke(colour, ImDrawFlags_None, thickness);
-  }
-};
 
 uint32_t iconColour(GameState state, const Palette& base) {
   switch (state) {
@@ -37,50 +24,50 @@ uint32_t iconColour(GameState state, const Palette& base) {
   }
 }
 
-void drawStatusIcon(const Chip& k, GameState state, const Palette& current, float clock) {
+void drawStatusIcon(const Pen& k, GameState state, const Palette& current, float clock) {
   ImDrawList* dl = k.list;
   switch (state) {
     case GameState::NotPorted:
       for (int q = 0; q < 4; ++q) {
         float from = static_cast<float>(q) * kPi / 2.0f;
-        k.arc(0.85f, from, from + kPi / 4.0f, 4, k.line);
+        k.arc(0.85f, from, from + kPi / 4.0f, 4, k.t);
       }
       break;
     case GameState::ReadyToBuild:
-      dl->AddCircle(k.c, 0.9f * k.h, k.colour, 20, k.line);
-      dl->AddCircleFilled(k.c, 0.32f * k.h, k.colour, 12);
+      dl->AddCircle(k.centre, 0.9f * k.r, k.colour, 20, k.t);
+      dl->AddCircleFilled(k.centre, 0.32f * k.r, k.colour, 12);
       break;
     case GameState::Building:
-      k.arc(0.85f, 4.0f * clock, 4.0f * clock + 3.0f * kPi / 2.0f, 20, 1.2f * k.line);
+      k.arc(0.85f, 4.0f * clock, 4.0f * clock + 3.0f * kPi / 2.0f, 20, 1.2f * k.t);
       break;
     case GameState::Built:
-      dl->AddCircleFilled(k.c, k.h, k.colour, 20);
+      dl->AddCircleFilled(k.centre, k.r, k.colour, 20);
       dl->PathLineTo(k.at(-0.45f, 0.02f));
       dl->PathLineTo(k.at(-0.10f, 0.38f));
       dl->PathLineTo(k.at(0.50f, -0.32f));
-      dl->PathStroke(paletteColour(current[PalBackground]), ImDrawFlags_None, k.line);
+      dl->PathStroke(paletteColour(current[PalBackground]), ImDrawFlags_None, k.t);
       break;
     case GameState::PortUpdated: {
-      k.arc(0.8f, 0.5f, 5.5265f, 20, k.line);
-      ImVec2 p(k.c.x + 0.8f * k.h * std::cos(0.5f), k.c.y + 0.8f * k.h * std::sin(0.5f));
-      dl->AddTriangleFilled(ImVec2(p.x + 0.55f * k.h, p.y - 0.15f * k.h), ImVec2(p.x - 0.3f * k.h, p.y - 0.35f * k.h),
-                            ImVec2(p.x + 0.05f * k.h, p.y + 0.5f * k.h), k.colour);
+      k.arc(0.8f, 0.5f, 5.5265f, 20, k.t);
+      ImVec2 p(k.centre.x + 0.8f * k.r * std::cos(0.5f), k.centre.y + 0.8f * k.r * std::sin(0.5f));
+      dl->AddTriangleFilled(ImVec2(p.x + 0.55f * k.r, p.y - 0.15f * k.r), ImVec2(p.x - 0.3f * k.r, p.y - 0.35f * k.r),
+                            ImVec2(p.x + 0.05f * k.r, p.y + 0.5f * k.r), k.colour);
       break;
     }
     case GameState::NeedsAttention:
-      dl->AddTriangle(k.at(0.0f, -1.0f), k.at(1.0f, 0.8f), k.at(-1.0f, 0.8f), k.colour, k.line);
-      dl->AddLine(k.at(0.0f, -0.25f), k.at(0.0f, 0.2f), k.colour, k.line);
-      dl->AddCircleFilled(k.at(0.0f, 0.5f), 0.7f * k.line, k.colour, 6);
+      dl->AddTriangle(k.at(0.0f, -1.0f), k.at(1.0f, 0.8f), k.at(-1.0f, 0.8f), k.colour, k.t);
+      dl->AddLine(k.at(0.0f, -0.25f), k.at(0.0f, 0.2f), k.colour, k.t);
+      dl->AddCircleFilled(k.at(0.0f, 0.5f), 0.7f * k.t, k.colour, 6);
       break;
     case GameState::Other:
     case GameState::WrongVersion:
       // A padlock: the shackle, the body over its feet, the keyhole.
-      dl->PathArcTo(k.at(0.0f, -0.12f), 0.46f * k.h, kPi, 2.0f * kPi, 12);
+      dl->PathArcTo(k.at(0.0f, -0.12f), 0.46f * k.r, kPi, 2.0f * kPi, 12);
       dl->PathLineTo(k.at(0.46f, 0.12f));
       dl->PathLineTo(k.at(-0.46f, 0.12f));
-      dl->PathStroke(k.colour, ImDrawFlags_None, k.line);
-      dl->AddRectFilled(k.at(-0.72f, -0.05f), k.at(0.72f, 0.9f), k.colour, 0.15f * k.h);
-      dl->AddCircleFilled(k.at(0.0f, 0.42f), 0.14f * k.h, paletteColour(current[PalBackground]), 8);
+      dl->PathStroke(k.colour, ImDrawFlags_None, k.t);
+      dl->AddRectFilled(k.at(-0.72f, -0.05f), k.at(0.72f, 0.9f), k.colour, 0.15f * k.r);
+      dl->AddCircleFilled(k.at(0.0f, 0.42f), 0.14f * k.r, paletteColour(current[PalBackground]), 8);
       break;
   }
 }
@@ -95,7 +82,7 @@ void drawStatus(LauncherState& state, ImDrawList* drawList, ImVec2 topLeft, cons
   ImVec2 labelSize = textSize(font, size, label);
   float d = size / 2.0f;
   float h = 0.86f * d;
-  Chip chip{drawList, ImVec2(topLeft.x + d, topLeft.y + labelSize.y / 2.0f), h, std::max(0.17f * h, 1.5f),
+  Pen chip{drawList, ImVec2(topLeft.x + d, topLeft.y + labelSize.y / 2.0f), h, std::max(0.17f * h, 1.5f),
             paletteColour(iconColour(game.state, *state.appearance.paletteBase))};
   drawStatusIcon(chip, game.state, current, static_cast<float>(ImGui::GetTime()));
   if (game.state == GameState::Building) state.frameAskIn = std::min(state.frameAskIn, kSpinnerFrame);
