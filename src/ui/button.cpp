@@ -19,7 +19,7 @@ struct VariantColours {
   int content;
 };
 
-VariantColours variantColours(int variant) {
+VariantColours variantColours(ButtonVariant variant) {
   switch (variant) {
     case ButtonPrimary: return {PalAccent, PalAccentHover, PalAccentActive, -1, PalOnAccent};
     case ButtonQuiet: return {-1, PalSecondaryHover, PalSecondaryActive, PalSecondaryActive, PalText};
@@ -41,7 +41,7 @@ bool invisibleButton(LauncherState& state, const std::string& label, ImVec2 size
 
 }  // namespace
 
-bool drawButton(LauncherState& state, const std::string& label, int variant, ImVec2 size, int icon,
+bool drawButton(LauncherState& state, const std::string& label, ButtonVariant variant, ImVec2 size, Icon icon,
                 bool selected) {
   const float s = state.appearance.uiScale;
   const Palette& pal = *state.appearance.paletteCurrent;

@@ -167,7 +167,7 @@ ResultRow jobResultRow(const JobView& job) {
   return {};
 }
 
-int logLineEntry(const std::string& line) {
+PaletteEntry logLineEntry(const std::string& line) {
   if (startsWith(line, "REASON ") || startsWith(line, "FAIL ")) return PalErrorText;
   if (startsWith(line, "RESULT ") || startsWith(line, "STAGED ") || startsWith(line, "EXITED ")) {
     return PalAccentText;

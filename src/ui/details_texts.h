@@ -8,6 +8,8 @@
 
 #include "library/library_file.h"
 #include "engine/job_view.h"
+#include "ui/kit.h"
+#include "ui/palette.h"
 
 // The job's id is the game's or one of its children's, running or not.
 bool isJobTarget(const GameEntry& game, const JobView& job);
@@ -42,18 +44,18 @@ struct ResultRow {
   bool shown = false;
   std::string title;
   std::string value;
-  int entry = 0;  // palette entry of the value
+  PaletteEntry entry = PalBackground;  // of the value
   bool playing = false;  // the row has the Stop button
 };
 ResultRow jobResultRow(const JobView& job);
 
 // The palette entry a log line is drawn in, by how it begins.
-int logLineEntry(const std::string& line);
+PaletteEntry logLineEntry(const std::string& line);
 std::vector<std::string> stepNames();
 
 struct GameRowButton {
   std::string label;
-  int variant = 0;
+  ButtonVariant variant = ButtonSecondary;
   DetailsAction action = DetailsAction::None;
 };
 std::vector<GameRowButton> gameRowButtons(const GameEntry& game);

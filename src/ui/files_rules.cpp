@@ -16,7 +16,7 @@ std::string mapValue(const std::map<std::string, std::string>& values, const cha
   return it == values.end() ? std::string() : it->second;
 }
 
-int levelEntry(const std::string& level) {
+PaletteEntry levelEntry(const std::string& level) {
   if (level == "warn") return PalWarningText;
   if (level == "ok") return PalSuccessText;
   return PalErrorText;
@@ -101,7 +101,7 @@ bool showsCheckRow(const GameEntry& game, size_t index, bool statusApplies) {
   return chipShowsTag(game, index) && !statusApplies;
 }
 
-int checkRowEntry(const GameEntry& game) {
+PaletteEntry checkRowEntry(const GameEntry& game) {
   return game.programCheckLevel == "ok" ? PalMutedText : levelEntry(game.programCheckLevel);
 }
 

@@ -25,7 +25,7 @@ std::string suggestedPath(const GameEntry& game, size_t index);
 
 struct FileChip {
   std::string text;
-  int entry = 0;  // palette entry
+  PaletteEntry entry = PalBackground;
 };
 FileChip fileChip(const GameEntry& game, size_t index);
 // The eboot row shows the program check's tag in its chip.
@@ -35,8 +35,8 @@ bool chipShowsTag(const GameEntry& game, size_t index);
 enum class FileRowAction { ChooseFolder, ChooseFile, OpenFolder, UseFound };
 struct FileRowButton {
   std::string label;
-  int variant = ButtonSecondary;
-  int icon = IconNone;
+  ButtonVariant variant = ButtonSecondary;
+  Icon icon = IconNone;
   bool disabled = false;
   FileRowAction action = FileRowAction::OpenFolder;
 };
@@ -48,7 +48,7 @@ int attentionKind(const GameEntry& game, const std::function<bool(const std::str
 
 struct FileLine {
   std::string text;
-  int entry = 0;
+  PaletteEntry entry = PalBackground;
   bool mono = false;
   bool status = false;  // a request status, not the path
 };
@@ -56,7 +56,7 @@ FileLine fileLine(const GameEntry& game, size_t index, bool attention, const Req
 
 // The row under the eboot row with the check's message, when it is shown.
 bool showsCheckRow(const GameEntry& game, size_t index, bool statusApplies);
-int checkRowEntry(const GameEntry& game);
+PaletteEntry checkRowEntry(const GameEntry& game);
 
 std::string fileRequestKey(const GameEntry& game, size_t index);
 std::string fileDialogKey(const GameEntry& game, size_t index);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-void drawIcon(ImDrawList* drawList, ImVec2 centre, float size, int icon, ImU32 colour) {
+void drawIcon(ImDrawList* drawList, ImVec2 centre, float size, Icon icon, ImU32 colour) {
   const float t = std::max(size * 0.1f, 1.5f);
   const Pen pen{drawList, centre, size / 2.0f, t, colour};
   const float r = pen.r;

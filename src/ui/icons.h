@@ -5,7 +5,8 @@
 
 #include <initializer_list>
 
-enum Icon {
+// A fixed int underneath, so that any number is an Icon (and one that names none draws nothing).
+enum Icon : int {
   IconNone = 0,
   IconMenu = 1,
   IconBack = 2,
@@ -24,7 +25,7 @@ enum Icon {
 };
 
 // Icons 1 to 14; any other number draws nothing.
-void drawIcon(ImDrawList* drawList, ImVec2 centre, float size, int icon, ImU32 colour);
+void drawIcon(ImDrawList* drawList, ImVec2 centre, float size, Icon icon, ImU32 colour);
 
 // Draws a line figure whose points are offsets from a centre in units of `r`
 // (half an icon's size), with the stroke `t` and one colour.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/icons.h"
+#include "ui/palette.h"
 
 struct LauncherState;
 
@@ -32,7 +33,7 @@ inline constexpr float kSegmentColumnMinWidth = 40.0f;  // a segment's button wh
 enum ButtonVariant { ButtonSecondary = 0, ButtonPrimary = 1, ButtonQuiet = 2, ButtonDanger = 3 };
 
 // A component of `size` <= 0 is automatic. Returns whether it was pressed.
-bool drawButton(LauncherState& state, const std::string& label, int variant, ImVec2 size, int icon = IconNone,
+bool drawButton(LauncherState& state, const std::string& label, ButtonVariant variant, ImVec2 size, Icon icon = IconNone,
                 bool selected = false);
 // The automatic width drawButton gives this label.
 float buttonWidth(const LauncherState& state, const std::string& label, bool hasIcon);
@@ -56,7 +57,7 @@ void mutedLine(const LauncherState& state, const std::string& text, float size);
 void colouredText(const LauncherState& state, const std::string& text, uint32_t colour, float size);
 void sectionHeader(const LauncherState& state, const std::string& title, const std::string& help, float wrapWidth);
 // Returns whether its button (shown when `buttonLabel` is not empty) was pressed.
-bool emptyState(LauncherState& state, int icon, const std::string& title, const std::string& message,
+bool emptyState(LauncherState& state, Icon icon, const std::string& title, const std::string& message,
                 const std::string& buttonLabel, float width);
 void progressBar(const LauncherState& state, float width, float fraction);
 
@@ -96,7 +97,7 @@ struct RequestStatus {
 };
 struct StatusText {
   std::string text;
-  int entry = 0;  // palette entry
+  PaletteEntry entry = PalBackground;
 };
 // The request run's bookkeeping as it stands now.
 RequestStatus requestStatusOf(const LauncherState& state);

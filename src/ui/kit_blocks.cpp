@@ -54,7 +54,7 @@ void drawPill(const LauncherState& state, ImVec2 at, const PillBox& box, std::st
   drawText(state, kPillFont, ImVec2(at.x + box.text.x, at.y + box.text.y), textColour, text);
 }
 
-bool emptyState(LauncherState& state, int icon, const std::string& title, const std::string& message,
+bool emptyState(LauncherState& state, Icon icon, const std::string& title, const std::string& message,
                 const std::string& buttonLabel, float width) {
   const float s = state.appearance.uiScale;
   const Palette& pal = *state.appearance.paletteCurrent;

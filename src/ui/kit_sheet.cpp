@@ -41,8 +41,8 @@ void drawChips(const Sheet& sheet, ImDrawList* dl) {
 void drawIcons(const Sheet& sheet, ImDrawList* dl) {
   ImU32 ink = paletteColour((*sheet.state.appearance.paletteCurrent)[PalAccentText]);
   for (int icon = IconMenu; icon <= IconSettings; ++icon) {
-    drawIcon(dl, sheet.at(316.0f + static_cast<float>(icon - 1) * 44.0f, 40.0f), 32.0f * sheet.state.appearance.uiScale, icon,
-             ink);
+    drawIcon(dl, sheet.at(316.0f + static_cast<float>(icon - 1) * 44.0f, 40.0f), 32.0f * sheet.state.appearance.uiScale,
+             static_cast<Icon>(icon), ink);
   }
 }
 

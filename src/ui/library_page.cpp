@@ -28,7 +28,7 @@ constexpr float kMargin = 24.0f;
 constexpr float kGap = 16.0f;
 
 // Text wrapped at the window-local x `right`.
-void wrappedText(const LauncherState& state, FontRole role, int entry, const std::string& text, float right) {
+void wrappedText(const LauncherState& state, FontRole role, PaletteEntry entry, const std::string& text, float right) {
   ImGui::PushTextWrapPos(right);
   flowText(state, role, (*state.appearance.paletteCurrent)[entry], text);
   ImGui::PopTextWrapPos();

@@ -11,7 +11,7 @@ struct SettingsModel;
 
 struct SettingLine {
   std::string text;
-  int entry = 0;  // palette entry
+  PaletteEntry entry = PalBackground;
   bool mono = false;
   bool status = false;  // a request status: each of its lines is cut to the row
 };

@@ -42,7 +42,7 @@ void applyTheme(LauncherState& state) {
 
   struct Slot {
     ImGuiCol slot;
-    int entry;
+    PaletteEntry entry;
     float alpha;
   };
   const Slot kSlots[] = {

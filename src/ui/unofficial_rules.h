@@ -13,14 +13,14 @@ enum class UnofficialAction { Stop, Play, ChooseExe, Forget, ProjectPage };
 
 struct UnofficialButton {
   std::string label;
-  int variant = ButtonSecondary;
+  ButtonVariant variant = ButtonSecondary;
   bool disabled = false;
   UnofficialAction action = UnofficialAction::ProjectPage;
 };
 
 struct UnofficialCardView {
   std::string status;
-  int statusEntry = 0;  // palette entry
+  PaletteEntry statusEntry = PalBackground;
   bool showExe = false;
   std::vector<UnofficialButton> rows[2];
 };

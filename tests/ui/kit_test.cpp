@@ -215,7 +215,7 @@ TEST(Icons, NumbersOneToFourteenDrawSomething) {
     runFrame(ui, [&](LauncherState&) {
       ImDrawList* dl = ImGui::GetWindowDrawList();
       int before = dl->VtxBuffer.Size;
-      drawIcon(dl, ImVec2(50, 50), 24.0f, icon, IM_COL32_WHITE);
+      drawIcon(dl, ImVec2(50, 50), 24.0f, static_cast<Icon>(icon), IM_COL32_WHITE);
       vertices = dl->VtxBuffer.Size - before;
     });
     EXPECT_EQ(vertices > 0, icon >= 1 && icon <= 14) << icon;
