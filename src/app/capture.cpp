@@ -12,11 +12,11 @@
 #include "app/command_line.h"
 #include "engine/engine_runs.h"
 #include "kit/build_kit.h"
-#include "ui/add_game.h"
+#include "ui/pages/add_game.h"
 #include "ui/frame_rules.h"
 #include "ui/launcher_state.h"
-#include "ui/navigation.h"
-#include "ui/png_file.h"
+#include "ui/kit/navigation.h"
+#include "ui/kit/png_file.h"
 
 namespace {
 

@@ -23,12 +23,12 @@
 #include "engine/request_keys.h"
 #include "library/game_status.h"
 #include "library/output_folders.h"
-#include "ui/controller_test.h"
+#include "ui/pages/controller_test.h"
 #include "ui/engine_fold.h"
-#include "ui/font_check.h"
+#include "ui/kit/font_check.h"
 #include "ui/frame.h"
 #include "ui/launcher_state.h"
-#include "ui/theme.h"
+#include "ui/kit/theme.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "settings/setting_change.h"
 #include "settings/settings_models.h"
 #include "ui/launcher_state.h"
-#include "ui/palette.h"
+#include "ui/kit/palette.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "engine/engine_runs.h"
 #include "engine/job_view.h"
-#include "ui/cover_loader.h"
+#include "ui/kit/cover_loader.h"
 #include "ui/engine_fold.h"
-#include "ui/kit_sheet.h"
+#include "ui/kit/kit_sheet.h"
 #include "ui/launcher_state.h"
-#include "ui/navigation.h"
-#include "ui/theme.h"
+#include "ui/kit/navigation.h"
+#include "ui/kit/theme.h"
 #include "ui/window_frame.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/engine_runs.h"
 #include "library/game_status.h"
 #include "library/library_file.h"
-#include "ui/icons.h"
+#include "ui/kit/icons.h"
 #include "ui/navigation_state.h"
 
 inline constexpr const char* kProductName = "Korvane";

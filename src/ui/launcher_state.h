@@ -21,9 +21,9 @@
 #include "library/library_file.h"
 #include "library/places.h"
 #include "settings/settings_models.h"
-#include "ui/appearance.h"
-#include "ui/cover_loader.h"
-#include "ui/focus_request.h"
+#include "ui/kit/appearance.h"
+#include "ui/kit/cover_loader.h"
+#include "ui/kit/focus_request.h"
 #include "ui/navigation_state.h"
 
 struct ControllerTest {

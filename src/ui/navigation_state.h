@@ -2,8 +2,8 @@
 // filter and type-to-find.
 #pragma once
 
-#include "ui/library_grid.h"
-#include "ui/library_order.h"
+#include "ui/pages/library_rules.h"
+#include "ui/pages/library_order.h"
 
 // With a fixed int underneath any number is a Page; one that names no page shows none.
 enum Page : int { PageLibrary = 0, PageDetails = 1, PageSettings = 2, PageFiles = 3, PageAbout = 4 };

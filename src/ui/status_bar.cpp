@@ -5,9 +5,9 @@
 
 #include "engine/engine_runs.h"
 #include "engine/job_view.h"
-#include "ui/font_roles.h"
+#include "ui/kit/font_roles.h"
 #include "ui/frame_rules.h"
-#include "ui/kit.h"
+#include "ui/kit/kit.h"
 #include "ui/launcher_state.h"
 #include "ui/window_frame.h"
 

@@ -8,19 +8,19 @@
 #include <algorithm>
 
 #include "engine/engine_runs.h"
-#include "ui/add_game.h"
-#include "ui/choosers.h"
-#include "ui/details_page.h"
-#include "ui/files_page.h"
-#include "ui/font_roles.h"
+#include "ui/pages/add_game.h"
+#include "ui/kit/choosers.h"
+#include "ui/pages/details_page.h"
+#include "ui/pages/files_page.h"
+#include "ui/kit/font_roles.h"
 #include "ui/frame_rules.h"
-#include "ui/key_scroll.h"
-#include "ui/kit.h"
-#include "ui/kit_dialog.h"
+#include "ui/kit/key_scroll.h"
+#include "ui/kit/kit.h"
+#include "ui/pages/kit_dialog.h"
 #include "ui/launcher_state.h"
-#include "ui/library_page.h"
-#include "ui/navigation.h"
-#include "ui/settings_page.h"
+#include "ui/pages/library_page.h"
+#include "ui/kit/navigation.h"
+#include "ui/pages/settings_page.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/capture.h"
-#include "ui/details_page.h"
+#include "ui/pages/details_page.h"
 #include "ui/ui_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "app/capture.h"
 #include "app/resting_loop.h"
 #include "engine/engine_runs.h"
-#include "ui/navigation.h"
+#include "ui/kit/navigation.h"
 #include "ui/ui_fixture.h"
 
 namespace {

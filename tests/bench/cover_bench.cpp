@@ -20,7 +20,7 @@
 #include "library/game_status.h"
 #include "library/library_file.h"
 #include "ui/frame.h"
-#include "ui/png_file.h"
+#include "ui/kit/png_file.h"
 #include "ui/ui_fixture.h"
 
 namespace {

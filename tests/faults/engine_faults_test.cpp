@@ -19,9 +19,9 @@
 #include "engine/engine_answers.h"
 #include "settings/setting_change.h"
 #include "ui/frame_rules.h"
-#include "ui/kit.h"
-#include "ui/settings_page.h"
-#include "ui/settings_row.h"
+#include "ui/kit/kit.h"
+#include "ui/pages/settings_page.h"
+#include "ui/kit/settings_row.h"
 #include "engine_support.h"
 #include "ui/ui_fixture.h"
 

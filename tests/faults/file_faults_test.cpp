@@ -14,11 +14,11 @@
 #include <string>
 
 #include "engine_support.h"
-#include "ui/cover_art.h"
-#include "ui/cover_loader.h"
+#include "ui/kit/cover_art.h"
+#include "ui/kit/cover_loader.h"
 #include "ui/cover_support.h"
 #include "ui/engine_fold.h"
-#include "ui/palette.h"
+#include "ui/kit/palette.h"
 
 namespace {
 

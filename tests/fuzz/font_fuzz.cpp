@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "ui/font_check.h"
+#include "ui/kit/font_check.h"
 
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Weverything"

@@ -1,4 +1,4 @@
-#include "ui/add_game_rules.h"
+#include "ui/pages/add_game_rules.h"
 
 #include <gtest/gtest.h>
 

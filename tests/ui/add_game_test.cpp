@@ -1,10 +1,10 @@
-#include "ui/add_game.h"
+#include "ui/pages/add_game.h"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
 #include "engine/engine_runs.h"
-#include "ui/navigation.h"
+#include "ui/kit/navigation.h"
 #include "ui/page_support.h"
 
 namespace {

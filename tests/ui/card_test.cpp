@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/font_roles.h"
-#include "ui/kit.h"
-#include "ui/settings_row.h"
+#include "ui/kit/font_roles.h"
+#include "ui/kit/kit.h"
+#include "ui/kit/settings_row.h"
 #include "ui/ui_fixture.h"
 
 namespace {

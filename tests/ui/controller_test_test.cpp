@@ -1,13 +1,13 @@
 // The controller test with a virtual SDL gamepad: the B countdown, the ways
 // it stops, and the hand-back that waits until every button is released.
-#include "ui/controller_test.h"
+#include "ui/pages/controller_test.h"
 
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 #include <imgui_impl_sdl3.h>
 
 #include "settings_support.h"
-#include "ui/kit.h"
+#include "ui/kit/kit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/cover_art.h"
+#include "ui/kit/cover_art.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "engine/engine_support.h"
-#include "ui/cover_loader.h"
-#include "ui/cover_scale.h"
+#include "ui/kit/cover_loader.h"
+#include "ui/kit/cover_scale.h"
 #include "ui/cover_support.h"
 #include "ui/engine_fold.h"
-#include "ui/starfield.h"
+#include "ui/kit/starfield.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <string>
 
-#include "ui/cover_loader.h"
-#include "ui/png_file.h"
+#include "ui/kit/cover_loader.h"
+#include "ui/kit/png_file.h"
 #include "ui/ui_fixture.h"
 
 struct CoverHarness {

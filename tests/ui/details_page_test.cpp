@@ -1,4 +1,4 @@
-#include "ui/details_page.h"
+#include "ui/pages/details_page.h"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>

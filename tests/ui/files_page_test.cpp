@@ -1,4 +1,4 @@
-#include "ui/files_page.h"
+#include "ui/pages/files_page.h"
 
 #include <gtest/gtest.h>
 

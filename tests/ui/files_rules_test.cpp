@@ -1,11 +1,11 @@
-#include "ui/files_rules.h"
+#include "ui/pages/files_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-#include "ui/palette.h"
+#include "ui/kit/palette.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/focus_request.h"
+#include "ui/kit/focus_request.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The launcher's own fonts pass the font check; each kind of damage to one of
 // them is refused with its reason.
-#include "ui/font_check.h"
+#include "ui/kit/font_check.h"
 
 #include <gtest/gtest.h>
 

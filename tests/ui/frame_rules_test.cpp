@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/library_grid.h"
-#include "ui/open_address.h"
-#include "ui/palette.h"
-#include "ui/unofficial_rules.h"
+#include "ui/pages/library_rules.h"
+#include "ui/kit/open_address.h"
+#include "ui/kit/palette.h"
+#include "ui/pages/unofficial_rules.h"
 
 namespace {
 

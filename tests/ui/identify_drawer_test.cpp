@@ -9,9 +9,9 @@
 #include "engine/engine_support.h"
 #include "engine/identify.h"
 #include "engine/request_keys.h"
-#include "ui/add_game.h"
+#include "ui/pages/add_game.h"
 #include "ui/engine_fold.h"
-#include "ui/identify_status.h"
+#include "ui/pages/identify_status.h"
 #include "ui/page_support.h"
 
 namespace {

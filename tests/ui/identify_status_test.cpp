@@ -1,4 +1,4 @@
-#include "ui/identify_status.h"
+#include "ui/pages/identify_status.h"
 
 #include <gtest/gtest.h>
 

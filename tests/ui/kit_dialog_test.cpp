@@ -1,6 +1,6 @@
 // The build kit dialog: its texts by kit state and job, and in-process frames
 // for its keys and its download.
-#include "ui/kit_dialog.h"
+#include "ui/pages/kit_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ui/kit.h"
+#include "ui/kit/kit.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/font_roles.h"
+#include "ui/kit/font_roles.h"
 #include "ui/ui_fixture.h"
 
 namespace {

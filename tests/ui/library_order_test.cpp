@@ -1,11 +1,11 @@
-#include "ui/library_order.h"
+#include "ui/pages/library_order.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ui/library_grid.h"
+#include "ui/pages/library_rules.h"
 
 namespace {
 

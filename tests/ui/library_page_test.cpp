@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "ui/accent_palette.h"
+#include "ui/kit/accent_palette.h"
 #include "ui/engine_fold.h"
-#include "ui/library_grid.h"
+#include "ui/pages/library_rules.h"
 #include "ui/ui_fixture.h"
 
 namespace {

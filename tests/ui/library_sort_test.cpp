@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/add_game.h"
-#include "ui/navigation.h"
+#include "ui/pages/add_game.h"
+#include "ui/kit/navigation.h"
 #include "ui/settings_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <imgui_internal.h>
 
 #include "engine/engine_runs.h"
-#include "ui/add_game.h"
-#include "ui/navigation.h"
+#include "ui/pages/add_game.h"
+#include "ui/kit/navigation.h"
 #include "ui/page_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/open_folder.h"
+#include "ui/kit/open_folder.h"
 
 #include <gtest/gtest.h>
 

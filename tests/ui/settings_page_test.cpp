@@ -1,6 +1,6 @@
 // The Settings page drawn in-process: what its controls send to the engine,
 // when they are disabled, and what the online inputs keep.
-#include "ui/settings_page.h"
+#include "ui/pages/settings_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/settings_view.h"
+#include "ui/pages/settings_view.h"
 
 #include <gtest/gtest.h>
 

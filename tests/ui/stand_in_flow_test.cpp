@@ -8,11 +8,11 @@
 #include "engine/engine_runs.h"
 #include "engine/engine_support.h"
 #include "library/play_history.h"
-#include "ui/add_game.h"
-#include "ui/details_page.h"
-#include "ui/details_texts.h"
+#include "ui/pages/add_game.h"
+#include "ui/pages/details_page.h"
+#include "ui/pages/details_rules.h"
 #include "ui/engine_fold.h"
-#include "ui/identify_status.h"
+#include "ui/pages/identify_status.h"
 #include "ui/page_support.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ui/accent_palette.h"
-#include "ui/status_chip.h"
+#include "ui/kit/accent_palette.h"
+#include "ui/kit/status_chip.h"
 #include "ui/ui_fixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "ui/theme.h"
+#include "ui/kit/theme.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "ui/accent_palette.h"
-#include "ui/font_roles.h"
+#include "ui/kit/accent_palette.h"
+#include "ui/kit/font_roles.h"
 #include "ui/ui_fixture.h"
 
 namespace {

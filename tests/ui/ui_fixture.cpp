@@ -9,8 +9,8 @@
 #include <map>
 
 #include "ui/frame.h"
-#include "ui/navigation.h"
-#include "ui/theme.h"
+#include "ui/kit/navigation.h"
+#include "ui/kit/theme.h"
 
 namespace {
 

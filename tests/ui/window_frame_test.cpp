@@ -7,10 +7,10 @@
 
 #include "engine/engine_runs.h"
 #include "engine/job_view.h"
-#include "ui/font_roles.h"
+#include "ui/kit/font_roles.h"
 #include "ui/frame_rules.h"
-#include "ui/kit.h"
-#include "ui/navigation.h"
+#include "ui/kit/kit.h"
+#include "ui/kit/navigation.h"
 #include "ui/ui_fixture.h"
 #include "ui/window_frame.h"
 
