@@ -42,6 +42,16 @@ bool switchRow(LauncherState& state, Card& card, const RowText& text, const std:
   return clicked;
 }
 
+// A row with the switch of a launcher preference: its line follows the request
+// that sets it, and a flip sends one.
+void preferenceRow(LauncherState& state, Card& card, const RequestStatus& rs, const std::string& key,
+                   const std::string& id, const std::string& title, const std::string& help, bool on) {
+  const RowText text = rowWithLine(state, title, requestStatusText("l|" + key, rs), help);
+  if (switchRow(state, card, text, id, on, rs.running)) {
+    startRequest(state.runs, switchPreferenceRequest(state.places, key, on));
+  }
+}
+
 // A row with one segmented control; returns the chosen value when a segment was pressed.
 std::optional<std::string> choiceRow(LauncherState& state, Card& card, const RowText& text, const std::string& id,
                                      const Choice& choice, int current) {
@@ -92,14 +102,11 @@ void drawOtherProjects(LauncherState& state, float c) {
   sectionHeader(state, "Other projects", "Other people's recompiled games. Off by default.", c);
   Card card;
   beginCard(card, c);
-  RowText text = rowWithLine(
-      state, "Show unofficial recomps (other projects)", requestStatusText("l|unofficial", rs),
+  preferenceRow(
+      state, card, rs, "unofficial", "##unofficial", "Show unofficial recomps (other projects)",
       "Adds a group below your library with other projects' recompiled games (Emberfall, Opalrift). You point each "
-      "card at a build you already made; the launcher only starts it. Not supported here. Nothing is downloaded.");
-  bool on = state.library.unofficialEnabled;
-  if (switchRow(state, card, text, "##unofficial", on, rs.running)) {
-    startRequest(state.runs, switchPreferenceRequest(state.places, "unofficial", on));
-  }
+      "card at a build you already made; the launcher only starts it. Not supported here. Nothing is downloaded.",
+      state.library.unofficialEnabled);
   endCard(state, card);
 }
 
@@ -110,15 +117,12 @@ void drawBuilding(LauncherState& state, float c) {
   Card card;
   beginCard(card, c);
 
-  RowText debug = rowWithLine(
-      state, "Debug information", requestStatusText("l|debug_info", rs),
+  preferenceRow(
+      state, card, rs, "debug_info", "##debuginfo", "Debug information",
       "Off: games are built without debug information (smaller). On: each build also writes the game's debug "
       "information to a .debug file beside it, for your own crash reports. It stays on this PC and is never "
-      "uploaded. Takes effect at the next build.");
-  bool debugOn = state.library.debugInfoPreference == "on";
-  if (switchRow(state, card, debug, "##debuginfo", debugOn, rs.running)) {
-    startRequest(state.runs, switchPreferenceRequest(state.places, "debug_info", debugOn));
-  }
+      "uploaded. Takes effect at the next build.",
+      state.library.debugInfoPreference == "on");
 
   RowText kit = checkRow(state, "Build kit", checkStatus(state, "kit|verify"), kitStateText(state.kit));
   RowPlaces places = beginSettingRow(state, card, kit, {buttonSize(state, "Check files##kv", false)});
@@ -146,14 +150,11 @@ void drawUpdates(LauncherState& state, float c) {
                 "Game updates come from your own copy (Files). The launcher never downloads an update by itself.", c);
   Card card;
   beginCard(card, c);
-  RowText check = rowWithLine(
-      state, "Check for new releases", requestStatusText("l|update_check", rs),
+  preferenceRow(
+      state, card, rs, "update_check", "##updcheck", "Check for new releases",
       "Off by default. When on, the launcher asks GitHub once at start which release of the port is newest (one "
-      "request, no account; nothing about you or your games is sent) and tells you here.");
-  bool on = state.library.updateCheckPreference == "on";
-  if (switchRow(state, card, check, "##updcheck", on, rs.running)) {
-    startRequest(state.runs, switchPreferenceRequest(state.places, "update_check", on));
-  }
+      "request, no account; nothing about you or your games is sent) and tells you here.",
+      state.library.updateCheckPreference == "on");
 
   const std::string title = std::string("Launcher ") + launcherRelease();
   RowText launcher = checkRow(state, title, checkStatus(state, "upd|check"),
