@@ -1,6 +1,5 @@
 #include "engine/engine_runs.h"
 
-#include <imgui.h>
 
 #include <algorithm>
 #include <limits>
@@ -223,9 +222,8 @@ void appendSharedFolder(const Places& places, std::vector<std::string>& args) {
 }
 
 void showToast(EngineRuns& runs, const std::string& text) {
-  double now = ImGui::GetCurrentContext() ? ImGui::GetTime() : 0.0;
   runs.toast.text = text;
-  runs.toast.expiry = now + kToastSeconds;
+  runs.toast.expiry = runs.guiClock + kToastSeconds;
 }
 
 bool jobBusy(const EngineRuns& runs) { return runs.jobSlot->busy.load() != 0; }

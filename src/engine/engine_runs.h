@@ -31,6 +31,8 @@ struct EngineRuns {
   // Capture modes stage runs without starting them; a live capture still runs jobs.
   bool captureMode = false;
   bool liveMode = false;
+  // The GUI clock of the frame being drawn (seconds), which a message's time counts from.
+  double guiClock = 0.0;
 
   // Workers hold these records too, so they outlive the window.
   std::shared_ptr<ProcessGate> processGate = std::make_shared<ProcessGate>();

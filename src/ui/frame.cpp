@@ -39,6 +39,7 @@ void drawKitSheetWindow(LauncherState& state) {
 }  // namespace
 
 void frameStep(LauncherState& state, float frameTime) {
+  state.runs.guiClock = ImGui::GetTime();
   state.frameAskIn = std::numeric_limits<double>::infinity();
   foldEngineResults(state);
   refreshFrameJob(state.runs);

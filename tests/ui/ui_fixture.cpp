@@ -96,6 +96,7 @@ void runFrame(UiHarness& ui, const DrawFn& draw) {
   io.DeltaTime = 1.0f / 60.0f;
   ImGui::NewFrame();
   clearItems(ui.state);
+  ui.state.runs.guiClock = ImGui::GetTime();
   // What frameStep does before any drawing, so a page drawn alone reads the slot as it is now.
   refreshFrameJob(ui.state.runs);
   refreshScale(ui.state);
