@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/identify.h"
@@ -29,15 +30,26 @@ GameEntry jade() {
   return g;
 }
 
-TEST(IdentifyStatus, TheGameFilesLine) {
+// One path line: what the engine said of the path, and the line and verdict the drawer shows.
+struct LineCase {
+  const char* name;
+  IdentifyAnswer a;
+  bool ok;
+  std::string text;
+};
+
+void expectLines(PathField field, const std::string& path, std::initializer_list<LineCase> cases) {
   const PathStatus folder{true, "Found: a folder"};
-  struct Case {
-    const char* name;
-    IdentifyAnswer a;
-    bool ok;
-    std::string text;
-  };
-  const Case cases[] = {
+  for (const LineCase& c : cases) {
+    const PathStatus st = identifiedStatus(folder, path, false, &c.a, field, jade());
+    EXPECT_EQ(st.ok, c.ok) << c.name;
+    EXPECT_EQ(st.text, c.text) << c.name;
+    EXPECT_FALSE(st.pending) << c.name;
+  }
+}
+
+TEST(IdentifyStatus, TheGameFilesLine) {
+  expectLines(PathField::GameFiles, "/games/x", {
       {"this game's disc", answer("disc_folder", "jade", "Brakkus: Jade Verge"), true,
        "Found: Brakkus: Jade Verge, disc version 01.02"},
       {"its image, no version", answer("iso", "jade", "Brakkus: Jade Verge", ""), true, "Found: Brakkus: Jade Verge"},
@@ -53,24 +65,11 @@ TEST(IdentifyStatus, TheGameFilesLine) {
        "This is an installed update, not the game's disc"},
       {"a program", answer("program", "jade", "Brakkus: Jade Verge"), false,
        "This is a program file, not the game's disc"},
-  };
-  for (const Case& c : cases) {
-    const PathStatus st = identifiedStatus(folder, "/games/x", false, &c.a, PathField::GameFiles, jade());
-    EXPECT_EQ(st.ok, c.ok) << c.name;
-    EXPECT_EQ(st.text, c.text) << c.name;
-    EXPECT_FALSE(st.pending) << c.name;
-  }
+  });
 }
 
 TEST(IdentifyStatus, TheUpdateLine) {
-  const PathStatus folder{true, "Found: a folder"};
-  struct Case {
-    const char* name;
-    IdentifyAnswer a;
-    bool ok;
-    std::string text;
-  };
-  const Case cases[] = {
+  expectLines(PathField::Update, "/rpcs3/x", {
       {"this game's update", answer("update", "jade", "Brakkus: Jade Verge"), true,
        "Found: update 01.02 for Brakkus: Jade Verge"},
       {"another game's update", answer("update", "ember", "Brakkus: Ember Tide"), false,
@@ -79,12 +78,7 @@ TEST(IdentifyStatus, TheUpdateLine) {
        "This is a game disc, not an installed update"},
       {"a digital copy", answer("unknown", "jade", "Brakkus: Jade Verge", "01.00", "This folder holds a digital copy."),
        false, "This folder holds a digital copy"},
-  };
-  for (const Case& c : cases) {
-    const PathStatus st = identifiedStatus(folder, "/rpcs3/x", false, &c.a, PathField::Update, jade());
-    EXPECT_EQ(st.ok, c.ok) << c.name;
-    EXPECT_EQ(st.text, c.text) << c.name;
-  }
+  });
 }
 
 TEST(IdentifyStatus, BeforeAndWithoutAnAnswer) {
