@@ -114,13 +114,24 @@ class OperatingSystemFailureTest(EngineCase):
         self.ok(self.catalog("set-pref", "--library", self.library, "theme", "dark"))
         before = self.library.read_bytes()
         long_name = self.tmp / ("n" * 300) / "Built"
+        data = self.tmp / "data"
+        settings = ["set-setting", "--data", data, "--game", "ember", "display.mode", "fullscreen"]
+        self.ok(self.catalog(*settings[:-1], "borderless"))
+        ini = data / "games" / "ember.ini"
+        ini_before = ini.read_bytes()
         cases = [("full disk", mock.patch.object(atomic.os, "fsync", side_effect=OSError(errno.ENOSPC, "No space left")),
-                  ["set-pref", "--library", self.library, "theme", "light"], "the disk is full"),
+                  ["set-pref", "--library", self.library, "theme", "light"], "the disk is full", "library.json"),
                  ("permission refused", mock.patch.object(atomic.os, "open", self.refuse_temp_files(os.open)),
-                  ["set-pref", "--library", self.library, "theme", "light"], "permission was refused"),
+                  ["set-pref", "--library", self.library, "theme", "light"], "permission was refused", "library.json"),
+                 ("permission refused for a game's settings", mock.patch.object(atomic.os, "open",
+                                                                                self.refuse_temp_files(os.open)),
+                  settings, "permission was refused", "ember.ini"),
+                 ("full disk for a game's settings", mock.patch.object(atomic.os, "fsync",
+                                                                       side_effect=OSError(errno.ENOSPC, "No space left")),
+                  settings, "the disk is full", "ember.ini"),
                  ("name too long", contextlib.nullcontext(),
-                  ["set-location", "--library", self.library, "build", long_name], "a name in the path is too long")]
-        for name, fault, argv, words in cases:
+                  ["set-location", "--library", self.library, "build", long_name], "a name in the path is too long", "")]
+        for name, fault, argv, words, file_named in cases:
             with self.subTest(name):
                 with fault:
                     code, printed = self.run_main(argv)
@@ -128,11 +139,14 @@ class OperatingSystemFailureTest(EngineCase):
                 lines = printed.splitlines()
                 self.assertEqual(len(lines), 1, printed)
                 self.assertIn(words, lines[0])
+                self.assertIn(file_named, lines[0])
+                self.assertNotIn(".tmp", lines[0])
                 self.assertNotIn("unexpectedly", lines[0])
                 self.assertNotIn("n" * 100, lines[0])
                 self.assertTrue(lines[0].endswith("."))
                 self.assertEqual(self.library.read_bytes(), before)
-                self.assertEqual(list(self.tmp.glob(".library.json.*")), [])
+                self.assertEqual(ini.read_bytes(), ini_before)
+                self.assertEqual(list(self.tmp.glob(".library.json.*")) + list(ini.parent.glob("*.tmp")), [])
 
 
 class ConcurrentWritersTest(EngineCase):
