@@ -415,8 +415,11 @@ class SymbolsTest(KitCase):
         return self.kit("symbols", "--exe", exe or self.root / "launcher.exe", "--url", uri, "--allow-local",
                         *(check or ("--expect", digest)))
 
-    def release_list(self, assets):
-        uri, _ = self.put("releases-%d.json" % len(list(self.served.glob("releases-*"))), json.dumps([{"tag_name": "launcher-v0.4.3", "assets": assets}]).encode())
+    def release_list(self, assets, *older):
+        """A release list whose newest release holds assets, followed by releases holding older."""
+        releases = [{"tag_name": "launcher-v0.4.%d" % (3 + len(older) - i), "assets": a}
+                    for i, a in enumerate((assets,) + older)]
+        uri, _ = self.put("releases-%d.json" % len(list(self.served.glob("releases-*"))), json.dumps(releases).encode())
         return uri
 
     def test_debug_information_lands_next_to_the_program(self):
@@ -442,7 +445,16 @@ class SymbolsTest(KitCase):
         data = archive({"launcher.pdb": b"pdb"}, manifest=False)
         good = hashlib.sha256(data).hexdigest()
         asset = lambda **kw: dict({"name": "symbols.zip"}, **kw)
+        address = (self.served / "symbols.zip").as_uri()
+        other = "sha256:" + "0" * 64
         cases = [("the list states it", ["--api", self.release_list([asset(digest="sha256:" + good)])], None),
+                 ("its release, told by its address, after another one", ["--api", self.release_list(
+                     [asset(digest=other, browser_download_url=address + "?other")],
+                     [asset(digest="sha256:" + good, browser_download_url=address)])], None),
+                 ("by name, when every release states the same", ["--api", self.release_list(
+                     [asset(digest="sha256:" + good)], [asset(digest="sha256:" + good)])], None),
+                 ("by name, when releases state different ones", ["--api", self.release_list(
+                     [asset(digest=other)], [asset(digest="sha256:" + good)])], "different SHA-256s"),
                  ("the list states another", ["--api", self.release_list([asset(digest="sha256:" + "0" * 64)])],
                   "does not match"),
                  ("the list states none", ["--api", self.release_list([asset()])], "states no SHA-256"),
@@ -452,36 +464,6 @@ class SymbolsTest(KitCase):
         for name, check, words in cases:
             with self.subTest(name):
                 done = self.symbols(data, *check)
-                if words is None:
-                    self.ok(done)
-                    self.assertEqual(self.installed_entries(), ["launcher.pdb"])
-                    (self.root / "launcher.pdb").unlink()
-                else:
-                    self.refused(done, words)
-                    self.assertEqual(self.installed_entries(), [])
-
-    def test_the_release_list_is_read_by_the_download_address(self):
-        data = archive({"launcher.pdb": b"pdb"}, manifest=False)
-        uri, good = self.put("symbols.zip", data)
-        other = "sha256:" + "0" * 64
-
-        def listed(*releases):
-            doc = [{"tag_name": tag, "assets": [dict({"name": "symbols.zip", "digest": digest}, **extra)]}
-                   for tag, digest, extra in releases]
-            return self.put("releases-%d.json" % len(list(self.served.glob("releases-*"))), json.dumps(doc).encode())[0]
-
-        cases = [("its release after another one",
-                  listed(("v0.4.4", other, {"browser_download_url": uri + "?other"}),
-                         ("v0.4.3", "sha256:" + good, {"browser_download_url": uri})), None),
-                 ("by name, when every release states the same", listed(("v0.4.4", "sha256:" + good, {}),
-                                                                       ("v0.4.3", "sha256:" + good, {})), None),
-                 ("by name, when releases state different ones", listed(("v0.4.4", other, {}),
-                                                                       ("v0.4.3", "sha256:" + good, {})),
-                  "different SHA-256s")]
-        for name, releases, words in cases:
-            with self.subTest(name):
-                done = self.kit("symbols", "--exe", self.root / "launcher.exe", "--url", uri, "--api", releases,
-                                "--allow-local")
                 if words is None:
                     self.ok(done)
                     self.assertEqual(self.installed_entries(), ["launcher.pdb"])

@@ -86,12 +86,16 @@ def _prepare(path, data, locked):
             f.flush()
             os.fsync(f.fileno())
     except BaseException as e:
-        _discard(tmp)
-        error = _public(e, path)
-        if error is e:
-            raise
-        raise error from e
+        _drop_and_raise(e, tmp, path)
     return path, tmp
+
+
+def _drop_and_raise(error, tmp, path):
+    _discard(tmp)
+    public = _public(error, path)
+    if public is error:
+        raise error
+    raise public from error
 
 
 def _discard(tmp):
@@ -106,11 +110,7 @@ def _commit(path, tmp):
     try:
         _replace(tmp, path)
     except BaseException as e:
-        _discard(tmp)
-        error = _public(e, path)
-        if error is e:
-            raise
-        raise error from e
+        _drop_and_raise(e, tmp, path)
 
 
 def write_bytes(path, data, locked=False):
