@@ -279,8 +279,9 @@ class LeftoversTest(KitCase):
         for _ in range(6):
             proc = self.start_kit("fetch", "--root", self.root, "--expect", digest, "--url", uri, "--stop-file",
                                   self.stop_file, "--allow-local")
-            self.read_until(proc.stdout, lambda l: l.startswith("PROGRESS name=install pct=9") and
-                            float(l.split("pct=")[1]) > 91.0)
+            # Early in the unpacking: the 600 members take far longer than the kill.
+            self.read_until(proc.stdout, lambda l: l.startswith("PROGRESS name=install pct=") and
+                            float(l.split("pct=")[1]) > 90.4)
             proc.send_signal(signal.SIGKILL)
             proc.wait(TIMEOUT)
             left = [p.name for p in self.root.iterdir() if p.name.startswith(".kit-")]
