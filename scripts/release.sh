@@ -111,6 +111,8 @@ python3 "$here/scripts/read_crash_report.py" --identify "$STAGE/symbols" \
 # --- Windows ----------------------------------------------------------------------
 say "packing the Windows archive and setup program"
 python3 "$PACK" zip "$OUT.tmp/Korvane-$RELEASE-launcher-Windows-x64.zip" "$STAGE/windows" Korvane
+# The setup program keeps each file's time: the commit's.
+find "$STAGE/windows" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 numbers=$(printf '%s' "$RELEASE" | grep -o '^[0-9]*\.[0-9]*\.[0-9]*')
 size_kb=$(( ($(du -sb --apparent-size "$STAGE/windows" | cut -f1) + 1023) / 1024 ))
 makensis -V2 -NOCD -DRELEASE="$RELEASE" -DVERSION_QUAD="$numbers.0" -DSTAGE="$STAGE/windows" \

@@ -18,9 +18,11 @@ SHA256 = re.compile(r"(?:sha256:)?([0-9a-fA-F]{64})\Z")
 
 
 def debug_names(exe):
-    """The only names the archive may place: the launcher's program names with a debug extension."""
+    """The only names the archive may place: the launcher's program names, bare or
+    with .exe or .com (the console companion's), and a debug extension."""
     stems = {Path(exe).stem.lower()} | {n.lower() for n in PROGRAM_NAMES}
-    return {stem + suffix for stem in stems for suffix in DEBUG_SUFFIXES}
+    programs = stems | {stem + ext for stem in stems for ext in (".exe", ".com")}
+    return {name + suffix for name in programs for suffix in DEBUG_SUFFIXES}
 
 
 def _asset_name(url):
