@@ -158,12 +158,13 @@ void onCrash(int sig, siginfo_t* info, void* context) {
 
 }  // namespace
 
-void installCrashHandler(const std::string& logsFolder) {
+bool installCrashHandler(const std::string& logsFolder) {
 #if KV_SANITIZED
   (void)logsFolder;
+  return false;
 #else
   std::strncpy(setup.folder, logsFolder.c_str(), sizeof setup.folder - 1);
-  if (setup.installed) return;
+  if (setup.installed) return true;
   char exe[4096];
   const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   if (n > 0) {
@@ -189,6 +190,7 @@ void installCrashHandler(const std::string& logsFolder) {
   sigemptyset(&action.sa_mask);
   for (int sig : kSignals) sigaction(sig, &action, nullptr);
   setup.installed = true;
+  return true;
 #endif
 }
 

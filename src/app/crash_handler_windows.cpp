@@ -135,11 +135,11 @@ LONG WINAPI onCrash(EXCEPTION_POINTERS* info) {
 
 }  // namespace
 
-void installCrashHandler(const std::string& logsFolder) {
+bool installCrashHandler(const std::string& logsFolder) {
   const int n = MultiByteToWideChar(CP_UTF8, 0, logsFolder.c_str(), -1, setup.folder,
                                     static_cast<int>(sizeof setup.folder / sizeof setup.folder[0]));
   if (n <= 0) setup.folder[0] = L'\0';
-  if (setup.installed) return;
+  if (setup.installed) return true;
   wchar_t exe[4096];
   DWORD len = GetModuleFileNameW(nullptr, exe, static_cast<DWORD>(sizeof exe / sizeof exe[0]));
   if (len >= sizeof exe / sizeof exe[0]) len = 0;
@@ -152,6 +152,7 @@ void installCrashHandler(const std::string& logsFolder) {
   findIdentity(GetModuleHandleW(nullptr));
   SetUnhandledExceptionFilter(onCrash);
   setup.installed = true;
+  return true;
 }
 
 #endif

@@ -36,9 +36,10 @@ std::size_t formatCrashReport(const CrashFacts& facts, char* out, std::size_t ca
 void crashReportName(std::int64_t unixSeconds, char* out, std::size_t capacity);
 
 // From now on a crash writes its report into `logsFolder` (ends in the
-// separator; made when missing). Called again, only the folder changes. Does
-// nothing in a build with a sanitizer, whose own report is the better one.
-void installCrashHandler(const std::string& logsFolder);
+// separator; made when missing). Called again, only the folder changes. False
+// in a build with a sanitizer, whose own report is the better one: nothing is
+// installed there.
+bool installCrashHandler(const std::string& logsFolder);
 
 // The sentence to show when `logsFolder` holds a report newer than the last one
 // shown, or an empty text. The report counts as shown from then on.
