@@ -48,10 +48,11 @@ git -C "$here" archive --format=tar "$commit" >"$WORK/tree.tar"
 python3 "$PACK" sync-tree "$WORK/tree.tar" "$SRC"
 rm -f "$WORK/tree.tar"
 
-# The source and cache folders as the debug information names them, so that it
-# does not depend on where this checkout or the cache is.
-MAPS="-ffile-prefix-map=$SRC=/usr/src/korvane-launcher -ffile-prefix-map=$WORK=/usr/src/korvane-launcher/build"
-MAPS+=" -ffile-prefix-map=$KV_CACHE=/usr/src/korvane-deps"
+# The source, build and cache folders as the debug information names them, so
+# that it does not depend on where this checkout or the cache is. The compiler
+# takes the last map that fits, so the source folder, inside the work folder, comes last.
+MAPS="-ffile-prefix-map=$WORK=/usr/src/korvane-launcher/build -ffile-prefix-map=$KV_CACHE=/usr/src/korvane-deps"
+MAPS+=" -ffile-prefix-map=$SRC=/usr/src/korvane-launcher"
 
 # The release's own settings; a setting not given takes CMake's default again.
 settings=(-DKV_RELEASE="$RELEASE")
@@ -114,7 +115,8 @@ python3 "$PACK" zip "$OUT.tmp/Korvane-$RELEASE-launcher-Windows-x64.zip" "$STAGE
 # The setup program keeps each file's time: the commit's.
 find "$STAGE/windows" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 numbers=$(printf '%s' "$RELEASE" | grep -o '^[0-9]*\.[0-9]*\.[0-9]*')
-size_kb=$(( ($(du -sb --apparent-size "$STAGE/windows" | cut -f1) + 1023) / 1024 ))
+# "Apps & features" shows the size of the files installed, in KiB.
+size_kb=$(( ($(find "$STAGE/windows" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }') + 1023) / 1024 ))
 makensis -V2 -NOCD -DRELEASE="$RELEASE" -DVERSION_QUAD="$numbers.0" -DSTAGE="$STAGE/windows" \
   -DICON="$WORK/windows/src/app/launcher.ico" -DSIZE_KB="$size_kb" -DSITE="$SITE" \
   -DOUTFILE="$OUT.tmp/Korvane-$RELEASE-launcher-setup.exe" "$SRC/packaging/windows/korvane-launcher.nsi" \

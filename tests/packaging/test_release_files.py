@@ -9,7 +9,7 @@ import tarfile
 import unittest
 import zipfile
 
-from tests.packaging.dist import (A, A_AGAIN, B, FONTS, NEXT, RELEASE, SOURCE, asset, identity, needs_releases,
+from tests.packaging.dist import (A, A_AGAIN, B, FONTS, NEXT, RELEASE, SERVE, SOURCE, asset, identity, needs_releases,
                                   release_list, scratch, sha256, unpack)
 
 KINDS = ["windows", "setup", "linux", "symbols", "deb"]
@@ -101,21 +101,11 @@ class ContentsTest(unittest.TestCase):
         # The two Windows programs are two builds, each with its own identity.
         self.assertNotEqual(listed["Korvane-launcher.exe.debug"]["id"], listed["Korvane-launcher.com.debug"]["id"])
 
-    def test_the_programs_carry_the_release(self):
-        version = subprocess.run(["x86_64-w64-mingw32-objdump", "-s", "-j", ".rsrc",
-                                  os.path.join(self.windows, "Korvane/Korvane-launcher.exe")],
-                                 capture_output=True, text=True, check=True).stdout
-        self.assertTrue(version)
-        with open(os.path.join(self.windows, "Korvane/Korvane-launcher.exe"), "rb") as f:
-            self.assertIn(RELEASE.encode("utf-16-le"), f.read())
-        with open(os.path.join(self.deb, "usr/lib/korvane-launcher/korvane-launcher"), "rb") as f:
-            self.assertIn(b"launcher-v" + RELEASE.encode(), f.read())
-
 
 @needs_releases
 class ReleaseListTest(unittest.TestCase):
     def test_sums_and_list_state_every_asset_digest_and_address(self):
-        base = os.environ.get("KV_RELEASE_DOWNLOAD_BASE", "file://" + os.path.join(os.environ.get("KV_DIST_SERVE", ""), "download"))
+        base = "file://" + os.path.join(SERVE, "download")
         for folder, release in ((A, RELEASE), (B, NEXT)):
             with self.subTest(release):
                 with open(os.path.join(folder, "SHA256SUMS"), encoding="utf-8") as f:

@@ -20,7 +20,7 @@ from tests.packaging.dist import (A, B, NEXT, RELEASE, SERVE, SOURCE, asset, nee
 
 SHOT = os.environ.get("KV_WINDOW_SHOT", "")
 BUBBLE = (23, 29, 45, 255)  # the message bubble, light theme
-PRIMARY = "5B3FB5"          # a primary button's fill
+PRIMARY = (0x5B, 0x3F, 0xB5, 255)  # a primary button's fill, and a switch that is on
 KIT = os.path.join(SOURCE, "tools", "release", "kit.py")
 
 # The engine as the launcher starts it, through a recorder of the kit script's runs.
@@ -62,6 +62,27 @@ def read(path):
 
 def pixels(picture, colour):
     return sum(row.count(colour) for row in picture[2])
+
+
+def boxes(picture, colour, gap=20):
+    """(x0, y0, x1, y1) of each patch of the colour below the header: runs of rows
+    holding it, cut where more than `gap` columns lack it."""
+    found, start = [], None
+    rows = picture[2]
+    for y in range(64, len(rows) + 1):
+        has = y < len(rows) and colour in rows[y]
+        if has and start is None:
+            start = y
+        elif not has and start is not None:
+            columns = sorted({x for r in rows[start:y] for x, p in enumerate(r) if p == colour})
+            x0 = prev = columns[0]
+            for x in columns[1:] + [None]:
+                if x is None or x - prev > gap:
+                    found.append((x0, start, prev, y - 1))
+                    x0 = x
+                prev = x if x is not None else prev
+            start = None
+    return found
 
 
 @needs_releases
@@ -136,19 +157,24 @@ class ReleaseLoopTest(unittest.TestCase):
             status = json.loads(next(l for l in check["out"].splitlines() if l.startswith("STATUS "))[7:])
             page = release_list(B)[0]["html_url"]
             self.assertEqual(status, {"latest": NEXT, "newer": True, "url": page})
-            wait_for("the new release's message", lambda: pixels(shot("toast"), BUBBLE) > 1000)
+            def bubble():
+                # The message bubble near the window's foot, found by the fast tool: a large dark box.
+                out = subprocess.run([SHOT, window[0], "--find", "%02X%02X%02X" % BUBBLE[:3], str(size[1] - 300),
+                                      str(size[1])], env=env, capture_output=True, text=True).stdout.split()
+                box = [int(v) for v in out] if len(out) == 4 else [0, 0, 0, 0]
+                return box[2] - box[0] > 200 and box[3] - box[1] > 30
+            wait_for("the new release's message", bubble)
 
-            # The Settings page offers the release page: its one primary button.
+            # The Settings page offers the release page: its one wide primary button on
+            # the right (the switches that are on are narrow, Start test sits on the left).
             for key in ("F10", "Down", "Down", "Return"):
                 subprocess.run(["xdotool", "key", "--window", window[0], key], env=env, check=True)
                 time.sleep(0.5)
 
-            def button():
-                out = subprocess.run([SHOT, window[0], "--find", PRIMARY, "64", str(size[1])], env=env,
-                                     capture_output=True, text=True).stdout.split()
-                return tuple(int(v) for v in out) if len(out) == 4 else None
-            wait_for("the Open release page button", lambda: button() is not None)
-            box = button()
+            def buttons():
+                return [b for b in boxes(shot("settings"), PRIMARY) if b[0] > size[0] // 2 and b[2] - b[0] > 100]
+            wait_for("the Open release page button", lambda: len(buttons()) == 1)
+            box = buttons()[0]
             subprocess.run(["xdotool", "mousemove", "--window", window[0], str((box[0] + box[2]) // 2),
                             str((box[1] + box[3]) // 2), "click", "1"], env=env, check=True)
             wait_for("the release page to open", lambda: read(self.opened).strip())
