@@ -80,16 +80,8 @@ LONG WINAPI onCrash(EXCEPTION_POINTERS* info) {
   const std::size_t got = boost::stacktrace::safe_dump_to(0, raw, sizeof raw);
   std::size_t count = 0;
   while (count < got && raw[count] != 0) ++count;
-  std::size_t first = 0;
-  while (first < count && raw[first] != pc) ++first;
-  std::uintptr_t frames[129];
-  std::size_t n = 0;
-  if (first == count) {
-    frames[n++] = pc;
-    first = 0;
-    count = 0;
-  }
-  for (std::size_t i = first; i < count; ++i) frames[n++] = raw[i];
+  std::uintptr_t frames[128];
+  const std::size_t n = framesFromFault(raw, count, pc, frames);
 
   char cause[24];
   causeText(record->ExceptionCode, cause);

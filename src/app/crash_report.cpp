@@ -77,6 +77,19 @@ std::size_t formatCrashReport(const CrashFacts& f, char* out, std::size_t capaci
   return t.length;
 }
 
+std::size_t framesFromFault(const std::uintptr_t* walked, std::size_t count, std::uintptr_t faultAddress,
+                            std::uintptr_t* out) {
+  std::size_t first = 0;
+  while (first < count && walked[first] != faultAddress) ++first;
+  if (first == count) {
+    out[0] = faultAddress;
+    return 1;
+  }
+  std::size_t n = 0;
+  for (std::size_t i = first; i < count; ++i) out[n++] = walked[i];
+  return n;
+}
+
 void crashReportName(std::int64_t unixSeconds, char* out, std::size_t capacity) {
   if (capacity == 0) return;
   char digits[13];

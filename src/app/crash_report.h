@@ -31,6 +31,14 @@ struct CrashFacts {
 // it does not fit) and returns its length. Allocates nothing.
 std::size_t formatCrashReport(const CrashFacts& facts, char* out, std::size_t capacity);
 
+// The backtrace from the fault on: a walk made inside the crash handler starts
+// with the handler's own frames and the system's, so the frames before the one
+// at `faultAddress` are dropped; when the walk never reached it, the backtrace
+// is that address alone. Writes at most `count` + 1 addresses into `out` and
+// returns how many. Allocates nothing.
+std::size_t framesFromFault(const std::uintptr_t* walked, std::size_t count, std::uintptr_t faultAddress,
+                            std::uintptr_t* out);
+
 // The report's file name for a crash at `unixSeconds`: "launcher-crash-" and
 // twelve digits, so that names sort as times do. Allocates nothing.
 void crashReportName(std::int64_t unixSeconds, char* out, std::size_t capacity);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +81,28 @@ TEST(CrashReport, ATooSmallBufferIsCutShortAndStaysATerminatedText) {
     EXPECT_EQ(out[capacity], 'x') << "wrote past the buffer";
   }
   EXPECT_EQ(formatCrashReport(f, nullptr, 0), 0u);
+}
+
+TEST(CrashReport, TheBacktraceStartsAtTheFault) {
+  struct Case {
+    const char* name;
+    std::vector<std::uintptr_t> walked;
+    std::vector<std::uintptr_t> frames;
+  };
+  const std::uintptr_t fault = 0x5000;
+  const Case cases[] = {
+      {"the handler's frames go", {0x10, 0x20, fault, 0x6000, 0x7000}, {fault, 0x6000, 0x7000}},
+      {"the walk starts at the fault", {fault, 0x6000}, {fault, 0x6000}},
+      {"the walk never reached it", {0x10, 0x20, 0x6000}, {fault}},
+      {"nothing was walked", {}, {fault}},
+      {"the fault is the last frame", {0x10, fault}, {fault}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uintptr_t> out(c.walked.size() + 1, 0xdead);
+    const std::size_t n = framesFromFault(c.walked.data(), c.walked.size(), fault, out.data());
+    out.resize(n);
+    EXPECT_EQ(out, c.frames) << c.name;
+  }
 }
 
 TEST(CrashReport, NamesSortAsTimesDo) {

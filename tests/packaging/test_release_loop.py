@@ -15,6 +15,7 @@ import unittest
 import zipfile
 
 from tests.cli.launcher_run import read_png
+from tests.e2e.test_real_window import read_text as read, wait_for
 from tests.packaging.dist import (A, B, NEXT, RELEASE, SERVE, SOURCE, asset, needs_releases, release_list,
                                   scratch, sha256, unpack)
 
@@ -40,24 +41,6 @@ sys.argv[0] = %(real)r
 runpy.run_path(%(real)r, run_name="__main__")
 '''
 OPENER = '#!/bin/sh\nprintf "%%s\\n" "$1" >> %s\n'
-
-
-def wait_for(what, check, seconds=90):
-    """Polls until check() is true. Only a guard against a hang, never a measure."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if check():
-            return
-        time.sleep(0.2)
-    raise AssertionError("gave up waiting for " + what)
-
-
-def read(path):
-    try:
-        with open(path, encoding="utf-8") as f:
-            return f.read()
-    except OSError:
-        return ""
 
 
 def pixels(picture, colour):
