@@ -11,6 +11,7 @@
 #   KV_RELEASE_LIST            an earlier release list that this one's goes in front of
 #   KV_DIST_OUT                the output folder (default: build/dist/RELEASE)
 #   KV_DIST_WORK               the source copy and build folders (default: build/dist-work)
+#   KV_RELEASE_COMMIT          the commit to release (default: the last one)
 #
 # Needs scripts/setup.sh and scripts/setup_windows.sh to have run (./dev does that).
 set -euo pipefail
@@ -33,8 +34,9 @@ DOWNLOAD_BASE="${KV_RELEASE_DOWNLOAD_BASE:-$(cmake_default KV_RELEASE_DOWNLOAD_B
 SITE="${KV_RELEASE_SITE_PREFIX:-$(cmake_default KV_RELEASE_SITE_PREFIX)}"
 [ -f "$KV_CACHE/deps.cmake" ] && [ -f "$KV_CACHE/deps-windows.cmake" ] || die "run the set-up first (./dev release does)"
 
-commit=$(git -C "$here" rev-parse HEAD)
-[ -z "$(git -C "$here" status --porcelain --untracked-files=no)" ] \
+commit=$(git -C "$here" rev-parse --verify "${KV_RELEASE_COMMIT:-HEAD}^{commit}") \
+  || die "there is no commit ${KV_RELEASE_COMMIT:-HEAD} to release"
+[ -n "${KV_RELEASE_COMMIT:-}" ] || [ -z "$(git -C "$here" status --porcelain --untracked-files=no)" ] \
   || say "the release is made from the last commit; the changes not committed are left out"
 # Every time stamp a release holds is the commit's.
 export SOURCE_DATE_EPOCH
@@ -75,8 +77,7 @@ say "building release $RELEASE of $commit (Linux)"
 mkdir -p "$WORK/linux" "$WORK/windows"
 build_one linux "$KV_CACHE/deps.cmake"
 say "building release $RELEASE of $commit (Windows)"
-build_one windows "$KV_CACHE/deps-windows.cmake" -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_EXE_LINKER_FLAGS="-Wl,--no-insert-timestamp"
+build_one windows "$KV_CACHE/deps-windows.cmake" -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/mingw-w64-x86_64.cmake"
 
 value() { sed -n "s/^set($1 \"\\(.*\\)\" CACHE.*/\\1/p" "$KV_CACHE/deps.cmake" | head -n 1; }
 FONTS_SRC=$(value KV_FONTS_SRC)

@@ -18,6 +18,9 @@ N=$(sed -n 's/^set(KV_RELEASE "\([0-9]*\.[0-9]*\.[0-9]*\)".*/\1/p' "$here/CMakeL
 [ -n "$N" ] || die "CMakeLists.txt gives no release of three numbers"
 N1="${N%.*}.$(( ${N##*.} + 1 ))"
 
+# All three of one commit, whatever is committed meanwhile.
+export KV_RELEASE_COMMIT
+KV_RELEASE_COMMIT=$(git -C "$here" rev-parse HEAD)
 rm -rf "$T"
 mkdir -p "$SERVE/download"
 export KV_RELEASE_DOWNLOAD_BASE="file://$SERVE/download" KV_RELEASE_API_URL="file://$SERVE/releases.json"

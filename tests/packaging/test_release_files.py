@@ -67,6 +67,16 @@ class ContentsTest(unittest.TestCase):
         self.assertEqual(found, sorted(["Korvane/Korvane-launcher.exe", "Korvane/Korvane-launcher.com"]
                                        + ["Korvane/fonts/" + f for f in FONTS]))
 
+    def test_the_windows_programs_need_no_library_beside_them(self):
+        # Linked statically: only Windows' own libraries are imported.
+        for name in ("Korvane-launcher.exe", "Korvane-launcher.com"):
+            with self.subTest(name):
+                out = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", os.path.join(self.windows, "Korvane", name)],
+                                     capture_output=True, text=True, check=True).stdout
+                imported = {l.split("DLL Name:")[1].strip().lower() for l in out.splitlines() if "DLL Name:" in l}
+                self.assertIn("kernel32.dll", imported)
+                self.assertFalse({d for d in imported if d.startswith(("lib", "sdl"))}, imported)
+
     def test_the_linux_archive_and_package_hold_the_program_fonts_desktop_entry_icons_and_metadata(self):
         shared = ["applications/example.korvane.Launcher.desktop", "metainfo/example.korvane.Launcher.metainfo.xml"]
         shared += ["icons/hicolor/%dx%d/apps/example.korvane.Launcher.png" % (s, s) for s in (16, 24, 32, 48, 64, 128, 256)]
