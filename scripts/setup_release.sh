@@ -8,10 +8,11 @@ set -euo pipefail
 #   desktop-file-utils desktop-file-validate
 #   appstream          appstreamcli validate
 #   mmdebstrap         the bare Debian 12 and 13 roots the package is installed in
-#   binutils           objcopy, addr2line (Linux programs; g++ brings it)
-#   binutils-mingw-w64-x86-64  x86_64-w64-mingw32-objcopy and -addr2line (the mingw-w64 compiler brings it)
-#   util-linux         unshare, setpriv (essential)
+#   binutils           objcopy, objdump, addr2line (Linux programs; g++ brings it)
+#   binutils-mingw-w64-x86-64  x86_64-w64-mingw32-objcopy, -objdump and -addr2line (the mingw-w64 compiler brings it)
+#   util-linux         unshare, setarch; setpriv inside the bare roots (essential)
 #   xvfb, xdotool      the real-window release check (installed by scripts/setup.sh)
+#   wine64             the setup program's checks (installed by scripts/setup_windows.sh)
 APT_PACKAGES=(nsis dpkg-dev desktop-file-utils appstream mmdebstrap binutils binutils-mingw-w64-x86-64)
 
 say() { printf 'setup-release: %s\n' "$*" >&2; }
