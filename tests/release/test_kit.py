@@ -436,11 +436,15 @@ class SymbolsTest(KitCase):
             (self.root / rel).parent.mkdir(parents=True, exist_ok=True)
             (self.root / rel).write_bytes(data)
         members = {rel: b"from the archive" for rel in own}
-        members.update({"launcher.pdb": b"pdb", "tools/launcher.pdb": b"nested", "readme.debug": b"other",
-                        "launcher.txt": b"not debug"})
+        # A release's archive names the programs' debug files after the programs, .exe and .com included.
+        placed = {"launcher.pdb": b"pdb", "Korvane-launcher.exe.debug": b"gui", "Korvane-launcher.com.debug": b"console",
+                  "korvane-launcher.debug": b"linux"}
+        members.update(placed)
+        members.update({"tools/launcher.pdb": b"nested", "readme.debug": b"other", "readme.exe.debug": b"other",
+                        "launcher.txt": b"not debug", "launcher.bat.debug": b"no program"})
         self.ok(self.symbols(archive(members, manifest=False), exe=self.root / "launcher"))
         files = {p.relative_to(self.root).as_posix(): p.read_bytes() for p in self.root.rglob("*") if p.is_file()}
-        self.assertEqual(files, dict(own, **{"launcher.pdb": b"pdb"}))
+        self.assertEqual(files, dict(own, **placed))
 
     def test_nothing_is_placed_before_the_digest_matches(self):
         data = archive({"launcher.pdb": b"pdb"}, manifest=False)

@@ -21,9 +21,11 @@ TEMPORARY = (".symbols-",)  # the download and the unpacked archive
 
 
 def debug_names(exe):
-    """The only names the archive may place: the launcher's program names with a debug extension."""
+    """The only names the archive may place: the launcher's program names, bare or
+    with .exe or .com (the console companion's), and a debug extension."""
     stems = {Path(exe).stem.lower()} | {n.lower() for n in PROGRAM_NAMES}
-    return {stem + suffix for stem in stems for suffix in DEBUG_SUFFIXES}
+    programs = stems | {stem + ext for stem in stems for ext in (".exe", ".com")}
+    return {name + suffix for name in programs for suffix in DEBUG_SUFFIXES}
 
 
 def _asset_name(url):
