@@ -33,12 +33,14 @@ void startCollectWorker(const std::shared_ptr<RunSlot>& slot, const std::shared_
   resetCollectRun(slot->running, *gate);
   std::thread([slot, gate, argv = std::move(argv)] {
     std::string output;
-    int status = runEngineCollect(argv, output, *gate, &slot->running);
+    int32_t signal = 0;
+    int status = runEngineCollect(argv, output, *gate, &slot->running, &signal);
     const bool stopped = collectRunStopped(slot->running, *gate);
     {
       std::lock_guard<std::mutex> hold(slot->lock);
       slot->output = std::move(output);
       slot->exitStatus = status;
+      slot->exitSignal = signal;
       slot->stopped = stopped;
     }
     slot->done.exchange(1);

@@ -167,7 +167,8 @@ int runEngineCollect(const std::vector<std::string>& args, std::string& output, 
     endUnderGate(group, gate);
   }
   const EngineEnd end = finishUnderGate(group, gate, running);
-  if (signal) *signal = end.signal;
+  // Ended by the launcher itself, it did not crash.
+  if (signal) *signal = tooLarge ? 0 : end.signal;
   const CollectEnd how = tooLarge ? CollectEnd::TooLarge : read ? CollectEnd::Read : CollectEnd::Failed;
   return collectedResult(how, end.known && end.signal == 0 ? end.code : -1, readError, output);
 }

@@ -81,7 +81,7 @@ TEST(EngineFaults, EachEndsInItsSentenceWhileTheWindowGoesOn) {
   const Case cases[] = {
       {"crashes mid-build",
        scripted({"out:PROGRESS name=compile pct=40\\nLOG path=/tmp/kv-crash.log\\n", "signal:KILL"}), build,
-       false, toast, "The build ended without a result (exit code -9). Log: /tmp/kv-crash.log"},
+       false, toast, "The setup engine crashed (signal 9). Log: /tmp/kv-crash.log"},
       {"hangs until its stop file", fake("wait_for_stop.py"), build, true, toast,
        "Build stopped. Build again to continue where it stopped."},
       {"floods its output", fake("flood.py", {"30000000"}), build, false, toast,
