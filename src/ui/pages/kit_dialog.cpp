@@ -107,6 +107,7 @@ KitDialogTexts kitDialogTexts(const KitDialogInput& in) {
     // One id for both, so the focus stays on the button.
     t.cancelLabel = in.job.stopRequested ? "Stopping...###kc" : "Cancel###kc";
     t.cancelDisabled = in.job.stopRequested;
+    if (in.endNowOffered) t.endNowSentence = kEndNowSentence;
     return t;
   }
   if (t.failed) {
@@ -129,6 +130,7 @@ KitDialogInput kitDialogInput(LauncherState& state) {
   in.kitAllowLocal = state.kit.allowLocal;
   in.job = state.runs.frameJob.record;
   in.jobRunning = state.runs.frameJob.busy;
+  in.endNowOffered = offersEndNow(state.runs);
   return in;
 }
 
@@ -196,6 +198,12 @@ void drawKitDialog(LauncherState& state) {
     }
     preferred = ImGui::GetItemID();
     ImGui::EndDisabled();
+    if (!t.endNowSentence.empty()) {
+      ImGui::SameLine(0.0f, 10.0f * s);
+      drawEndItNow(state, "###kend", 42.0f * s);
+      spacer(4.0f * s);
+      flowText(state, kNoteFont, pal[PalWarningText], t.endNowSentence);
+    }
   } else {
     if (t.failed) {
       colouredText(state, t.failure, pal[PalErrorText], 15.0f);
