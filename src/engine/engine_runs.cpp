@@ -235,8 +235,15 @@ void endShortRuns(EngineRuns& runs, bool writesToo) {
   if (requestBusy(runs) && (writesToo || !writingRequestRunning(runs))) stopRequest(runs);
 }
 
-bool allRunsIdle(const EngineRuns& runs) {
-  return !jobBusy(runs) && !requestBusy(runs) && !checkBusy(runs) && runs.identifySlot->busy.load() == 0;
+bool jobWorkerRunning(const EngineRuns& runs) {
+  return jobBusy(runs) && runs.jobSlot->done.load() == 0 && (!runs.captureMode || runs.liveMode);
+}
+
+bool anyWorkerRunning(const EngineRuns& runs) {
+  auto running = [](const RunSlot& slot) { return slot.busy.load() != 0 && slot.done.load() == 0; };
+  // A capture runs no short run from its frames; one it staged has no worker.
+  return jobWorkerRunning(runs) || (!runs.captureMode && (running(*runs.requestSlot) || running(*runs.checkSlot) ||
+                                                          running(*runs.identifySlot)));
 }
 
 std::vector<std::string> kitScriptCommand(const std::vector<std::string>& engineCommand) {

@@ -109,8 +109,10 @@ bool writingRequestRunning(EngineRuns& runs);
 // Ends the running check and identify, and the running request too unless it
 // writes a file and `writesToo` is false.
 void endShortRuns(EngineRuns& runs, bool writesToo);
-// No job, request, check or identify is running.
-bool allRunsIdle(const EngineRuns& runs);
+// A worker is still running the job (a capture's staged job has none).
+bool jobWorkerRunning(const EngineRuns& runs);
+// Some worker still runs its engine; one that has handed its run back counts as done.
+bool anyWorkerRunning(const EngineRuns& runs);
 
 std::vector<std::string> kitScriptCommand(const std::vector<std::string>& engineCommand);
 void appendDataFolder(const Places& places, std::vector<std::string>& args);

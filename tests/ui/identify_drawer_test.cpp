@@ -96,6 +96,7 @@ TEST(IdentifyDrawer, AHungIdentifyEndsAtItsLimitOrWhenItsPathIsReplaced) {
       runFrame(d.ui, frame);
       EXPECT_EQ(d.line("/").text, kIdentifyTimedOut);
       EXPECT_FALSE(d.line("/").ok);
+      st.runs.identify.limitMs = kIdentifyLimitMs;
       d.choose(d.folder);
     }
     // The slot is free again and the next path is asked for, with the gate still shut.

@@ -1,4 +1,5 @@
 #include "ui/pages/kit_dialog.h"
+#include "ui/pages/quit_dialog.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -232,5 +233,7 @@ void drawKitDialog(LauncherState& state) {
   // The default focus is always a usable control, and the dialog scrolls with it.
   keepFocusInDialog(state, firstItem, preferred);
   drawKeyScroll(state, firstItem);
+  // Over the dialog, which stays open behind the question.
+  drawQuitDialog(state);
   ImGui::EndPopup();
 }
