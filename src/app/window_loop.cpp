@@ -261,6 +261,15 @@ int runFrames(LauncherState& state, CaptureRun& run) {
             if (state.appearance.uiScale > 0.0f) applyTheme(state);
           }
           break;
+        case SDL_EVENT_USER:
+          // A second start on this library: the window comes forward, and stays.
+          if (!capture && event.user.code == kComeForwardEvent) {
+            cancelLetFinish(state);
+            SDL_ShowWindow(state.window);
+            if (SDL_GetWindowFlags(state.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(state.window);
+            SDL_RaiseWindow(state.window);
+          }
+          break;
         case SDL_EVENT_WINDOW_CLOSE_REQUESTED:
           if (capture) keepRunning = false;
           else closeRequested(state);
