@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <thread>
 
 #include "engine/start_failure.h"
 
@@ -17,6 +18,9 @@ struct RunSystem {
   HANDLE exitWait = nullptr;
   // Set by the exit callback, read once that callback has finished.
   HANDLE drainTimer = nullptr;
+  // Copies the engine's error output to a console, which a child started
+  // without a console window of its own cannot write to itself.
+  std::thread errorRelay;
 };
 
 namespace {
@@ -78,6 +82,24 @@ bool shortenProgram(std::string& program) {
 
 SDL_IOStream* outputStream(RunGroup& group) { return SDL_GetProcessOutput(group.process); }
 
+void makeBlocking(SDL_IOStream* stream) {
+  if (!stream) return;
+  HANDLE pipe = SDL_GetPointerProperty(SDL_GetIOProperties(stream), SDL_PROP_IOSTREAM_WINDOWS_HANDLE_POINTER, nullptr);
+  DWORD mode = PIPE_READMODE_BYTE | PIPE_WAIT;
+  if (pipe) SetNamedPipeHandleState(pipe, &mode, nullptr, nullptr);
+}
+
+// Until the engine's error pipe closes, as it comes.
+void relayErrors(SDL_IOStream* errors, HANDLE console) {
+  char buffer[4096];
+  for (;;) {
+    const size_t got = SDL_ReadIO(errors, buffer, sizeof buffer);
+    if (got == 0) return;
+    DWORD written = 0;
+    WriteFile(console, buffer, static_cast<DWORD>(got), &written, nullptr);
+  }
+}
+
 }  // namespace
 
 bool startRunGroup(const std::vector<std::string>& args, EngineErrors errors, RunGroup& group, std::string& error) {
@@ -105,12 +127,14 @@ bool startRunGroup(const std::vector<std::string>& args, EngineErrors errors, Ru
   SDL_SetNumberProperty(props, SDL_PROP_PROCESS_CREATE_STDOUT_NUMBER, SDL_PROCESS_STDIO_APP);
   if (errors == EngineErrors::Merged) {
     SDL_SetBooleanProperty(props, SDL_PROP_PROCESS_CREATE_STDERR_TO_STDOUT_BOOLEAN, true);
-  } else {
-    // Started from a shortcut the launcher has no error stream to hand on.
-    HANDLE own = GetStdHandle(STD_ERROR_HANDLE);
-    const bool usable = own != nullptr && own != INVALID_HANDLE_VALUE;
+  }
+  // Started from a shortcut the launcher has no error stream to hand on.
+  HANDLE own = GetStdHandle(STD_ERROR_HANDLE);
+  const bool usable = own != nullptr && own != INVALID_HANDLE_VALUE;
+  const bool console = usable && GetFileType(own) == FILE_TYPE_CHAR;
+  if (errors == EngineErrors::Inherited) {
     SDL_SetNumberProperty(props, SDL_PROP_PROCESS_CREATE_STDERR_NUMBER,
-                          usable ? SDL_PROCESS_STDIO_INHERITED : SDL_PROCESS_STDIO_NULL);
+                          console ? SDL_PROCESS_STDIO_APP : usable ? SDL_PROCESS_STDIO_INHERITED : SDL_PROCESS_STDIO_NULL);
   }
   SDL_Process* process = SDL_CreateProcessWithProperties(props);
   SDL_DestroyProperties(props);
@@ -127,10 +151,12 @@ bool startRunGroup(const std::vector<std::string>& args, EngineErrors errors, Ru
                           FALSE, pid);
   s->job = CreateJobObjectW(nullptr, nullptr);
   if (s->job && s->engine) AssignProcessToJobObject(s->job, s->engine);
-  if (SDL_IOStream* output = SDL_GetProcessOutput(process)) {
-    HANDLE pipe = SDL_GetPointerProperty(SDL_GetIOProperties(output), SDL_PROP_IOSTREAM_WINDOWS_HANDLE_POINTER, nullptr);
-    DWORD mode = PIPE_READMODE_BYTE | PIPE_WAIT;
-    if (pipe) SetNamedPipeHandleState(pipe, &mode, nullptr, nullptr);
+  makeBlocking(SDL_GetProcessOutput(process));
+  if (errors == EngineErrors::Inherited && console) {
+    auto* stream = static_cast<SDL_IOStream*>(
+        SDL_GetPointerProperty(SDL_GetProcessProperties(process), SDL_PROP_PROCESS_STDERR_POINTER, nullptr));
+    makeBlocking(stream);
+    if (stream) s->errorRelay = std::thread(relayErrors, stream, own);
   }
   if (s->engine && s->job) {
     RegisterWaitForSingleObject(&s->exitWait, s->engine, onEngineExit, s, INFINITE, WT_EXECUTEONLYONCE);
@@ -170,6 +196,8 @@ EngineEnd finishRunGroup(RunGroup& group, bool sdlAlive) {
   if (s->exitWait) UnregisterWaitEx(s->exitWait, INVALID_HANDLE_VALUE);
   if (s->drainTimer) DeleteTimerQueueTimer(nullptr, s->drainTimer, INVALID_HANDLE_VALUE);
   endRunGroup(group);
+  // Every writer of the error pipe has ended with the job.
+  if (s->errorRelay.joinable()) s->errorRelay.join();
   DWORD code = 0;
   if (s->engine && GetExitCodeProcess(s->engine, &code) && code != STILL_ACTIVE) {
     end.known = true;
