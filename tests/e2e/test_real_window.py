@@ -259,8 +259,10 @@ class RealWindow(unittest.TestCase):
 
 
 def mapped(w):
-    out = subprocess.run(["xwininfo", "-id", w.window], env=w.env, capture_output=True, text=True).stdout
-    return "IsViewable" in out
+    """Whether the launcher's window is shown (mapped and viewable)."""
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Korvane$"], env=w.env,
+                         capture_output=True, text=True).stdout.split()
+    return w.window in out
 
 
 def start_a_build(w):
