@@ -9,8 +9,13 @@
 
 struct WindowLockSystem;
 
+// Held until it goes out of scope (the end of the process's main).
 struct WindowLock {
   WindowLockSystem* system = nullptr;
+  WindowLock() = default;
+  WindowLock(const WindowLock&) = delete;
+  WindowLock& operator=(const WindowLock&) = delete;
+  ~WindowLock();
 };
 
 enum class WindowLockResult {

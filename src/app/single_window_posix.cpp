@@ -64,6 +64,13 @@ bool askHolder(int lockFd) {
 
 }  // namespace
 
+WindowLock::~WindowLock() {
+  if (!system) return;
+  if (system->listenFd >= 0) shutdown(system->listenFd, SHUT_RDWR);
+  close(system->lockFd);
+  delete system;
+}
+
 std::string windowLockPath(const std::string& libraryPath) { return libraryPath + ".window.lock"; }
 
 WindowLockResult takeWindowLock(const std::string& libraryPath, WindowLock& lock) {

@@ -59,6 +59,12 @@ bool askHolder(const std::wstring& pipeName) {
 
 }  // namespace
 
+WindowLock::~WindowLock() {
+  if (!system) return;
+  CloseHandle(system->lockFile);
+  delete system;
+}
+
 std::string windowLockPath(const std::string& libraryPath) { return libraryPath + ".window.lock"; }
 
 WindowLockResult takeWindowLock(const std::string& libraryPath, WindowLock& lock) {
