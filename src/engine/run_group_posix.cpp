@@ -25,10 +25,26 @@ struct RunSystem {
   pid_t group = -1;
   // Readable once the engine has ended; -1 where the kernel has none.
   int exitFd = -1;
-  bool ended = false;
+  // Read by a Stop on another thread where a run is its engine alone.
+  std::atomic<bool> ended{false};
 };
 
 namespace {
+
+// ThreadSanitizer runs vfork as fork, so SDL's background start could not
+// tell the engine's process id: there the engine starts as a plain child, and
+// a run is its one process.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kSessionStart = false;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kSessionStart = false;
+#else
+constexpr bool kSessionStart = true;
+#endif
+#else
+constexpr bool kSessionStart = true;
+#endif
 
 // Without an exit descriptor, a silent run is looked at this often.
 constexpr int kExitCheckMs = 100;
@@ -125,7 +141,7 @@ bool startRunGroup(const std::vector<std::string>& args, EngineErrors errors, Ru
   } else {
     SDL_SetNumberProperty(props, SDL_PROP_PROCESS_CREATE_STDERR_NUMBER, SDL_PROCESS_STDIO_NULL);
   }
-  SDL_SetBooleanProperty(props, SDL_PROP_PROCESS_CREATE_BACKGROUND_BOOLEAN, true);
+  SDL_SetBooleanProperty(props, SDL_PROP_PROCESS_CREATE_BACKGROUND_BOOLEAN, kSessionStart);
   SDL_Process* process = nullptr;
   {
     std::lock_guard<std::mutex> turn(startTurn());
@@ -142,7 +158,7 @@ bool startRunGroup(const std::vector<std::string>& args, EngineErrors errors, Ru
   auto* system = new RunSystem;
   system->engine = static_cast<pid_t>(SDL_GetNumberProperty(SDL_GetProcessProperties(process), SDL_PROP_PROCESS_PID_NUMBER, -1));
   // The engine is a child that is not reaped yet, so its group exists.
-  system->group = getpgid(system->engine);
+  system->group = kSessionStart && system->engine > 0 ? getpgid(system->engine) : -1;
   system->exitFd = openExitFd(system->engine);
   group.process = process;
   group.system = system;
@@ -151,7 +167,7 @@ bool startRunGroup(const std::vector<std::string>& args, EngineErrors errors, Ru
 
 bool engineHasEnded(RunGroup& group) {
   RunSystem& s = *group.system;
-  if (s.ended) return true;
+  if (s.ended.load()) return true;
   siginfo_t info{};
   // WNOWAIT: the engine stays a zombie, which keeps its group's number in use.
   if (waitid(P_PID, static_cast<id_t>(s.engine), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
@@ -159,7 +175,7 @@ bool engineHasEnded(RunGroup& group) {
   } else {
     s.ended = errno == ECHILD;
   }
-  return s.ended;
+  return s.ended.load();
 }
 
 void waitForOutput(RunGroup& group, int ms) {
@@ -167,29 +183,35 @@ void waitForOutput(RunGroup& group, int ms) {
   pollfd fds[3];
   nfds_t count = 0;
   fds[count++] = {outputFd(group), POLLIN, 0};
-  const bool watchExit = !s.ended && s.exitFd >= 0;
+  const bool watchExit = !s.ended.load() && s.exitFd >= 0;
   if (watchExit) fds[count++] = {s.exitFd, POLLIN, 0};
   if (quitPipe[0] >= 0 && !quitFlag.load()) fds[count++] = {quitPipe[0], POLLIN, 0};
   int timeout = ms;
-  if (!s.ended && s.exitFd < 0 && (timeout < 0 || timeout > kExitCheckMs)) timeout = kExitCheckMs;
+  if (!s.ended.load() && s.exitFd < 0 && (timeout < 0 || timeout > kExitCheckMs)) timeout = kExitCheckMs;
   poll(fds, count, timeout);
 }
 
 void waitForEngine(RunGroup& group) {
   RunSystem& s = *group.system;
-  while (!s.ended) {
+  while (!s.ended.load()) {
     siginfo_t info{};
     if (waitid(P_PID, static_cast<id_t>(s.engine), &info, WEXITED | WNOWAIT) == 0 || errno != EINTR) s.ended = true;
   }
 }
 
-void endRunGroup(RunGroup& group) {
-  if (group.system && group.system->group > 0) kill(-group.system->group, SIGKILL);
+namespace {
+
+void signalRun(RunGroup& group, int signal) {
+  if (!group.system) return;
+  if (group.system->group > 0) kill(-group.system->group, signal);
+  else if (group.system->engine > 0 && !group.system->ended.load()) kill(group.system->engine, signal);
 }
 
-void askRunGroupToEnd(RunGroup& group) {
-  if (group.system && group.system->group > 0) kill(-group.system->group, SIGTERM);
-}
+}  // namespace
+
+void endRunGroup(RunGroup& group) { signalRun(group, SIGKILL); }
+
+void askRunGroupToEnd(RunGroup& group) { signalRun(group, SIGTERM); }
 
 EngineEnd finishRunGroup(RunGroup& group, bool sdlAlive) {
   EngineEnd end;

@@ -37,6 +37,9 @@ Streamed stream(const std::string& kind, const std::vector<std::string>& args, b
 
 // Peak resident memory since the last reset, in bytes. False where Linux cannot
 // tell, and under a sanitizer, whose shadow memory and quarantine grow with ours.
+#if defined(__SANITIZE_THREAD__)
+#define KV_SANITIZED_THREADS 1
+#endif
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
 #define KV_SANITIZED 1
 #elif defined(__has_feature)
@@ -376,7 +379,14 @@ bool endsSoon(int pid) {
   return processEnded(pid);
 }
 
+#ifdef KV_SANITIZED_THREADS
+#define KV_NEEDS_SESSIONS() GTEST_SKIP() << "under ThreadSanitizer a run is its engine alone (its vfork is a fork)"
+#else
+#define KV_NEEDS_SESSIONS() (void)0
+#endif
+
 TEST(RunGroups, ARunIsOverOnceItsEngineHasEndedAndWhatItLeftIsEnded) {
+  KV_NEEDS_SESSIONS();
   // The engine answers and exits; its child keeps the output open for 40 s.
   for (bool collect : {true, false}) {
     SCOPED_TRACE(collect ? "collect run" : "streaming run");
@@ -400,6 +410,7 @@ TEST(RunGroups, ARunIsOverOnceItsEngineHasEndedAndWhatItLeftIsEnded) {
 }
 
 TEST(RunGroups, StopEndsAWrappedEngineAndEverythingItStarted) {
+  KV_NEEDS_SESSIONS();
   // A wrapper script that runs the engine without exec: the engine is its child.
   auto gate = std::make_shared<ProcessGate>();
   auto running = std::make_shared<RunProcess>();
