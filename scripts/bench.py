@@ -8,7 +8,8 @@ private Xvfb, against the floor program (tests/bench/floor.cpp); idle CPU, a
 build's frames and CPU and the time from a key to its frame also against the
 launcher drawing every frame (KV_DRAW_EVERY_FRAME); the library file against
 nlohmann-json; frameStep against an empty GUI frame; scrolling a library with
-large cover art against the same with placeholders.
+large cover art against the same with placeholders; 330 MB of engine output
+through the job runner and play-only mode against dd.
 """
 import json
 import os
@@ -18,6 +19,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ROUNDS = 5
@@ -125,6 +127,38 @@ def cover_art(build, folder):
     ]
 
 
+def engine_output(build, launcher):
+    """330 MB of build output through the job runner and through play-only mode's reader, as short lines and as
+    64 KiB lines, each against dd reading the same writer's output from a pipe."""
+    folder = tempfile.mkdtemp(prefix="kv-bench-output-")
+    shapes = [("3,000,000 lines of 110 bytes", "yes \"$(printf '%0109d' 0)\" | head -n 3000000"),
+              ("5,035 lines of 64 KiB", "yes \"$(printf '%065535d' 0)\" | head -n 5035")]
+    found = []
+    for what, writer in shapes:
+        script = os.path.join(folder, "writer.sh")
+        with open(script, "w") as f:
+            f.write(writer + "\n")
+        times = {}
+        start = time.monotonic()
+        subprocess.run(["/bin/sh", "-c", writer + " | dd bs=4096 of=/dev/null 2>/dev/null"], check=True)
+        times["dd"] = time.monotonic() - start
+        out = subprocess.run([os.path.join(build, "tests", "engine", "stream_bench"), "seconds", writer],
+                             capture_output=True, text=True, check=True).stdout
+        times["runner"] = float(re.search(r"seconds=([\d.]+)", out).group(1))
+        start = time.monotonic()
+        # No game result comes, so play-only mode ends with 90; only its time counts.
+        subprocess.run([launcher, "--play", "bench", "--library", os.path.join(folder, "library.json"),
+                        "--engine", '/bin/sh "%s"' % script], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       env=dict(os.environ, SDL_VIDEODRIVER="dummy"))
+        times["play"] = time.monotonic() - start
+        found.append("330 MB of engine output as %s: the job runner %.2f x dd (%.2f s against %.2f s), play-only "
+                     "mode's reader %.2f x dd (%.2f s)"
+                     % (what, times["runner"] / times["dd"], times["runner"], times["dd"], times["play"] / times["dd"],
+                        times["play"]))
+    shutil.rmtree(folder, ignore_errors=True)
+    return found
+
+
 def main():
     build = sys.argv[1]
     idle_seconds = int(sys.argv[2]) if len(sys.argv) > 2 else 30
@@ -189,6 +223,7 @@ def main():
         xvfb.wait()
 
     lines += flood_memory(launcher)
+    lines += engine_output(build, launcher)
 
     lib = google_benchmark(os.path.join(build, "tests", "bench", "library_bench"))
     lines.append("readLibrary, 1,000 games: %.2f x nlohmann-json's parse of the same file (%.2f ms against %.2f ms)"

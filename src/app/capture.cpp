@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "engine/engine_runs.h"
 #include "kit/build_kit.h"
+#include "ui/closing.h"
 #include "ui/pages/add_game.h"
 #include "ui/frame_rules.h"
 #include "ui/launcher_state.h"
@@ -204,6 +205,25 @@ std::string liveReport(LauncherState& state) {
   size_t first = job.lines.size() > 8 ? job.lines.size() - 8 : 0;
   for (size_t i = first; i < job.lines.size(); ++i) text += "live: " + job.lines[i] + "\n";
   return text;
+}
+
+void endCaptureRuns(LauncherState& state) {
+  beginClosing(state, ClosePlan::StopRuns);
+  while (!closingStep(state, SDL_GetTicks())) {
+    SDL_PumpEvents();
+    // A second quit ends what is left at once.
+    if (SDL_HasEvent(SDL_EVENT_QUIT)) {
+      SDL_FlushEvent(SDL_EVENT_QUIT);
+      state.closing.now = true;
+    }
+    SDL_Delay(10);
+  }
+  SDL_RemovePath(stopFilePath(state.places).c_str());
+}
+
+std::string captureStopFileName() {
+  // Named by this thread, which no other running program shares.
+  return ".build.stop-" + std::to_string(SDL_GetCurrentThreadID());
 }
 
 int writeCapture(LauncherState& state, const CaptureRun& run) {

@@ -67,5 +67,12 @@ std::string navLine(const LauncherState& state);
 // The job's kind, verdict and last eight lines, printed after a live capture.
 std::string liveReport(LauncherState& state);
 
+// After the capture (or a quit): a live job is stopped by its stop file and
+// ended when it has not stopped in time; the capture's own stop file goes.
+void endCaptureRuns(LauncherState& state);
+
+// The stop file a capture gives its live job: its own, beside the library.
+std::string captureStopFileName();
+
 // Reads the frame back and writes the PNG; returns the exit code.
 int writeCapture(LauncherState& state, const CaptureRun& run);

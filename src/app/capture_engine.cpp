@@ -3,6 +3,7 @@
 #include <SDL3/SDL.h>
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -41,6 +42,46 @@ void replayRecording(LauncherState& state, const std::string& path, const GameEn
   job.busy.exchange(running ? 1 : 0);
 }
 
+namespace {
+
+// A capture never waits on an engine that hangs: an answer that has not come
+// by then is drawn as the wait it is, and the run is ended.
+constexpr Uint64 kAnswerWaitMs = 5000;
+
+enum class Waited { Answered, TooLong, Quit };
+
+// Runs the engine on a worker of its own and waits for its answer, at most
+// kAnswerWaitMs and no longer than until a quit comes (which stays queued for
+// the frame loop). When it did not answer, its run is ended.
+Waited collectWithin(LauncherState& state, std::vector<std::string> args, std::string& output, int& status) {
+  auto slot = std::make_shared<RunSlot>();
+  startCollectWorker(slot, state.runs.processGate, std::move(args));
+  const Uint64 until = SDL_GetTicks() + kAnswerWaitMs;
+  Waited waited = Waited::Answered;
+  while (!slot->done.load()) {
+    SDL_PumpEvents();
+    if (SDL_HasEvent(SDL_EVENT_QUIT)) waited = Waited::Quit;
+    else if (SDL_GetTicks() >= until) waited = Waited::TooLong;
+    if (waited != Waited::Answered) break;
+    SDL_Delay(5);
+  }
+  if (waited != Waited::Answered) {
+    stopCollectRun(slot->running, *state.runs.processGate);
+    while (!slot->done.load()) SDL_Delay(5);
+  }
+  std::lock_guard<std::mutex> hold(slot->lock);
+  output = std::move(slot->output);
+  status = slot->exitStatus;
+  return waited;
+}
+
+void sayTooLong(const char* what) {
+  std::fprintf(stderr, "launcher: no %s came within %d seconds; the capture shows it still loading.\n", what,
+               static_cast<int>(kAnswerWaitMs / 1000));
+}
+
+}  // namespace
+
 void preloadSettings(LauncherState& state, bool settingsPage) {
   RequestCall load = settingsLoadRequest(state.places);
   std::vector<std::string> args = state.runs.engineCommand;
@@ -54,7 +95,11 @@ void preloadSettings(LauncherState& state, bool settingsPage) {
     slot.key = load.key;
   }
   std::string output;
-  int status = runEngineCollect(args, output, *state.runs.processGate);
+  int status = 0;
+  const Waited settings = collectWithin(state, args, output, status);
+  // Not answered: the request stays under way, as the pages draw it.
+  if (settings == Waited::TooLong) sayTooLong("settings answer");
+  if (settings != Waited::Answered) return;
   {
     std::lock_guard<std::mutex> hold(slot.lock);
     slot.output = output;
@@ -66,37 +111,16 @@ void preloadSettings(LauncherState& state, bool settingsPage) {
   RequestCall online = onlineLoadRequest(state.places);
   args = state.runs.engineCommand;
   args.insert(args.end(), online.args.begin(), online.args.end());
-  status = runEngineCollect(args, output, *state.runs.processGate);
-  if (status != 0) {
+  const Waited onlineWait = collectWithin(state, args, output, status);
+  if (onlineWait != Waited::Answered) {
+    if (onlineWait == Waited::TooLong) sayTooLong("online answer");
+    state.online.loading = true;
+  } else if (status != 0) {
     state.online.error = output;
   } else if (!readOnlineAnswer(state.online, state.onlineFields, output, false)) {
     state.online.error = kUnreadableAnswer;
   }
 }
-
-namespace {
-
-// An identify that has not answered by then is ended: a capture never waits
-// on an engine that hangs, and shows the drawer without the answer.
-constexpr Uint64 kIdentifyWaitMs = 5000;
-
-int identifyWithin(LauncherState& state, std::vector<std::string> args, std::string& output) {
-  RunSlot& slot = *state.runs.identifySlot;
-  slot.done.exchange(0);
-  startCollectWorker(state.runs.identifySlot, state.runs.processGate, std::move(args));
-  const Uint64 until = SDL_GetTicks() + kIdentifyWaitMs;
-  while (!slot.done.load() && SDL_GetTicks() < until) SDL_Delay(5);
-  if (!slot.done.load()) {
-    stopCollectRun(slot.running, *state.runs.processGate);
-    while (!slot.done.load()) SDL_Delay(5);
-  }
-  slot.done.exchange(0);
-  std::lock_guard<std::mutex> hold(slot.lock);
-  output = std::move(slot.output);
-  return slot.stopped ? -1 : slot.exitStatus;
-}
-
-}  // namespace
 
 void preloadIdentify(LauncherState& state) {
   IdentifyBook& book = state.runs.identify;
@@ -108,7 +132,13 @@ void preloadIdentify(LauncherState& state) {
     std::vector<std::string> args = state.runs.engineCommand;
     args.insert(args.end(), {"identify", "--path", path});
     std::string output;
-    const int status = identifyWithin(state, std::move(args), output);
+    int status = 0;
+    const Waited waited = collectWithin(state, std::move(args), output, status);
+    if (waited == Waited::Quit) return;
+    if (waited == Waited::TooLong) {
+      book.answers[path].timedOut = true;
+      continue;
+    }
     if (status == 2) book.unsupported = true;
     book.answers[path] = status == 0 ? readIdentifyAnswer(output) : IdentifyAnswer{};
   }

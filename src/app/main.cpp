@@ -3,6 +3,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL3/SDL_main.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -17,8 +18,10 @@
 #include "app/command_line.h"
 #include "app/crash_report.h"
 #include "app/play_only.h"
+#include "app/single_window.h"
 #include "app/storage_folder.h"
 #include "app/window_loop.h"
+#include "engine/main_wake.h"
 #include "library/library_file.h"
 #include "ui/launcher_state.h"
 
@@ -38,9 +41,26 @@ int launcherMain(int argc, char** argv) {
   std::vector<std::string> engineCommand = findEngineCommand(options, baseFolder);
   if (!options.playId.empty()) return runPlayOnly(options, engineCommand);
   applyWindowDefaults(options, baseFolder, storageFolder);
+  // One interactive window per library; captures work beside it.
+  WindowLock lock;
+  if (options.screenshotFile.empty()) {
+    switch (takeWindowLock(options.libraryFile, lock)) {
+      case WindowLockResult::Forwarded:
+        std::fprintf(stderr, "launcher: a window is already open on %s; it was brought forward.\n",
+                     options.libraryFile.c_str());
+        return 0;
+      case WindowLockResult::Unanswered:
+        std::fprintf(stderr, "launcher: another launcher has %s open, but its window did not answer.\n",
+                     options.libraryFile.c_str());
+        return kExitStartupFailure;
+      case WindowLockResult::Taken:
+      case WindowLockResult::NoLock: break;
+    }
+  }
   // Workers still finishing hold only the shared slots, never the state itself.
   auto state = std::make_unique<LauncherState>();
   state->places.storageFolder = storageFolder;
+  listenForSecondStarts(lock, [gate = state->runs.processGate] { askWindowForward(*gate); });
   return runWindow(*state, options, baseFolder, engineCommand);
 }
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr size_t kReadSize = 4096;
-constexpr Uint32 kIdlePauseMs = 20;
 constexpr int kCollisionCode = 92;
 
 bool consume(std::string_view& text, std::string_view prefix) {
@@ -32,18 +30,8 @@ bool readWholeNumber(std::string_view text, uint32_t& value) {
   return true;
 }
 
-// Reads what is there; false once the stream has nothing more to give.
-template <typename Take>
-bool pump(SDL_IOStream* stream, bool& delivered, Take&& take) {
-  char buffer[kReadSize];
-  size_t got = SDL_ReadIO(stream, buffer, sizeof buffer);
-  if (got > 0) {
-    take(buffer, got);
-    delivered = true;
-    return true;
-  }
-  return SDL_GetIOStatus(stream) == SDL_IO_STATUS_NOT_READY;
-}
+// After a quit signal the run has this long to end by itself.
+constexpr uint64_t kQuitGraceMs = 5000;
 
 }  // namespace
 
@@ -84,35 +72,35 @@ int runPlayOnly(const LaunchOptions& options, const std::vector<std::string>& en
 
   int64_t lineCount = 0;
   GameResult result;
-  bool exitKnown = false;
-  int engineExit = -1;
-  SDL_Process* process = createEngineProcess(args, true);
-  if (!process) {
-    std::fprintf(stderr, "REASON The launcher could not start its setup engine (%s).\n", SDL_GetError());
-    return playExitCode(lineCount, result, exitKnown, engineExit);
+  RunGroup group;
+  std::string error;
+  // The engine's error output goes straight to ours, as it comes.
+  if (!startRunGroup(args, EngineErrors::Inherited, group, error)) {
+    std::fprintf(stderr, "REASON The launcher could not start its setup engine (%s).\n", error.c_str());
+    return playExitCode(lineCount, result, false, -1);
   }
-  SDL_IOStream* output = SDL_GetProcessOutput(process);
-  auto* errors = static_cast<SDL_IOStream*>(
-      SDL_GetPointerProperty(SDL_GetProcessProperties(process), SDL_PROP_PROCESS_STDERR_POINTER, nullptr));
+  catchQuitSignals(group);
   // The same cut as the job runner: a line that never ends cannot fill memory.
   LineSplitter lines;
   auto sink = [&](std::string_view line) { readGameResultLine(line, options.playId, lineCount, result); };
-  while (output || errors) {
-    bool delivered = false;
-    if (errors && !pump(errors, delivered, [](const char* data, size_t size) {
-          std::fwrite(data, 1, size, stderr);
-          std::fflush(stderr);
-        })) {
-      errors = nullptr;
-    }
-    if (output && !pump(output, delivered, [&](const char* data, size_t size) { lines.feed(data, size, sink); })) {
-      output = nullptr;
-    }
-    if (!delivered && (output || errors)) SDL_Delay(kIdlePauseMs);
-  }
+  uint64_t quitAt = 0;
+  readRunOutput(
+      group, [&](const char* data, size_t size) {
+        lines.feed(data, size, sink);
+        return true;
+      },
+      [&](uint64_t now) {
+        // Ctrl+C or SIGTERM asked the run to end; what does not end by itself is ended.
+        if (quitSignalled() && quitAt == 0) quitAt = now;
+        if (quitAt != 0 && now - quitAt >= kQuitGraceMs) endRunGroup(group);
+        return quitAt != 0 ? 100 : -1;
+      });
   lines.finish(sink);
-  exitKnown = SDL_WaitProcess(process, true, &engineExit);
-  if (!exitKnown) engineExit = -1;
-  SDL_DestroyProcess(process);
-  return playExitCode(lineCount, result, exitKnown, engineExit);
+  const EngineEnd end = finishRunGroup(group, true);
+  if (quitSignalled()) {
+    std::fputs("launcher: stopped by a quit signal; the game and its setup engine were ended.\n", stderr);
+    return kExitStartupFailure;
+  }
+  const bool exitKnown = end.known && end.signal == 0;
+  return playExitCode(lineCount, result, exitKnown, exitKnown ? end.code : -1);
 }

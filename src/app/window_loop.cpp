@@ -25,6 +25,7 @@
 #include "library/game_status.h"
 #include "library/output_folders.h"
 #include "ui/pages/controller_test.h"
+#include "ui/closing.h"
 #include "ui/engine_fold.h"
 #include "ui/kit/font_check.h"
 #include "ui/frame.h"
@@ -37,6 +38,8 @@ constexpr float kFontSize = 18.0f;
 constexpr const char* kFallbackFontFile = "DroidSansFallbackFull.ttf";
 constexpr float kMaxFrameTime = 0.1f;
 constexpr float kCaptureFrameTime = 1.0f / 60.0f;
+// While closing, the loop looks at least this often (ms) whether what is due was ended.
+constexpr int kClosingPassMs = 100;
 
 // The display scale as the window reports it, kept within 0.5 to 4.
 float windowDisplayScale(SDL_Window* window) {
@@ -137,6 +140,8 @@ void takeOptions(LauncherState& state, const LaunchOptions& options, const std::
   state.kit.symbolsUrl = options.symbolsUrl;
   state.kit.allowLocal = options.kitAllowLocal;
   state.runs.captureMode = !options.screenshotFile.empty();
+  // A capture never shares the stop file of a window open on the same library.
+  if (state.runs.captureMode) state.places.stopFileName = captureStopFileName();
   state.runs.liveMode = options.live;
   state.liveSeconds = options.liveSeconds;
   state.scrollOffset = options.scroll;
@@ -152,6 +157,8 @@ int openWindow(LauncherState& state, const LaunchOptions& options, const std::st
     return kExitStartupFailure;
   }
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  // Closing the window may ask first; a quit event then comes only from outside (a signal).
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_WindowFlags flags = capture ? SDL_WINDOW_RESIZABLE : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY);
   state.window = SDL_CreateWindow("Korvane", options.windowWidth, options.windowHeight, flags);
   if (!state.window) {
@@ -210,6 +217,15 @@ void readStartLibrary(LauncherState& state, const LaunchOptions& options) {
   state.nav.selectedIndex = initialSelection(state.library.games, options.selectId);
 }
 
+// While closing: what is due is ended; true once the launcher may quit.
+bool stepClosing(LauncherState& state) {
+  if (state.closing.plan == ClosePlan::None) return false;
+  if (state.closing.plan == ClosePlan::LetFinish && (SDL_GetWindowFlags(state.window) & SDL_WINDOW_HIDDEN) == 0) {
+    SDL_HideWindow(state.window);
+  }
+  return closingStep(state, SDL_GetTicks());
+}
+
 // Frames until the window closes or the capture is written; returns the exit code.
 int runFrames(LauncherState& state, CaptureRun& run) {
   const bool capture = state.runs.captureMode;
@@ -223,7 +239,9 @@ int runFrames(LauncherState& state, CaptureRun& run) {
     bool keepRunning = true;
     // The interactive loop rests until something needs a frame; captures draw every one.
     if (!capture) {
-      const int wait = loopWaitMs(loopView(state, rest, SDL_GetTicksNS()));
+      int wait = loopWaitMs(loopView(state, rest, SDL_GetTicksNS()));
+      // Closing has deadlines of its own.
+      if (state.closing.plan != ClosePlan::None && (wait < 0 || wait > kClosingPassMs)) wait = kClosingPassMs;
       if (wait != 0) SDL_WaitEventTimeout(nullptr, wait);
     }
     SDL_Event event;
@@ -244,13 +262,28 @@ int runFrames(LauncherState& state, CaptureRun& run) {
             if (state.appearance.uiScale > 0.0f) applyTheme(state);
           }
           break;
+        case SDL_EVENT_USER:
+          // A second start on this library: the window comes forward, and stays.
+          if (!capture && event.user.code == kComeForwardEvent) {
+            cancelLetFinish(state);
+            SDL_ShowWindow(state.window);
+            if (SDL_GetWindowFlags(state.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(state.window);
+            SDL_RaiseWindow(state.window);
+          }
+          break;
+        case SDL_EVENT_WINDOW_CLOSE_REQUESTED:
+          if (capture) keepRunning = false;
+          else closeRequested(state);
+          break;
         case SDL_EVENT_QUIT:
-          keepRunning = false;
+          if (capture) keepRunning = false;
+          else quitRequested(state);
           break;
         default:
           break;
       }
     }
+    if (!capture && stepClosing(state)) keepRunning = false;
     if (!capture && keepRunning) {
       const LoopView view = loopView(state, rest, SDL_GetTicksNS());
       if (loopWaitMs(view) != 0) {
@@ -353,6 +386,8 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
   }
 
   const int exitCode = runFrames(state, run);
+  // A live capture's build, or one a quit interrupted, ends as closing ends it.
+  if (capture) endCaptureRuns(state);
   shutDown(state);
   return exitCode;
 }

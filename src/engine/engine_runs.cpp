@@ -33,12 +33,14 @@ void startCollectWorker(const std::shared_ptr<RunSlot>& slot, const std::shared_
   resetCollectRun(slot->running, *gate);
   std::thread([slot, gate, argv = std::move(argv)] {
     std::string output;
-    int status = runEngineCollect(argv, output, *gate, &slot->running);
+    int32_t signal = 0;
+    int status = runEngineCollect(argv, output, *gate, &slot->running, &signal);
     const bool stopped = collectRunStopped(slot->running, *gate);
     {
       std::lock_guard<std::mutex> hold(slot->lock);
       slot->output = std::move(output);
       slot->exitStatus = status;
+      slot->exitSignal = signal;
       slot->stopped = stopped;
     }
     slot->done.exchange(1);
@@ -69,6 +71,7 @@ void startJob(EngineRuns& runs, KitState& kit, const Places& places, const std::
   }
   resetJobSlot(job, kind, record.id, record.title);
   job.done.exchange(0);
+  runs.jobStopAskedMs = 0;
   std::string stopFile = stopFilePath(places);
   std::vector<std::string> argv;
   if (kind == "kit") {
@@ -82,6 +85,7 @@ void startJob(EngineRuns& runs, KitState& kit, const Places& places, const std::
     job.busy.exchange(0);
     return;
   }
+  resetCollectRun(job.running, *runs.processGate);
   std::thread([slot = runs.jobSlot, gate = runs.processGate, argv = std::move(argv)] {
     runEngineStreaming(*slot, argv, *gate);
     releaseWorkerThread();
@@ -109,15 +113,38 @@ void requestStop(EngineRuns& runs, const Places& places) {
     return;
   }
   SDL_CloseIO(file);
+  if (runs.jobStopAskedMs == 0) runs.jobStopAskedMs = std::max<uint64_t>(SDL_GetTicks(), 1);
   std::lock_guard<std::mutex> hold(job.lock);
   job.record.stopRequested = true;
+}
+
+bool offersEndNow(const EngineRuns& runs) {
+  return runLooksStuck(jobBusy(runs) && runs.jobStopAskedMs != 0 && runs.jobSlot->done.load() == 0,
+                       runs.jobStopAskedMs, SDL_GetTicks(), runs.endNowAfterMs);
+}
+
+double secondsUntilEndNow(const EngineRuns& runs) {
+  const uint64_t ms = msUntilStuck(jobBusy(runs) && runs.jobStopAskedMs != 0, runs.jobStopAskedMs, SDL_GetTicks(),
+                                   runs.endNowAfterMs);
+  return ms == UINT64_MAX ? std::numeric_limits<double>::infinity() : static_cast<double>(ms) / 1000.0;
+}
+
+void endJobNow(EngineRuns& runs) {
+  JobSlot& job = *runs.jobSlot;
+  if (!jobBusy(runs)) return;
+  {
+    // Ended by the launcher, it settles as stopped, never as a crash.
+    std::lock_guard<std::mutex> hold(job.lock);
+    job.record.stopRequested = true;
+  }
+  stopCollectRun(job.running, *runs.processGate);
 }
 
 std::string stopFilePath(const Places& places) {
   size_t cut = places.libraryPath.find_last_of("/\\");
   // A bare file name lives in the current folder, where the engine starts too.
   std::string folder = cut == std::string::npos ? "." : places.libraryPath.substr(0, cut);
-  return folder + "/.build.stop";
+  return folder + "/" + places.stopFileName;
 }
 
 bool startRequest(EngineRuns& runs, const std::string& key, const std::vector<std::string>& args) {
@@ -195,6 +222,29 @@ bool checkStuck(const EngineRuns& runs) {
 void stopRequest(EngineRuns& runs) { stopCollectRun(runs.requestSlot->running, *runs.processGate); }
 
 void stopCheck(EngineRuns& runs) { stopCollectRun(runs.checkSlot->running, *runs.processGate); }
+
+bool writingRequestRunning(EngineRuns& runs) {
+  if (!requestBusy(runs)) return false;
+  std::lock_guard<std::mutex> hold(runs.requestSlot->lock);
+  return runs.requestSlot->key != "s|load" && runs.requestSlot->key != "o|load";
+}
+
+void endShortRuns(EngineRuns& runs, bool writesToo) {
+  if (checkBusy(runs)) stopCheck(runs);
+  if (runs.identifySlot->busy.load()) stopCollectRun(runs.identifySlot->running, *runs.processGate);
+  if (requestBusy(runs) && (writesToo || !writingRequestRunning(runs))) stopRequest(runs);
+}
+
+bool jobWorkerRunning(const EngineRuns& runs) {
+  return jobBusy(runs) && runs.jobSlot->done.load() == 0 && (!runs.captureMode || runs.liveMode);
+}
+
+bool anyWorkerRunning(const EngineRuns& runs) {
+  auto running = [](const RunSlot& slot) { return slot.busy.load() != 0 && slot.done.load() == 0; };
+  // A capture runs no short run from its frames; one it staged has no worker.
+  return jobWorkerRunning(runs) || (!runs.captureMode && (running(*runs.requestSlot) || running(*runs.checkSlot) ||
+                                                          running(*runs.identifySlot)));
+}
 
 std::vector<std::string> kitScriptCommand(const std::vector<std::string>& engineCommand) {
   std::vector<std::string> command = engineCommand;

@@ -23,6 +23,8 @@ struct Places;
 
 // A request or check that has run this long may never end: it offers a Stop.
 inline constexpr uint64_t kStuckRunMs = 30000;
+// A job asked to stop that has not ended this long after offers "End it now".
+inline constexpr uint64_t kEndNowAfterMs = 15000;
 
 // The engine runs: how the engine is started, its slots and what the frame
 // keeps of their outcomes.
@@ -52,6 +54,9 @@ struct EngineRuns {
   uint64_t requestStartedMs = 0;
   uint64_t checkStartedMs = 0;
   uint64_t stuckRunMs = kStuckRunMs;
+  // When Stop was asked of the running job (SDL ticks), 0 when it was not.
+  uint64_t jobStopAskedMs = 0;
+  uint64_t endNowAfterMs = kEndNowAfterMs;
   CheckResults checkResults;
   Toast toast;
   // The frame's copy of the job, brought up to date once a frame.
@@ -66,6 +71,16 @@ void startBuildsFor(EngineRuns& runs, KitState& kit, const Places& places, const
                     const std::string& id);
 void requestStop(EngineRuns& runs, const Places& places);
 std::string stopFilePath(const Places& places);
+// Once a Stop has gone unheeded for endNowAfterMs: the job may be ended at once.
+bool offersEndNow(const EngineRuns& runs);
+// Seconds until offersEndNow turns true, infinity when it never will or already is.
+double secondsUntilEndNow(const EngineRuns& runs);
+// Ends every process of the running job; it then settles as stopped.
+void endJobNow(EngineRuns& runs);
+// The words beside "End it now".
+inline constexpr const char* kEndNowLabel = "End it now";
+inline constexpr const char* kEndNowSentence =
+    "It has not stopped by itself; ending it now may lose the work of the step it is on.";
 
 // False when refused because a run of the same kind is busy.
 bool startRequest(EngineRuns& runs, const std::string& key, const std::vector<std::string>& args);
@@ -89,6 +104,15 @@ double secondsUntilAStuckRun(const EngineRuns& runs);
 // once its worker has handed the run back, which then reads "Stopped.".
 void stopRequest(EngineRuns& runs);
 void stopCheck(EngineRuns& runs);
+// The running request changes a file (every request but the two loads).
+bool writingRequestRunning(EngineRuns& runs);
+// Ends the running check and identify, and the running request too unless it
+// writes a file and `writesToo` is false.
+void endShortRuns(EngineRuns& runs, bool writesToo);
+// A worker is still running the job (a capture's staged job has none).
+bool jobWorkerRunning(const EngineRuns& runs);
+// Some worker still runs its engine; one that has handed its run back counts as done.
+bool anyWorkerRunning(const EngineRuns& runs);
 
 std::vector<std::string> kitScriptCommand(const std::vector<std::string>& engineCommand);
 void appendDataFolder(const Places& places, std::vector<std::string>& args);

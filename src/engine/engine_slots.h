@@ -8,14 +8,7 @@
 #include <mutex>
 #include <string>
 
-struct SDL_Process;
-
-// A short run's engine process while it runs, so that Stop can end it. Used
-// only under the process gate's lock.
-struct RunProcess {
-  SDL_Process* process = nullptr;
-  bool stopped = false;
-};
+#include "engine/run_group.h"
 
 // A request's or a check's run. `key`, `output`, `exitStatus` and `stopped`
 // are used under `lock`; `busy` and `done` without it.
@@ -24,6 +17,8 @@ struct RunSlot {
   std::string key;
   std::string output;
   int32_t exitStatus = 0;
+  // The signal that ended the engine, 0 when it exited.
+  int32_t exitSignal = 0;
   // The user stopped the run; its output is no answer.
   bool stopped = false;
   RunProcess running;

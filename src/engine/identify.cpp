@@ -1,10 +1,14 @@
 #include "engine/identify.h"
 
+#include <SDL3/SDL.h>
+
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/engine_answers.h"
 #include "engine/engine_runs.h"
+#include "engine/process_runner.h"
 #include "library/json.h"
 
 namespace {
@@ -34,6 +38,7 @@ void startNext(EngineRuns& runs) {
     slot.key = "id|" + path;
   }
   book.running = path;
+  book.runningSinceMs = SDL_GetTicks();
   std::vector<std::string> argv = runs.engineCommand;
   argv.insert(argv.end(), {"identify", "--path", path});
   startCollectWorker(runs.identifySlot, runs.processGate, std::move(argv));
@@ -109,6 +114,20 @@ const IdentifyAnswer* identifyAnswer(const IdentifyBook& book, const std::string
 void foldIdentifyOutcome(EngineRuns& runs) {
   RunSlot& slot = *runs.identifySlot;
   IdentifyBook& book = runs.identify;
+  if (!book.running.empty() && slot.busy.load() && !slot.done.load()) {
+    const bool replaced = book.running != book.seen[0] && book.running != book.seen[1];
+    const bool tooLong = SDL_GetTicks() - book.runningSinceMs >= book.limitMs;
+    if (replaced || tooLong) {
+      // Its answer is no use now; the slot is free once the worker hands the run back.
+      if (tooLong) {
+        IdentifyAnswer late;
+        late.timedOut = true;
+        book.answers[book.running] = late;
+      }
+      book.running.clear();
+      stopCollectRun(slot.running, *runs.processGate);
+    }
+  }
   if (slot.done.exchange(0)) {
     std::string output;
     int32_t status = 0;
@@ -125,4 +144,11 @@ void foldIdentifyOutcome(EngineRuns& runs) {
     book.running.clear();
   }
   startNext(runs);
+}
+
+double secondsUntilIdentifyLimit(const EngineRuns& runs) {
+  const IdentifyBook& book = runs.identify;
+  if (book.running.empty()) return std::numeric_limits<double>::infinity();
+  const uint64_t ran = SDL_GetTicks() - book.runningSinceMs;
+  return ran >= book.limitMs ? 0.0 : static_cast<double>(book.limitMs - ran) / 1000.0;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,13 +21,22 @@ struct IdentifyAnswer {
   std::string game;  // the catalog game's id, or empty
   std::string gameTitle;
   std::string problem;
+  // The engine did not answer within kIdentifyLimitMs.
+  bool timedOut = false;
 };
 IdentifyAnswer readIdentifyAnswer(const std::string& output);
+
+// An identify that has not answered in this long is ended and its path
+// reads "Could not check this path.".
+inline constexpr uint64_t kIdentifyLimitMs = 10000;
+inline constexpr const char* kIdentifyTimedOut = "Could not check this path.";
 
 // Main thread only. Answers live while the drawer is open.
 struct IdentifyBook {
   std::map<std::string, IdentifyAnswer> answers;
   std::string running;               // the path being identified, or empty
+  uint64_t runningSinceMs = 0;        // when it started (SDL ticks)
+  uint64_t limitMs = kIdentifyLimitMs;
   std::vector<std::string> waiting;  // paths to ask for next
   bool unsupported = false;          // the engine has no identify command
   // A typed path is asked for once it has stood still for half a second.
@@ -47,5 +57,8 @@ bool identifyPending(const IdentifyBook& book, const std::string& path);
 // The engine's answer for the path, or null.
 const IdentifyAnswer* identifyAnswer(const IdentifyBook& book, const std::string& path);
 
-// Once per frame: takes a finished identify out of its slot and starts the next one.
+// Once per frame: takes a finished identify out of its slot, ends one that
+// has gone on too long or whose path no field shows any more, and starts the next one.
 void foldIdentifyOutcome(EngineRuns& runs);
+// Seconds until the running identify reaches its limit, infinity when none runs.
+double secondsUntilIdentifyLimit(const EngineRuns& runs);

@@ -82,7 +82,7 @@ std::string_view utf8Prefix(std::string_view text, size_t maxBytes) {
   return text.substr(0, continues(end) ? maxBytes : end);
 }
 
-float boundedPercent(float percent) { return std::isfinite(percent) ? std::clamp(percent, 0.0f, 100.0f) : 0.0f; }
+float boundedPercent(float percent) { return std::isnan(percent) ? 0.0f : std::clamp(percent, 0.0f, 100.0f); }
 
 std::string lineField(std::string_view line, std::string_view key) {
   std::string needle = " ";

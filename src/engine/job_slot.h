@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/run_group.h"
+
 inline constexpr size_t kJobLineLimit = 3000;
 // The kept lines together stay within this many bytes, the oldest going first.
 inline constexpr size_t kJobLineBytes = size_t{4} << 20;
@@ -32,6 +34,8 @@ struct JobRecord {
   int32_t gameExitCode = 0;
   int32_t gameSeconds = 0;
   int32_t processStatus = 0;
+  // The signal that ended the engine, 0 when it exited.
+  int32_t processSignal = 0;
   bool stopped = false;
   bool stopRequested = false;
   bool holdOutcome = false;
@@ -49,6 +53,8 @@ struct JobSlot {
   // The lines' generation: how many were ever added, resets included (the
   // newest is number lineSerial - 1), so that a reader copies only new ones.
   uint64_t lineSerial = 0;
+  // The run while it goes on, for "End it now" (under the process gate's lock).
+  RunProcess running;
 
   std::atomic<uint8_t> busy{0};
   std::atomic<uint8_t> done{0};
@@ -61,7 +67,7 @@ void resetJobSlot(JobSlot& slot, const std::string& kind, const std::string& id,
 // Folds one output line (line end included or not) into the slot, under its lock.
 void parseEngineLine(JobSlot& slot, std::string_view line);
 
-// A percentage as drawn: 0 to 100, and 0 for what is not a finite number.
+// A percentage as drawn: 0 to 100 (past the float range too), and 0 for what is no number.
 float boundedPercent(float percent);
 
 // The longest start of `text` within `maxBytes` that ends on a whole UTF-8 character.

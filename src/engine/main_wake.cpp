@@ -16,3 +16,12 @@ void wakeMainLoop(ProcessGate& gate) {
 }
 
 void takeMainLoopWake(ProcessGate& gate) { gate.wakePending.exchange(0); }
+
+void askWindowForward(ProcessGate& gate) {
+  std::lock_guard<std::mutex> hold(gate.lock);
+  if (gate.closed || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  SDL_Event event{};
+  event.type = SDL_EVENT_USER;
+  event.user.code = kComeForwardEvent;
+  SDL_PushEvent(&event);
+}

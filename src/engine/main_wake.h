@@ -11,3 +11,9 @@ void wakeMainLoop(ProcessGate& gate);
 // The loop, before it folds what the workers published: the next publish
 // pushes a wake again.
 void takeMainLoopWake(ProcessGate& gate);
+
+// The user event code that asks the window to come forward (a second start
+// on the same library); wakes carry code 0.
+inline constexpr int kComeForwardEvent = 1;
+// Safe from any thread; does nothing before the window's SDL is up or after it is gone.
+void askWindowForward(ProcessGate& gate);

@@ -1,6 +1,7 @@
 #include "engine/process_runner.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/engine_slots.h"
 #include "engine/job_slot.h"
@@ -8,86 +9,75 @@
 
 namespace {
 
-constexpr size_t kReadSize = 4096;
-constexpr Uint32 kIdlePauseMs = 20;
 constexpr const char* kClosing = "the launcher is closing";
 constexpr const char* kStoppedRun = "it was stopped";
 
-// Under the gate: the process, or null with the reason in `error`. A short
-// run's process is made reachable for its Stop in the same step.
-SDL_Process* startUnderGate(const std::vector<std::string>& args, ProcessGate& gate, std::string& error,
-                            RunProcess* running = nullptr) {
+// Under the gate: the run, or false with the reason in `error`. The run is
+// made reachable for its Stop in the same step.
+bool startUnderGate(const std::vector<std::string>& args, ProcessGate& gate, RunGroup& group, std::string& error,
+                    RunProcess* running) {
   std::lock_guard<std::mutex> hold(gate.lock);
   if (gate.closed) {
     error = kClosing;
-    return nullptr;
+    return false;
   }
   // Stopped before its process was there: it never starts.
   if (running && running->stopped) {
     error = kStoppedRun;
-    return nullptr;
+    return false;
   }
-  SDL_Process* process = createEngineProcess(args, false);
-  if (!process) error = SDL_GetError();
-  if (running) running->process = process;
-  return process;
+  if (!startRunGroup(args, EngineErrors::Merged, group, error)) return false;
+  if (running) running->group = &group;
+  return true;
 }
 
-void releaseUnderGate(SDL_Process* process, ProcessGate& gate, RunProcess* running = nullptr) {
+// Once the output is over: the engine's end (a Stop may still end it
+// meanwhile), then what is left of the run, under the gate.
+EngineEnd finishUnderGate(RunGroup& group, ProcessGate& gate, RunProcess* running) {
+  waitForEngine(group);
   std::lock_guard<std::mutex> hold(gate.lock);
-  if (running) running->process = nullptr;
-  // After SDL_Quit the process's property sets are gone; the process ends with ours.
-  if (!gate.closed) SDL_DestroyProcess(process);
+  if (running) running->group = nullptr;
+  // After SDL_Quit the process's property sets are gone; the record ends with ours.
+  return finishRunGroup(group, !gate.closed);
 }
 
-void killUnderGate(SDL_Process* process, ProcessGate& gate) {
+void endUnderGate(RunGroup& group, ProcessGate& gate) {
   std::lock_guard<std::mutex> hold(gate.lock);
-  if (!gate.closed) SDL_KillProcess(process, true);
+  endRunGroup(group);
 }
 
-// Reads the process's output until it closes, pausing while the engine is
-// silent; `take` gets each piece and returns false to read no further. False
-// when the stream failed rather than ended.
-template <typename Take>
-bool readOutput(SDL_Process* process, Take&& take) {
-  SDL_IOStream* output = SDL_GetProcessOutput(process);
-  char buffer[kReadSize];
-  while (output) {
-    size_t got = SDL_ReadIO(output, buffer, sizeof buffer);
-    if (got > 0) {
-      if (!take(buffer, got)) return true;
-      continue;
-    }
-    SDL_IOStatus status = SDL_GetIOStatus(output);
-    if (status == SDL_IO_STATUS_NOT_READY) {
-      SDL_Delay(kIdlePauseMs);
-    } else {
-      return status != SDL_IO_STATUS_ERROR;
-    }
-  }
-  return false;
+// How the engine ended, in the words of the settle sentences.
+std::string endedWith(const EngineEnd& end) {
+  return end.signal != 0 ? "signal " + std::to_string(end.signal) : "exit code " + std::to_string(end.code);
 }
 
 // Adds the sentence a run without a verdict needs; called under the job lock.
-void settleOutcome(JobSlot& slot, int32_t status) {
+void settleOutcome(JobSlot& slot, const EngineEnd& end) {
+  const int32_t status = end.code;
   slot.record.processStatus = status;
+  slot.record.processSignal = end.signal;
   const std::string& logReference = !slot.record.logPath.empty() ? slot.record.logPath : slot.record.gameLogPath;
   std::string logSuffix = logReference.empty() ? " No log was reported." : " Log: " + logReference;
-  std::string code = std::to_string(status);
+  // A crash says so first: the verdict it left, if any, is not to be trusted alone.
+  const bool crashed = end.signal != 0 && !slot.record.stopRequested;
+  if (crashed) {
+    slot.record.reasons.insert(slot.record.reasons.begin(), "The setup engine crashed (signal " +
+                                                                std::to_string(end.signal) + ")." + logSuffix);
+  }
   if (slot.record.kind == "play") {
     if (!slot.record.gameExited && !slot.record.stopped && !slot.record.stopRequested && slot.record.reasons.empty()) {
-      slot.record.reasons.push_back("The game could not be started or ended without a report (exit code " + code +
+      slot.record.reasons.push_back("The game could not be started or ended without a report (" + endedWith(end) +
                                     ")." + logSuffix);
     }
     return;
   }
-  if (slot.record.result != -1) return;
+  if (slot.record.result != -1 && !crashed) return;
   if (slot.record.stopRequested) {
     slot.record.stopped = true;
-  } else {
+  } else if (!crashed) {
     const char* word = slot.record.kind == "build" ? "build" : "download";
-    slot.record.reasons.push_back(std::string("The ") + word + " ended without a result (exit code " + code + ")." +
-                           logSuffix);
+    slot.record.reasons.push_back(std::string("The ") + word + " ended without a result (" + endedWith(end) + ")." +
+                                  logSuffix);
   }
   slot.record.result = 0;
 }
@@ -100,26 +90,6 @@ void closeProcessGate(ProcessGate& gate) {
 }
 
 void releaseWorkerThread() { SDL_CleanupTLS(); }
-
-SDL_Process* createEngineProcess(const std::vector<std::string>& args, bool separateErrors) {
-  std::vector<const char*> pointers;
-  pointers.reserve(args.size() + 1);
-  for (const std::string& a : args) pointers.push_back(a.c_str());
-  pointers.push_back(nullptr);
-  SDL_PropertiesID props = SDL_CreateProperties();
-  if (props == 0) return nullptr;
-  SDL_SetPointerProperty(props, SDL_PROP_PROCESS_CREATE_ARGS_POINTER, pointers.data());
-  SDL_SetNumberProperty(props, SDL_PROP_PROCESS_CREATE_STDIN_NUMBER, SDL_PROCESS_STDIO_NULL);
-  SDL_SetNumberProperty(props, SDL_PROP_PROCESS_CREATE_STDOUT_NUMBER, SDL_PROCESS_STDIO_APP);
-  if (separateErrors) {
-    SDL_SetNumberProperty(props, SDL_PROP_PROCESS_CREATE_STDERR_NUMBER, SDL_PROCESS_STDIO_APP);
-  } else {
-    SDL_SetBooleanProperty(props, SDL_PROP_PROCESS_CREATE_STDERR_TO_STDOUT_BOOLEAN, true);
-  }
-  SDL_Process* process = SDL_CreateProcessWithProperties(props);
-  SDL_DestroyProperties(props);
-  return process;
-}
 
 void LineSplitter::keep(const char* begin, const char* end) {
   if (dropping_) return;
@@ -134,10 +104,10 @@ void LineSplitter::keep(const char* begin, const char* end) {
 }
 
 void runEngineStreaming(JobSlot& slot, const std::vector<std::string>& args, ProcessGate& gate) {
-  int32_t status = -1;
+  EngineEnd end;
   std::string startError;
-  SDL_Process* process = startUnderGate(args, gate, startError);
-  if (!process) {
+  RunGroup group;
+  if (!startUnderGate(args, gate, group, startError, &slot.running)) {
     parseEngineLine(slot, "REASON The launcher could not start its setup engine (" + startError + ").");
   } else {
     bool lines = false;
@@ -146,7 +116,7 @@ void runEngineStreaming(JobSlot& slot, const std::vector<std::string>& args, Pro
       lines = true;
     };
     LineSplitter splitter;
-    readOutput(process, [&](const char* data, size_t size) {
+    readRunOutput(group, [&](const char* data, size_t size) {
       splitter.feed(data, size, sink);
       // Progress and log lines show while the engine runs, not at the next input.
       if (lines) wakeMainLoop(gate);
@@ -154,13 +124,11 @@ void runEngineStreaming(JobSlot& slot, const std::vector<std::string>& args, Pro
       return true;
     });
     splitter.finish(sink);
-    int exitCode = 0;
-    if (SDL_WaitProcess(process, true, &exitCode)) status = exitCode;
-    releaseUnderGate(process, gate);
+    end = finishUnderGate(group, gate, &slot.running);
   }
   {
     std::lock_guard<std::mutex> hold(slot.lock);
-    settleOutcome(slot, status);
+    settleOutcome(slot, end);
   }
   slot.done.exchange(1);
   wakeMainLoop(gate);
@@ -176,16 +144,18 @@ int collectedResult(CollectEnd end, int exitCode, std::string_view error, std::s
 }
 
 int runEngineCollect(const std::vector<std::string>& args, std::string& output, ProcessGate& gate,
-                     RunProcess* running) {
+                     RunProcess* running, int32_t* signal) {
   output.clear();
+  if (signal) *signal = 0;
   std::string startError;
-  SDL_Process* process = startUnderGate(args, gate, startError, running);
-  if (!process) {
-    output = "Could not start the engine (" + (args.empty() ? std::string() : args[0]) + "): " + startError;
+  RunGroup group;
+  if (!startUnderGate(args, gate, group, startError, running)) {
+    output = args.empty() || args[0].empty() ? "Could not start the engine: " + startError
+                                             : "Could not start the engine (" + args[0] + "): " + startError;
     return -1;
   }
   bool tooLarge = false;
-  bool read = readOutput(process, [&](const char* data, size_t size) {
+  bool read = readRunOutput(group, [&](const char* data, size_t size) {
     tooLarge = output.size() + size > kCollectLimit;
     if (!tooLarge) output.append(data, size);
     return !tooLarge;
@@ -194,13 +164,13 @@ int runEngineCollect(const std::vector<std::string>& args, std::string& output, 
   if (tooLarge) {
     // Nothing it says from here on could be used: end it and free the memory.
     std::string().swap(output);
-    killUnderGate(process, gate);
+    endUnderGate(group, gate);
   }
-  int exitCode = -1;
-  SDL_WaitProcess(process, true, &exitCode);
-  releaseUnderGate(process, gate, running);
-  const CollectEnd end = tooLarge ? CollectEnd::TooLarge : read ? CollectEnd::Read : CollectEnd::Failed;
-  return collectedResult(end, exitCode, readError, output);
+  const EngineEnd end = finishUnderGate(group, gate, running);
+  // Ended by the launcher itself, it did not crash.
+  if (signal) *signal = tooLarge ? 0 : end.signal;
+  const CollectEnd how = tooLarge ? CollectEnd::TooLarge : read ? CollectEnd::Read : CollectEnd::Failed;
+  return collectedResult(how, end.known && end.signal == 0 ? end.code : -1, readError, output);
 }
 
 void resetCollectRun(RunProcess& running, ProcessGate& gate) {
@@ -211,8 +181,14 @@ void resetCollectRun(RunProcess& running, ProcessGate& gate) {
 bool stopCollectRun(RunProcess& running, ProcessGate& gate) {
   std::lock_guard<std::mutex> hold(gate.lock);
   running.stopped = true;
-  if (gate.closed || !running.process) return false;
-  return SDL_KillProcess(running.process, true);
+  if (!running.group) return false;
+  endRunGroup(*running.group);
+  return true;
+}
+
+bool collectRunRunning(RunProcess& running, ProcessGate& gate) {
+  std::lock_guard<std::mutex> hold(gate.lock);
+  return running.group != nullptr;
 }
 
 bool collectRunStopped(RunProcess& running, ProcessGate& gate) {

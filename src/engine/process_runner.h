@@ -13,8 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/run_group.h"
+
 struct JobSlot;
-struct RunProcess;
 
 // SDL_Quit frees every SDL property set, the ones of a running engine process
 // included, and the event queue. Workers create and release processes, and
@@ -35,10 +36,6 @@ void releaseWorkerThread();
 
 // A line longer than this is cut there; the rest of it is dropped.
 inline constexpr size_t kEngineLineCap = size_t{1} << 20;
-
-// Null standard input, output piped; the error stream is merged into the
-// output, or (separateErrors) piped on its own. Null with SDL's error set.
-SDL_Process* createEngineProcess(const std::vector<std::string>& args, bool separateErrors);
 
 // Cuts a byte stream into lines, each handed over without its newline. Lines
 // longer than kEngineLineCap keep their first kEngineLineCap bytes.
@@ -64,21 +61,64 @@ inline constexpr size_t kCollectLimit = size_t{16} << 20;
 inline constexpr const char* kAnswerTooLarge = "The engine's answer was larger than 16 MiB and was dropped.";
 
 // Runs the engine to its end; `output` gets every byte it wrote. Returns the
-// exit code, or -1 when it could not be started or read. With `running`, the
-// process can be ended meanwhile by stopCollectRun.
+// exit code, or -1 when it could not be started or read or was ended by a
+// signal (then `signal`, when given, names it). With `running`, the run can
+// be ended meanwhile by stopCollectRun.
 int runEngineCollect(const std::vector<std::string>& args, std::string& output, ProcessGate& gate,
-                     RunProcess* running = nullptr);
+                     RunProcess* running = nullptr, int32_t* signal = nullptr);
+
+// Reads the run's output until it is over: the stream has closed, or the
+// engine has ended and what is left of the run has had kRunDrainMs to finish
+// it. `take` gets each piece and returns false to read no further. False when
+// the stream failed rather than ended. While the output is silent, `idle`
+// (when given) is called with SDL's ticks and returns how long the wait may
+// be at most, in ms (-1: no limit).
+template <typename Take>
+bool readRunOutput(RunGroup& group, Take&& take);
+template <typename Take, typename Idle>
+bool readRunOutput(RunGroup& group, Take&& take, Idle&& idle);
 // How a collect run's reading ended, and what the run then returns and holds.
 enum class CollectEnd { Read, Failed, TooLarge };
 int collectedResult(CollectEnd end, int exitCode, std::string_view error, std::string& output);
-// Before a collect run starts: nothing stopped, no process.
+// Before a run starts: nothing stopped, no process.
 void resetCollectRun(RunProcess& running, ProcessGate& gate);
-// Marks the run stopped and ends its process, if one runs yet (a run stopped
-// before that never starts); true when a process was asked to end.
+// Marks the run stopped and ends every process of it, if it runs yet (a run
+// stopped before that never starts); true when a run was ended.
 bool stopCollectRun(RunProcess& running, ProcessGate& gate);
 // Whether the run was stopped; its process is gone by then.
 bool collectRunStopped(RunProcess& running, ProcessGate& gate);
+// Whether the run's engine is there to be ended.
+bool collectRunRunning(RunProcess& running, ProcessGate& gate);
 
+template <typename Take>
+bool readRunOutput(RunGroup& group, Take&& take) {
+  return readRunOutput(group, take, [](uint64_t) { return -1; });
+}
+
+template <typename Take, typename Idle>
+bool readRunOutput(RunGroup& group, Take&& take, Idle&& idle) {
+  SDL_IOStream* output = SDL_GetProcessOutput(group.process);
+  char buffer[4096];
+  uint64_t drainUntil = 0;
+  while (output) {
+    const size_t got = SDL_ReadIO(output, buffer, sizeof buffer);
+    if (got > 0) {
+      if (!take(buffer, got)) return true;
+      continue;
+    }
+    const SDL_IOStatus status = SDL_GetIOStatus(output);
+    if (status != SDL_IO_STATUS_NOT_READY) return status != SDL_IO_STATUS_ERROR;
+    const uint64_t now = SDL_GetTicks();
+    if (drainUntil == 0 && engineHasEnded(group)) drainUntil = now + kRunDrainMs;
+    // What is left of the run holds the output open: the run is over.
+    if (drainUntil != 0 && now >= drainUntil) return true;
+    int wait = drainUntil == 0 ? -1 : static_cast<int>(drainUntil - now);
+    const int most = idle(now);
+    if (most >= 0 && (wait < 0 || most < wait)) wait = most;
+    waitForOutput(group, wait);
+  }
+  return false;
+}
 
 template <typename Sink>
 void LineSplitter::feed(const char* data, size_t size, Sink&& sink) {

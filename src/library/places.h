@@ -14,4 +14,7 @@ struct Places {
   std::string gamesFolder;
   std::string dataFolder;
   std::string sharedFolder;
+  // The stop file's name beside the library; a capture takes one of its own,
+  // so that it never stops the build of a window open on the same library.
+  std::string stopFileName = ".build.stop";
 };

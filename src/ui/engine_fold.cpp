@@ -32,6 +32,7 @@ struct RunOutcome {
   std::string key;
   std::string output;
   int32_t status = 0;
+  int32_t signal = 0;
   bool stopped = false;
 };
 
@@ -43,6 +44,7 @@ bool takeFinishedRun(RunSlot& slot, RunOutcome& run) {
     run.key = slot.key;
     run.output = std::move(slot.output);
     run.status = slot.exitStatus;
+    run.signal = slot.exitSignal;
     run.stopped = slot.stopped;
   }
   slot.busy.exchange(0);
@@ -167,7 +169,7 @@ void foldRequestOutcome(LauncherState& state) {
   }
   if (setupOverride) restoreSetupFields(state);
   state.runs.failedRequestKey = key;
-  state.runs.failedRequestMessage = requestFailureMessage(output, status);
+  state.runs.failedRequestMessage = requestFailureMessage(output, status, run.signal);
   if (key == "s|load") {
     state.settings.loading = false;
     state.settings.error = state.runs.failedRequestMessage;

@@ -46,6 +46,10 @@ void frameStep(LauncherState& state, float frameTime) {
   foldCoverArt(state);
   // A short run that goes on offers its Stop after a while, with no input to draw it.
   state.frameAskIn = std::min(state.frameAskIn, secondsUntilAStuckRun(state.runs));
+  // So does "End it now" beside an unheeded Stop.
+  state.frameAskIn = std::min(state.frameAskIn, secondsUntilEndNow(state.runs));
+  // And an identify that reaches its limit.
+  state.frameAskIn = std::min(state.frameAskIn, secondsUntilIdentifyLimit(state.runs));
   refreshScale(state);
   if (state.kitSheet) {
     drawKitSheetWindow(state);

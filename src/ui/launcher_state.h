@@ -67,6 +67,23 @@ struct SubmittedItem {
   bool disabled = false;
 };
 
+// Closing the window while engines run: the question it may ask and the way
+// out chosen.
+enum class ClosePlan {
+  None,
+  // End every run (a job by its stop file first), then quit.
+  StopRuns,
+  // The window goes; the job finishes and then the launcher quits.
+  LetFinish,
+};
+struct Closing {
+  bool asking = false;
+  ClosePlan plan = ClosePlan::None;
+  uint64_t sinceMs = 0;
+  // Asked twice: everything is ended at once.
+  bool now = false;
+};
+
 struct LauncherState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -115,4 +132,6 @@ struct LauncherState {
 
   // The hidden capture screen that shows the drawing kit and the cover art.
   bool kitSheet = false;
+
+  Closing closing;
 };

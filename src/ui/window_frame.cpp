@@ -19,6 +19,7 @@
 #include "ui/pages/kit_dialog.h"
 #include "ui/launcher_state.h"
 #include "ui/pages/library_page.h"
+#include "ui/pages/quit_dialog.h"
 #include "ui/kit/navigation.h"
 #include "ui/pages/settings_page.h"
 
@@ -216,6 +217,8 @@ void drawFrame(LauncherState& state, float frameTime) {
   // Opened from the drawer, the kit dialog is drawn inside it, so the drawer stays.
   drawAddGame(state);
   if (!state.addGame.drawerOpen) drawKitDialog(state);
+  // Otherwise drawn inside the drawer's or the kit dialog's popup, which it must not close.
+  if (!state.addGame.drawerOpen && !state.kit.buildPending) drawQuitDialog(state);
 
   state.popupWasOpen = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
   drawMessageBubble(state, display.x, display.y);

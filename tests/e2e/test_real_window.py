@@ -258,6 +258,74 @@ class RealWindow(unittest.TestCase):
         self.assertEqual(code, 0, err)
 
 
+def mapped(w):
+    """Whether the launcher's window is shown (mapped and viewable)."""
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Korvane$"], env=w.env,
+                         capture_output=True, text=True).stdout.split()
+    return w.window in out
+
+
+def start_a_build(w):
+    """Ember's Details page, Build, the kit downloaded on the way, and the build under way."""
+    library = w.shot("library")
+    w.key("Left", "Left", "Return")
+    wait_for("Enter on the tile to open its Details page", lambda: w.shot("details")[2] != library[2])
+    corner = w.shot("details")[2][10][10]
+    w.key("Return")
+    wait_for("the build kit dialog", lambda: w.shot("dialog")[2][10][10] != corner)
+    w.key("Return")
+    wait_for("the build to extract the disc", lambda: "extract:" in w.log("ember-build.log"))
+    return w.shot("building")
+
+
+def ask_to_close(w, before):
+    """Closes the window as its close button does; the question dims the page."""
+    subprocess.run([SHOT, w.window, "--close"], env=w.env, check=True)
+    wait_for("the question", lambda: w.shot("question")[2][10][10] != before[2][10][10])
+
+
+class CloseDuringABuild(unittest.TestCase):
+    def test_stop_and_quit_stops_the_build_and_ends_the_launcher(self):
+        w = Window(tempfile.mkdtemp())
+        try:
+            ask_to_close(w, start_a_build(w))
+            # The question's first choice has the focus: Stop and quit.
+            w.key("Return")
+            wait_for("the launcher to quit", lambda: w.launcher.poll() is not None)
+            self.assertIn("Stopped in the", w.log("ember-build.log"))
+            self.assertEqual(w.game_state("ember"), "ready_to_build")
+        finally:
+            code, out, err = w.close()
+        self.assertEqual(code, 0, err)
+
+    def test_let_it_finish_hides_the_window_and_a_second_start_brings_it_back(self):
+        w = Window(tempfile.mkdtemp())
+        try:
+            building = start_a_build(w)
+            ask_to_close(w, building)
+            # Tab to the second choice: let it finish in the background.
+            w.key("Tab", "Return")
+            wait_for("the window to go", lambda: not mapped(w))
+            self.assertIsNone(w.launcher.poll())
+            # A second start on the same library brings the window back and exits.
+            engine = '"%s" "%s"' % (sys.executable, os.path.join(SOURCE, "tools", "release", "catalog.py"))
+            second = subprocess.run([LAUNCHER] + w.args + ["--engine", engine], env=w.env, capture_output=True,
+                                    text=True, timeout=60)
+            self.assertEqual(second.returncode, 0, second.stderr)
+            self.assertIn("it was brought forward", second.stderr)
+            wait_for("the window to come back", lambda: mapped(w))
+            # Keep the window open: the third choice leaves the build going.
+            ask_to_close(w, w.shot("back"))
+            w.key("Tab", "Tab", "Return")
+            time.sleep(1)
+            self.assertIsNone(w.launcher.poll())
+            self.assertTrue(mapped(w))
+            wait_for("the build to end", lambda: w.game_state("ember") == "built", seconds=120)
+        finally:
+            code, out, err = w.close()
+        self.assertEqual(code, 0, err)
+
+
 # Dark theme: the focus ring, and the fill of a primary button.
 RING = "CAB8FF"
 PRIMARY = "5B3FB5"

@@ -3,6 +3,7 @@
 // none), which is quicker to read than a tall picture.
 //   window_shot WINDOW_ID OUT.png
 //   window_shot WINDOW_ID --find RRGGBB [FIRST_ROW LAST_ROW]
+//   window_shot WINDOW_ID --close   (asks it to close, as a window manager's close button does)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
@@ -21,6 +22,18 @@ int main(int argc, char** argv) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return 1;
   const Window window = std::strtoul(argv[1], nullptr, 0);
+  if (argc == 3 && std::strcmp(argv[2], "--close") == 0) {
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XCloseDisplay(display);
+    return 0;
+  }
   XWindowAttributes a;
   if (!XGetWindowAttributes(display, window, &a)) return 1;
   XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),

@@ -4,6 +4,7 @@
 #include <SDL3/SDL.h>
 
 #include <atomic>
+#include <filesystem>
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
@@ -43,6 +44,40 @@ inline bool waitFor(const std::atomic<uint8_t>& flag) {
     SDL_Delay(5);
   }
   return false;
+}
+
+// The process ids that scripted.py's pidfile step (or a fake like it) wrote under `marker`.
+inline std::vector<int> pidsWritten(const std::string& marker) {
+  std::vector<int> pids;
+  const std::string folder = marker.substr(0, marker.find_last_of('/'));
+  const std::string name = marker.substr(marker.find_last_of('/') + 1) + ".";
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind(name, 0) != 0) continue;
+    std::ifstream in(entry.path());
+    int pid = 0;
+    if (in >> pid) pids.push_back(pid);
+  }
+  return pids;
+}
+
+// Gone, or a zombie waiting for its parent: it runs no more.
+inline bool processEnded(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return true;
+  const size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
+// Waits until `count` pids were written under `marker`. Only a guard against a hang.
+inline std::vector<int> waitForPids(const std::string& marker, size_t count) {
+  for (int i = 0; i < 24000; ++i) {
+    std::vector<int> pids = pidsWritten(marker);
+    if (pids.size() >= count) return pids;
+    SDL_Delay(5);
+  }
+  return pidsWritten(marker);
 }
 
 inline std::string makeTempFolder() {

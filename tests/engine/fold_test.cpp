@@ -37,26 +37,35 @@ struct Folding {
   }
 };
 
-TEST(RequestFailureMessage, IsTheLastLineOrTheUsagesLastThree) {
+TEST(RequestFailureMessage, IsTheLastLinesWhateverTheCodeAndSaysHowTheEngineEnded) {
   std::string longUsage;
   for (int i = 1; i <= 300; ++i) longUsage += "usage line " + std::to_string(i) + "\n";
+  const std::string argparse = "usage: catalog.py [-h] command\n  a\n  b\n  c\ncatalog.py: error: bad choice\n";
   struct Case {
     std::string output;
     int status;
+    int signal;
     std::string message;
   };
   const Case cases[] = {
-      {"warming up\nbad value for display.mode\n", 1, "bad value for display.mode"},
-      {"usage: catalog.py set-setting\n  --shared\n\n", 2, "usage: catalog.py set-setting\n  --shared"},
-      {"usage: x\r\n  y \r\n", 91, "usage: x\n  y"},
-      {longUsage, 2, "usage line 298\nusage line 299\nusage line 300"},
-      {"a\nb\nc\nd", 91, "b\nc\nd"},
-      {"error: " + std::string(1000, 'e'), 1, "error: " + std::string(293, 'e') + "..."},
-      {"one line only", 5, "one line only"},
-      {"\r\n \n", 1, "The engine failed without a message."},
-      {"", -1, "The engine failed without a message."},
+      {"warming up\nbad value for display.mode\n", 1, 0, "warming up\nbad value for display.mode"},
+      {"usage: catalog.py set-setting\n  --shared\n\n", 2, 0, "usage: catalog.py set-setting\n  --shared"},
+      {"usage: x\r\n  y \r\n", 91, 0, "usage: x\n  y"},
+      {longUsage, 2, 0, "usage line 298\nusage line 299\nusage line 300"},
+      {"a\nb\nc\nd", 91, 0, "b\nc\nd"},
+      {"a\nb\nc\nd", 1, 0, "b\nc\nd"},
+      // A usage text keeps its first line, whatever the code.
+      {argparse, 2, 0, "usage: catalog.py [-h] command\n  c\ncatalog.py: error: bad choice"},
+      {argparse, 1, 0, "usage: catalog.py [-h] command\n  c\ncatalog.py: error: bad choice"},
+      {"error: " + std::string(1000, 'e'), 1, 0, "error: " + std::string(293, 'e') + "..."},
+      {"one line only", 5, 0, "one line only"},
+      {"\r\n \n", 1, 0, "The setup engine ended with exit code 1 and no message."},
+      {"", 127, 0, "The setup engine ended with exit code 127 and no message."},
+      {"", -1, 0, "The setup engine ended with exit code -1 and no message."},
+      {"", -1, 11, "The setup engine crashed (signal 11)."},
+      {"{\"defaults\": {}}\n", -1, 9, "The setup engine crashed (signal 9).\n{\"defaults\": {}}"},
   };
-  for (const Case& c : cases) EXPECT_EQ(requestFailureMessage(c.output, c.status), c.message) << c.output;
+  for (const Case& c : cases) EXPECT_EQ(requestFailureMessage(c.output, c.status, c.signal), c.message) << c.output;
 }
 
 TEST(RequestOutcome, AFailedSettingIsRememberedAndTheSettingsLoadAgain) {
@@ -65,7 +74,7 @@ TEST(RequestOutcome, AFailedSettingIsRememberedAndTheSettingsLoadAgain) {
   finishRun(*f.state.runs.requestSlot, "s|shared|display.mode", "note\nbad value\n", 1);
   foldEngineResults(f.state);
   EXPECT_EQ(f.state.runs.failedRequestKey, "s|shared|display.mode");
-  EXPECT_EQ(f.state.runs.failedRequestMessage, "bad value");
+  EXPECT_EQ(f.state.runs.failedRequestMessage, "note\nbad value");
   EXPECT_EQ(f.requestKey(), "s|load");
   EXPECT_EQ(f.state.runs.currentRequestKey, "s|load");
   EXPECT_TRUE(f.state.settings.loading);
@@ -77,7 +86,7 @@ TEST(RequestOutcome, FailedLoadsEndTheirLoading) {
   finishRun(*f.state.runs.requestSlot, "s|load", "", 3);
   foldEngineResults(f.state);
   EXPECT_FALSE(f.state.settings.loading);
-  EXPECT_EQ(f.state.settings.error, "The engine failed without a message.");
+  EXPECT_EQ(f.state.settings.error, "The setup engine ended with exit code 3 and no message.");
   EXPECT_FALSE(requestBusy(f.state.runs));
   EXPECT_TRUE(f.state.runs.currentRequestKey.empty());
 

@@ -31,8 +31,14 @@ TEST(EngineLines, ProgressLinesSetTheStepAndAreNotKept) {
       // Whatever the engine writes, the percentage is one a page can draw.
       {{"PROGRESS name=compile pct=nan"}, "compile", 0.0f},
       {{"PROGRESS name=compile pct=-nan"}, "compile", 0.0f},
-      {{"PROGRESS name=compile pct=inf"}, "compile", 0.0f},
+      // Past the float range a value is as large as any other large one.
+      {{"PROGRESS name=compile pct=inf"}, "compile", 100.0f},
+      {{"PROGRESS name=compile pct=INFINITY"}, "compile", 100.0f},
+      {{"PROGRESS name=compile pct=1e400"}, "compile", 100.0f},
+      {{"PROGRESS name=compile pct=1e39"}, "compile", 100.0f},
+      {{"PROGRESS name=compile pct=1e38"}, "compile", 100.0f},
       {{"PROGRESS name=compile pct=-inf"}, "compile", 0.0f},
+      {{"PROGRESS name=compile pct=-1e400"}, "compile", 0.0f},
       {{"PROGRESS name=compile pct=1e30"}, "compile", 100.0f},
       {{"PROGRESS name=compile pct=100.5"}, "compile", 100.0f},
       {{"PROGRESS name=compile pct=-5"}, "compile", 0.0f},

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <atomic>
+#include <memory>
 #include <vector>
 
 #include "engine/job_slot.h"
@@ -35,6 +37,9 @@ Streamed stream(const std::string& kind, const std::vector<std::string>& args, b
 
 // Peak resident memory since the last reset, in bytes. False where Linux cannot
 // tell, and under a sanitizer, whose shadow memory and quarantine grow with ours.
+#if defined(__SANITIZE_THREAD__)
+#define KV_SANITIZED_THREADS 1
+#endif
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
 #define KV_SANITIZED 1
 #elif defined(__has_feature)
@@ -366,6 +371,112 @@ TEST(ProcessGate, ARunThatOutlivesTheWindowStillSettles) {
   std::lock_guard<std::mutex> hold(slot->lock);
   EXPECT_EQ(slot->record.result, 1);
   EXPECT_EQ(slot->record.processStatus, 0);
+}
+
+// Waits for a process the run ended to be gone. Only a guard against a hang.
+bool endsSoon(int pid) {
+  for (int i = 0; i < 2000 && !processEnded(pid); ++i) SDL_Delay(5);
+  return processEnded(pid);
+}
+
+#ifdef KV_SANITIZED_THREADS
+#define KV_NEEDS_SESSIONS() GTEST_SKIP() << "under ThreadSanitizer a run is its engine alone (its vfork is a fork)"
+#else
+#define KV_NEEDS_SESSIONS() (void)0
+#endif
+
+TEST(RunGroups, ARunIsOverOnceItsEngineHasEndedAndWhatItLeftIsEnded) {
+  KV_NEEDS_SESSIONS();
+  // The engine answers and exits; its child keeps the output open for 40 s.
+  for (bool collect : {true, false}) {
+    SCOPED_TRACE(collect ? "collect run" : "streaming run");
+    const std::string folder = makeTempFolder();
+    const std::vector<std::string> args = fake("leaves_child.sh", {folder + "/child", folder + "/ended-by-itself"});
+    if (collect) {
+      ProcessGate gate;
+      std::string output;
+      EXPECT_EQ(runEngineCollect(args, output, gate), 0);
+      EXPECT_EQ(output, "{}\n");
+    } else {
+      Streamed run = stream("build", args);
+      EXPECT_EQ(run.lines, std::vector<std::string>{"{}"});
+      EXPECT_EQ(run.status, 0);
+    }
+    const std::vector<int> children = pidsWritten(folder + "/child");
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_TRUE(endsSoon(children[0]));
+    EXPECT_FALSE(fileExists(folder + "/ended-by-itself"));
+  }
+}
+
+TEST(RunGroups, StopEndsAWrappedEngineAndEverythingItStarted) {
+  KV_NEEDS_SESSIONS();
+  // A wrapper script that runs the engine without exec: the engine is its child.
+  auto gate = std::make_shared<ProcessGate>();
+  auto running = std::make_shared<RunProcess>();
+  resetCollectRun(*running, *gate);
+  auto done = std::make_shared<std::atomic<uint8_t>>(0);
+  const std::string folder = makeTempFolder();
+  const std::vector<std::string> args =
+      fake("wrapper.sh", {KV_PYTHON, fakePath("scripted.py"), "pidfile:" + folder + "/engine", "sleep:600", "--"});
+  std::thread([gate, running, done, args] {
+    std::string output;
+    runEngineCollect(args, output, *gate, running.get());
+    done->exchange(1);
+    releaseWorkerThread();
+  }).detach();
+  const std::vector<int> engines = waitForPids(folder + "/engine", 1);
+  ASSERT_EQ(engines.size(), 1u);
+  EXPECT_TRUE(collectRunRunning(*running, *gate));
+  EXPECT_TRUE(stopCollectRun(*running, *gate));
+  ASSERT_TRUE(waitFor(*done));
+  EXPECT_TRUE(endsSoon(engines[0]));
+  EXPECT_FALSE(collectRunRunning(*running, *gate));
+}
+
+TEST(RunGroups, AnEngineEndedByASignalSaysSo) {
+  ProcessGate gate;
+  std::string output;
+  int32_t signal = 0;
+  EXPECT_EQ(runEngineCollect(scripted({"out:{\"a\": 1}\n", "signal:KILL"}), output, gate, nullptr, &signal), -1);
+  EXPECT_EQ(signal, 9);
+  EXPECT_EQ(output, "{\"a\": 1}\n");
+
+  Streamed crashed = stream("build", scripted({"out:LOG path=/tmp/b.log\n", "out:RESULT ok=1\n", "signal:SEGV"}));
+  EXPECT_EQ(crashed.reasons, std::vector<std::string>{"The setup engine crashed (signal 11). Log: /tmp/b.log"});
+  EXPECT_EQ(crashed.result, 0);
+  Streamed play = stream("play", scripted({"signal:SEGV"}));
+  EXPECT_EQ(play.reasons, std::vector<std::string>{"The setup engine crashed (signal 11). No log was reported."});
+  // Ended after a Stop, it was stopped, not crashed.
+  Streamed stopped = stream("build", scripted({"signal:KILL"}), true);
+  EXPECT_TRUE(stopped.reasons.empty());
+  EXPECT_TRUE(stopped.stopped);
+}
+
+TEST(RunGroups, AStartFailureNamesItsCause) {
+  const std::string folder = makeTempFolder();
+  writeFile(folder + "/not-a-program", "plain text\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string cause;
+  };
+  const Case cases[] = {
+      {{""}, "its command is empty"},
+      {{"kv-no-such-program-anywhere"}, "no program named kv-no-such-program-anywhere was found"},
+      {{folder + "/missing"}, folder + "/missing does not exist"},
+      {{folder}, folder + " is a folder, not a program"},
+      {{folder + "/not-a-program"}, folder + "/not-a-program is not allowed to run"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    Streamed run = stream("build", c.args);
+    ASSERT_FALSE(run.reasons.empty());
+    EXPECT_EQ(run.reasons[0], "The launcher could not start its setup engine (" + c.cause + ").");
+  }
+  ProcessGate gate;
+  std::string output;
+  EXPECT_EQ(runEngineCollect({""}, output, gate), -1);
+  EXPECT_EQ(output, "Could not start the engine: its command is empty");
 }
 
 TEST(LineSplitter, CutsLinesAtTheCapAndDropsTheRest) {

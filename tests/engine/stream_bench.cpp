@@ -2,6 +2,7 @@
 // through runEngineStreaming into the JobSlot, while this thread reads the
 // slot under its lock every 16 ms as a frame would.
 //   stream_bench [LINES]
+//   stream_bench seconds COMMAND   (prints how long COMMAND's output took: seconds=S complete=0|1)
 // The first three writers are faster than the reader, so the pipe never runs
 // dry; the last is a Python script, as the setup engine is.
 #include <SDL3/SDL.h>
@@ -60,6 +61,11 @@ void report(const char* what, const std::string& command, long lines) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "seconds") {
+    Outcome o = measure(std::string(argv[2]) + "; echo 'RESULT ok=1'");
+    std::printf("seconds=%.3f complete=%d\n", o.seconds, o.complete ? 1 : 0);
+    return o.complete ? 0 : 1;
+  }
   long lines = argc > 1 ? std::atol(argv[1]) : 10000000;
   report("log lines (50 bytes, kept)", repeated("[ 42%] Building CXX object src/engine/module_0042.o", lines), lines);
   report("progress lines (kept out)", repeated("PROGRESS name=compile pct=42.5", lines), lines);

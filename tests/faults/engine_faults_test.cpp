@@ -81,7 +81,7 @@ TEST(EngineFaults, EachEndsInItsSentenceWhileTheWindowGoesOn) {
   const Case cases[] = {
       {"crashes mid-build",
        scripted({"out:PROGRESS name=compile pct=40\\nLOG path=/tmp/kv-crash.log\\n", "signal:KILL"}), build,
-       false, toast, "The build ended without a result (exit code -9). Log: /tmp/kv-crash.log"},
+       false, toast, "The setup engine crashed (signal 9). Log: /tmp/kv-crash.log"},
       {"hangs until its stop file", fake("wait_for_stop.py"), build, true, toast,
        "Build stopped. Build again to continue where it stopped."},
       {"floods its output", fake("flood.py", {"30000000"}), build, false, toast,
@@ -151,7 +151,8 @@ TEST(EngineFaults, AnyProgressPercentIsDrawnAsOneFromZeroToAHundred) {
     const char* pct;
     const char* shown;
   };
-  const Case cases[] = {{"nan", "0%"}, {"inf", "0%"}, {"-inf", "0%"}, {"1e30", "100%"}, {"-5", "0%"}, {"42.9", "42%"}};
+  const Case cases[] = {{"nan", "0%"},        {"inf", "100%"},      {"-inf", "0%"}, {"1e30", "100%"},
+                        {"1e400", "100%"},    {"INFINITY", "100%"}, {"-5", "0%"},   {"42.9", "42%"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pct);
     World w;
@@ -215,6 +216,68 @@ TEST(EngineFaults, AShortRunThatNeverEndsCanBeStopped) {
     EXPECT_EQ(c.status(s), kStoppedRun);
     EXPECT_EQ(findItem(s, "Stop"), nullptr);
     EXPECT_EQ(fileBytes(s.places.libraryPath), w.library);
+  }
+}
+
+// A press at the middle of an item of the last launcher frame, over three frames.
+void clickItem(UiHarness& ui, const SubmittedItem& item) {
+  const ImVec2 at((item.min.x + item.max.x) / 2.0f, (item.min.y + item.max.y) / 2.0f);
+  setMouse(at, false);
+  runLauncherFrame(ui);
+  setMouse(at, true);
+  runLauncherFrame(ui);
+  setMouse(at, false);
+  runLauncherFrame(ui);
+}
+
+// An engine that never looks at its stop file: after the wait, "End it now"
+// beside "Stopping..." ends it and everything it started, and the build
+// settles as stopped.
+TEST(EngineFaults, AJobThatIgnoresItsStopFileIsEndedByEndItNow) {
+  struct Case {
+    const char* what;
+    std::string kind;
+    Page page;
+    const char* toast;
+  };
+  const Case cases[] = {
+      {"a build, on its Details page", "build", PageDetails, "Build stopped. Build again to continue where it stopped."},
+      {"a kit download, in the kit dialog", "kit", PageDetails, "Download stopped. Nothing was installed."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    LauncherState& s = w.ui.state;
+    const std::string marker = w.folder + "/engine";
+    // A wrapper script whose engine, its child, prints its progress and then only waits.
+    s.runs.engineCommand = plus(fake("wrapper.sh"), {KV_PYTHON, fakePath("scripted.py"), "pidfile:" + marker,
+                                                     "out:PROGRESS name=compile pct=40\\n", "sleep:600", "--"});
+    s.nav.page = c.page;
+    s.nav.selectedIndex = 0;
+    if (c.kind == "kit") {
+      s.kit.buildPending = true;
+      s.kit.pendingBuildId = w.firstGame().id;
+    }
+    startJob(s.runs, s.kit, s.places, c.kind, w.firstGame());
+    const std::vector<int> engines = waitForPids(marker, 1);
+    ASSERT_EQ(engines.size(), 1u);
+    requestStop(s.runs, s.places);
+    runLauncherFrame(w.ui);
+    ASSERT_NE(findItem(s, "Stopping..."), nullptr);
+    EXPECT_EQ(findItem(s, kEndNowLabel), nullptr);
+    EXPECT_FALSE(offersEndNow(s.runs));
+    // As if the Stop had gone unheeded for the whole wait already.
+    s.runs.endNowAfterMs = 0;
+    runLauncherFrame(w.ui);
+    const SubmittedItem* end = findItem(s, kEndNowLabel);
+    ASSERT_NE(end, nullptr);
+    EXPECT_FALSE(end->disabled);
+    clickItem(w.ui, *end);
+    ASSERT_TRUE(framesUntil(w.ui, [&s] { return !jobBusy(s.runs); }));
+    EXPECT_EQ(s.runs.toast.text, c.toast);
+    for (int i = 0; i < 2000 && !processEnded(engines[0]); ++i) SDL_Delay(5);
+    EXPECT_TRUE(processEnded(engines[0]));
+    EXPECT_EQ(findItem(s, kEndNowLabel), nullptr);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/engine_runs.h"
 #include "ui/pages/library_rules.h"
 #include "ui/kit/open_address.h"
 #include "ui/kit/palette.h"
@@ -193,6 +194,11 @@ TEST(UnofficialCard, ButtonsByStateJobAndRequest) {
             (Row{"Play##u", "Change##u"}))
       << "another game playing";
   EXPECT_EQ(labels(unofficialCardView(p, {true, "build", "other", ""}, {}).rows[0]), (Row{"Play##u", "Change##u"}));
+  // Its own game playing after an unheeded Stop: "End it now" beside the Stop, and why.
+  const UnofficialCardView unheeded = unofficialCardView(p, {true, "play", "other", ""}, {}, true);
+  EXPECT_EQ(labels(unheeded.rows[0]), (std::vector<std::string>{"Stop##u", std::string(kEndNowLabel) + "##u"}));
+  EXPECT_EQ(unheeded.status, kEndNowSentence);
+  EXPECT_EQ(labels(unofficialCardView(p, {true, "play", "other", ""}, {}, false).rows[0]), (std::vector<std::string>{"Stop##u"}));
 }
 
 TEST(UnofficialCard, StatusLineAndItsColour) {

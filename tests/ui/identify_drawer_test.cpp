@@ -77,6 +77,35 @@ TEST(IdentifyDrawer, AChosenPathIsCheckedAtOnceWhileRequestsGoOn) {
   EXPECT_FALSE(st.runs.identifySlot->busy.load());
 }
 
+// An identify that hangs never holds up the next: at its limit it reads
+// "Could not check this path." and frees the slot, and a path chosen in its
+// place ends it at once.
+TEST(IdentifyDrawer, AHungIdentifyEndsAtItsLimitOrWhenItsPathIsReplaced) {
+  for (bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced by another path" : "at its limit");
+    IdentifyDrawer d;
+    LauncherState& st = d.ui.state;
+    d.choose("/");
+    ASSERT_EQ(st.runs.identify.running, "/");
+    if (replaced) {
+      d.choose(d.folder);
+      EXPECT_EQ(d.line("/").text, "Found: a folder");
+    } else {
+      // As if it had gone on for the whole limit already.
+      st.runs.identify.limitMs = 0;
+      runFrame(d.ui, frame);
+      EXPECT_EQ(d.line("/").text, kIdentifyTimedOut);
+      EXPECT_FALSE(d.line("/").ok);
+      st.runs.identify.limitMs = kIdentifyLimitMs;
+      d.choose(d.folder);
+    }
+    // The slot is free again and the next path is asked for, with the gate still shut.
+    ASSERT_TRUE(framesUntil(d.ui, frame, [&] { return st.runs.identify.running == d.folder; }));
+    EXPECT_EQ(d.line(d.folder).text, "Checking...");
+    EXPECT_EQ(identifyAnswer(st.runs.identify, "/") != nullptr, !replaced);
+  }
+}
+
 TEST(IdentifyDrawer, ATypedPathWaitsForHalfASecondsPause) {
   IdentifyDrawer d;
   LauncherState& st = d.ui.state;

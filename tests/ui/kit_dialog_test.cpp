@@ -112,6 +112,10 @@ TEST(KitDialogTexts, ADownloadShowsItsPhaseAndItsCancel) {
   KitDialogTexts t = kitDialogTexts(stopping);
   EXPECT_EQ(t.cancelLabel, "Stopping...###kc");
   EXPECT_TRUE(t.cancelDisabled);
+  EXPECT_TRUE(t.endNowSentence.empty());
+  // A Stop gone unheeded offers "End it now" and says what it may cost.
+  stopping.endNowOffered = true;
+  EXPECT_EQ(kitDialogTexts(stopping).endNowSentence, kEndNowSentence);
 }
 
 TEST(KitDialogTexts, AFailedDownloadGivesItsReasonsAndTryAgain) {

@@ -88,7 +88,8 @@ class LiveCapture(unittest.TestCase):
                                  "live: log line\nlive: RESULT ok=1\nwrote %s (64x48)\n" % out)
         argv = engine.received()
         self.assertEqual(argv[:7], [engine.program, "build", "--library", library, "--game", "flint", "--stop-file"])
-        self.assertTrue(argv[7].endswith(".build.stop"), argv)
+        # A capture's stop file is its own, never the one a window on the same library uses.
+        self.assertRegex(argv[7], r"[/\\]\.build\.stop-\d+$")
 
 
 class BundledInterpreter(unittest.TestCase):

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/kit/font_roles.h"
+#include "engine/engine_runs.h"
 #include "ui/kit/kit.h"
 #include "ui/launcher_state.h"
 #include "ui/kit/navigation.h"
@@ -169,6 +170,13 @@ bool segmentedControl(LauncherState& state, const std::string& id, const std::ve
   ImGui::Dummy(ImVec2(natural, kSegmentTrackHeight * s));
   ImGui::PopStyleVar();
   return changed;
+}
+
+void drawEndItNow(LauncherState& state, const char* id, float height) {
+  // Not greyed out with the "Stopping..." beside it.
+  ImGui::BeginDisabled(false);
+  if (drawButton(state, std::string(kEndNowLabel) + id, ButtonDanger, ImVec2(0.0f, height))) endJobNow(state.runs);
+  ImGui::EndDisabled();
 }
 
 bool drawStopRunButton(LauncherState& state, const char* id) {

@@ -108,6 +108,9 @@ void requestStatusLine(LauncherState& state, const std::string& key, const Reque
 
 // The Stop a stuck short run offers, at the cursor; true when pressed.
 bool drawStopRunButton(LauncherState& state, const char* id);
+// "End it now", offered beside "Stopping..." once a Stop has gone unheeded; at
+// the cursor, `height` high. Pressed, it ends the job's every process.
+void drawEndItNow(LauncherState& state, const char* id, float height);
 
 // A 1-pixel line filling exactly the pixel row that `y` falls in; a stroked
 // line at a fractional height would cover two rows at half strength.

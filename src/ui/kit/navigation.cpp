@@ -70,7 +70,9 @@ void keepFocusInDialog(LauncherState& state, size_t firstItem, ImGuiID preferred
   if (state.nav.firstFrame) ImGui::SetNavCursorVisible(true);
 }
 
-bool modalShown(const LauncherState& state) { return state.addGame.drawerOpen || state.kit.buildPending; }
+bool modalShown(const LauncherState& state) {
+  return state.addGame.drawerOpen || state.kit.buildPending || state.closing.asking;
+}
 
 std::string focusedItemLabel(const LauncherState& state) {
   ImGuiContext* g = ImGui::GetCurrentContext();

@@ -18,6 +18,7 @@
 #include "ui/kit/key_scroll.h"
 #include "ui/kit/kit.h"
 #include "ui/pages/kit_dialog.h"
+#include "ui/pages/quit_dialog.h"
 #include "ui/launcher_state.h"
 #include "ui/kit/navigation.h"
 
@@ -386,5 +387,7 @@ void drawAddGame(LauncherState& state) {
   if (keysHere) drawKeyScroll(state, firstStepItem);
   ImGui::EndChild();
   drawKitDialog(state);
+  // Over the drawer, so the drawer stays; over the kit dialog when that is open.
+  if (!state.kit.buildPending) drawQuitDialog(state);
   ImGui::EndPopup();
 }

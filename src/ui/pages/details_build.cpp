@@ -80,14 +80,27 @@ void drawProgressRow(LauncherState& state, Card& card, const GameEntry& game, co
     requestStop(state.runs, state.places);
   }
   ImGui::EndDisabled();
-  endRow(card, top, groupBottom + 12.0f * s);
+  float bottom = groupBottom;
+  if (offersEndNow(state.runs)) {
+    ImGui::SetCursorScreenPos(ImVec2(x, groupBottom + 10.0f * s));
+    ImGui::BeginGroup();
+    flowText(state, kStepFont, pal[PalWarningText], kEndNowSentence, card.topLeft.x + card.width - kRowPadding * s);
+    ImGui::Dummy(ImVec2(0.0f, 4.0f * s));
+    drawEndItNow(state, "##endcb", kControlHeight * s);
+    ImGui::EndGroup();
+    bottom = ImGui::GetItemRectMax().y;
+  }
+  endRow(card, top, bottom + 12.0f * s);
 }
 
 void drawResultRow(LauncherState& state, Card& card, const ResultRow& row, bool stopRequested) {
   const Palette& pal = *state.appearance.paletteCurrent;
+  const bool endNow = row.playing && offersEndNow(state.runs);
   std::vector<ImVec2> sizes;
   if (row.playing) sizes.push_back(buttonSize(state, "Stopping...", false));
-  RowPlaces places = beginSettingRow(state, card, {row.title, "", row.value, pal[row.entry]}, sizes);
+  if (endNow) sizes.push_back(buttonSize(state, kEndNowLabel, false));
+  RowText text{row.title, "", endNow ? row.value + " " + kEndNowSentence : row.value, pal[row.entry]};
+  RowPlaces places = beginSettingRow(state, card, text, sizes);
   if (row.playing) {
     ImGui::SetCursorScreenPos(places.controls[0]);
     ImGui::BeginDisabled(stopRequested);
@@ -95,6 +108,10 @@ void drawResultRow(LauncherState& state, Card& card, const ResultRow& row, bool 
       requestStop(state.runs, state.places);
     }
     ImGui::EndDisabled();
+  }
+  if (endNow) {
+    ImGui::SetCursorScreenPos(places.controls[1]);
+    drawEndItNow(state, "##endg", sizes[1].y);
   }
   endSettingRow(card, places);
 }

@@ -88,6 +88,12 @@ float drawActionRow(LauncherState& state, const GameEntry& game, const JobView& 
       requestStop(state.runs, state.places);
     }
     ImGui::EndDisabled();
+    // Where it fits; the Build and play card below always has it, with its sentence.
+    const float after = ImGui::GetItemRectMax().x + 12.0f * s;
+    if (offersEndNow(state.runs) && after + buttonWidth(state, kEndNowLabel, false) <= x0 + a) {
+      ImGui::SetCursorScreenPos(ImVec2(after, y));
+      drawEndItNow(state, "##endhead", h);
+    }
     return y + h;
   }
   PrimaryAction primary = primaryAction(game);

@@ -57,6 +57,7 @@ PathStatus updateStatus(const IdentifyAnswer& a, const GameEntry& game) {
 PathStatus identifiedStatus(const PathStatus& base, const std::string& value, bool pending,
                             const IdentifyAnswer* answer, PathField field, const GameEntry& game) {
   if (value.empty()) return base;
+  if (answer && answer->timedOut) return {false, kIdentifyTimedOut};
   if (answer && answer->read) {
     return field == PathField::GameFiles ? discStatus(*answer, game) : updateStatus(*answer, game);
   }

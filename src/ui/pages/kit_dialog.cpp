@@ -1,4 +1,5 @@
 #include "ui/pages/kit_dialog.h"
+#include "ui/pages/quit_dialog.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -107,6 +108,7 @@ KitDialogTexts kitDialogTexts(const KitDialogInput& in) {
     // One id for both, so the focus stays on the button.
     t.cancelLabel = in.job.stopRequested ? "Stopping...###kc" : "Cancel###kc";
     t.cancelDisabled = in.job.stopRequested;
+    if (in.endNowOffered) t.endNowSentence = kEndNowSentence;
     return t;
   }
   if (t.failed) {
@@ -129,6 +131,7 @@ KitDialogInput kitDialogInput(LauncherState& state) {
   in.kitAllowLocal = state.kit.allowLocal;
   in.job = state.runs.frameJob.record;
   in.jobRunning = state.runs.frameJob.busy;
+  in.endNowOffered = offersEndNow(state.runs);
   return in;
 }
 
@@ -196,6 +199,12 @@ void drawKitDialog(LauncherState& state) {
     }
     preferred = ImGui::GetItemID();
     ImGui::EndDisabled();
+    if (!t.endNowSentence.empty()) {
+      ImGui::SameLine(0.0f, 10.0f * s);
+      drawEndItNow(state, "###kend", 42.0f * s);
+      spacer(4.0f * s);
+      flowText(state, kNoteFont, pal[PalWarningText], t.endNowSentence);
+    }
   } else {
     if (t.failed) {
       colouredText(state, t.failure, pal[PalErrorText], 15.0f);
@@ -224,5 +233,7 @@ void drawKitDialog(LauncherState& state) {
   // The default focus is always a usable control, and the dialog scrolls with it.
   keepFocusInDialog(state, firstItem, preferred);
   drawKeyScroll(state, firstItem);
+  // Over the dialog, which stays open behind the question.
+  drawQuitDialog(state);
   ImGui::EndPopup();
 }

@@ -18,6 +18,8 @@ struct KitDialogInput {
   // The frame's copy of the job.
   JobRecord job;
   bool jobRunning = false;
+  // A Stop has gone unheeded: the download may be ended at once.
+  bool endNowOffered = false;
 };
 
 struct KitDialogTexts {
@@ -31,6 +33,8 @@ struct KitDialogTexts {
   std::string progressLine;
   std::string cancelLabel;
   bool cancelDisabled = false;
+  // "End it now" beside the Cancel, with its sentence; empty when not offered.
+  std::string endNowSentence;
   std::string failure;      // error text of a failed download
   std::string stoppedNote;  // shown when the last download was stopped
   std::string mainLabel;

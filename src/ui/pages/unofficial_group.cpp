@@ -47,6 +47,7 @@ void drawBadge(const LauncherState& state, ImVec2 at) {
 void act(LauncherState& state, const UnofficialProject& project, UnofficialAction action) {
   switch (action) {
     case UnofficialAction::Stop: requestStop(state.runs, state.places); break;
+    case UnofficialAction::EndNow: endJobNow(state.runs); break;
     case UnofficialAction::Play: {
       GameEntry record;
       record.id = project.id;
@@ -64,7 +65,7 @@ void drawCard(LauncherState& state, const UnofficialProject& project, float widt
               const BuildJobView& job, const RequestStatus& requests) {
   const float s = state.appearance.uiScale;
   const Palette& pal = *state.appearance.paletteCurrent;
-  const UnofficialCardView view = unofficialCardView(project, job, requests);
+  const UnofficialCardView view = unofficialCardView(project, job, requests, offersEndNow(state.runs));
   const ImVec2 p = ImGui::GetCursorScreenPos();
   const ImVec2 q(p.x + width, p.y + height);
   const float x = p.x + 18.0f * s;
@@ -129,7 +130,7 @@ void drawUnofficialGroup(LauncherState& state, float w) {
   const RequestStatus requests = requestStatusOf(state);
   float height = 0.0f;
   for (const UnofficialProject& project : projects) {
-    const UnofficialCardView view = unofficialCardView(project, job, requests);
+    const UnofficialCardView view = unofficialCardView(project, job, requests, offersEndNow(state.runs));
     height = std::max(height, heightOf(state, kTileTitleFont, project.title, wrap) +
                                   heightOf(state, kProjectLine, unofficialCaption(project), wrap) +
                                   heightOf(state, kStatus, view.status, wrap) + 211.0f * s);

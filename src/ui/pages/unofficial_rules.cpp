@@ -1,11 +1,12 @@
 #include "ui/pages/unofficial_rules.h"
 
+#include "engine/engine_runs.h"
 #include "ui/kit/palette.h"
 
 std::string unofficialRequestKey(const UnofficialProject& project) { return "u|" + project.id; }
 
 UnofficialCardView unofficialCardView(const UnofficialProject& project, const BuildJobView& job,
-                                      const RequestStatus& requests) {
+                                      const RequestStatus& requests, bool endNow) {
   UnofficialCardView v;
   const bool failed = requests.failedKey == unofficialRequestKey(project);
   const bool missing = project.state == "missing";
@@ -17,6 +18,11 @@ UnofficialCardView unofficialCardView(const UnofficialProject& project, const Bu
   const UnofficialButton page{"Project page##u", ButtonQuiet, false, UnofficialAction::ProjectPage};
   if (job.busy && job.kind == "play" && job.gameId == project.id) {
     v.rows[0] = {{"Stop##u", ButtonDanger, false, UnofficialAction::Stop}};
+    if (endNow) {
+      v.rows[0].push_back({std::string(kEndNowLabel) + "##u", ButtonDanger, false, UnofficialAction::EndNow});
+      v.status = kEndNowSentence;
+      v.statusEntry = PalWarningText;
+    }
     v.rows[1] = {page};
     return v;
   }

@@ -9,7 +9,7 @@
 #include "library/library_file.h"
 #include "ui/kit/kit.h"
 
-enum class UnofficialAction { Stop, Play, ChooseExe, Forget, ProjectPage };
+enum class UnofficialAction { Stop, EndNow, Play, ChooseExe, Forget, ProjectPage };
 
 struct UnofficialButton {
   std::string label;
@@ -28,5 +28,6 @@ struct UnofficialCardView {
 // The request key of the project's own requests: "u|" + id.
 std::string unofficialRequestKey(const UnofficialProject& project);
 
+// `endNow`: a Stop of the running game has gone unheeded, and it may be ended at once.
 UnofficialCardView unofficialCardView(const UnofficialProject& project, const BuildJobView& job,
-                                      const RequestStatus& requests);
+                                      const RequestStatus& requests, bool endNow = false);
