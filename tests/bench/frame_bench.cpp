@@ -66,7 +66,7 @@ void PageFrame(benchmark::State& st, Setting setting) {
       break;
     }
   }
-  s.nav.page = setting.page;
+  s.nav.page = static_cast<Page>(setting.page);
   measure(st, ui, [&s] { frameStep(s, 1.0f / 60.0f); });
 }
 
