@@ -109,10 +109,10 @@ void restoreSetupFields(LauncherState& state) {
   setup.overrideQueue.clear();
   const GameEntry* game = findRecord(state.library, setup.setupGameId);
   if (!game) return;
-  setTextField(setup.pathFields[0], game->discFile);
-  setTextField(setup.pathFields[1], game->updateFile);
-  setup.rememberedDiscPath = game->discFile;
-  setup.rememberedUpdatePath = game->updateFile;
+  setTextField(setup.pathFields[0], game->details().discFile);
+  setTextField(setup.pathFields[1], game->details().updateFile);
+  setup.rememberedDiscPath = game->details().discFile;
+  setup.rememberedUpdatePath = game->details().updateFile;
 }
 
 void foldRequestOutcome(LauncherState& state) {

@@ -143,7 +143,7 @@ TEST(CoverFaults, ADamagedPictureGivesThePlaceholder) {
     CoverHarness h;
     h.ui.state.runs.captureMode = true;
     h.ui.state.library.games = {testGame("ember", GameState::Built)};
-    h.ui.state.library.games[0].background = path;
+    h.ui.state.library.games[0].editDetails().background = path;
     const GameEntry& game = h.ui.state.library.games[0];
     coverFrame(h.ui, [](LauncherState& s) {
       ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -176,7 +176,7 @@ TEST(CoverFaults, QuittingWhileAPictureDecodes) {
     CoverHarness h;
     LauncherState& s = h.ui.state;
     s.library.games = {testGame("ember", GameState::Built)};
-    s.library.games[0].background = pipe;
+    s.library.games[0].editDetails().background = pipe;
     coverFrame(h.ui, [](LauncherState& st) { loadCover(st, st.library.games[0], ImVec2(258, 60)); });
     ASSERT_TRUE(s.library.games[0].coverPending);
     mailbox = s.coverMailbox;

@@ -15,7 +15,7 @@ GameEntry built(const std::string& id) {
   g.year = 2009;
   g.state = GameState::Built;
   g.hasBuild = true;
-  g.buildPortVersion = "0.4.3";
+  g.editDetails().buildPortVersion = "0.4.3";
   return g;
 }
 

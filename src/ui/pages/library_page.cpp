@@ -188,7 +188,7 @@ void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& jo
   drawText(state, kTileTitleFont, ImVec2(p.x + 18.0f * s, p.y + 80.0f * s), pal[PalText], title, textWidth);
   drawStatus(state, dl, ImFloor(ImVec2(p.x + 18.0f * s, q.y - 56.0f * s)), game, 14.0f * s);
 
-  const auto label = playabilityLabel(game.playability, pal, *state.appearance.paletteBase);
+  const auto label = playabilityLabel(game.details().playability, pal, *state.appearance.paletteBase);
   constexpr FontRole kTileCaptionFont{FontRegular, 13.0f};
   std::string caption = tileLastPlayed(game, now);
   if (caption.empty()) caption = "Compatibility: " + (label ? label->text : std::string("Not recorded"));
