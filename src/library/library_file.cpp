@@ -131,8 +131,9 @@ GameEntry readGameEntry(const JsonValue& v) {
   return g;
 }
 
-Library readLibraryDocument(const JsonValue& root) {
-  Library lib;
+namespace {
+
+void readEverythingButGames(const JsonValue& root, Library& lib) {
   lib.portVersion = root.find("port_version").asString();
   lib.generated = root.find("generated").asString();
   const JsonValue& loc = root.find("locations");
@@ -170,19 +171,36 @@ Library readLibraryDocument(const JsonValue& root) {
       lib.unofficialProjects.push_back(std::move(u));
     }
   }
-  for (const JsonValue& item : root.find("games").items) lib.games.push_back(readGameEntry(item));
   for (const JsonValue& item : root.find("scan_problems").items) {
     if (!item.asString().empty()) lib.scanProblems.push_back(item.asString());
   }
-  std::stable_sort(lib.games.begin(), lib.games.end(),
-                   [](const GameEntry& a, const GameEntry& b) { return a.order < b.order; });
+}
+
+// Games with equal order keep their order in the file; a list the engine
+// wrote in order is left as it is.
+void sortGames(Library& lib) {
+  auto before = [](const GameEntry& a, const GameEntry& b) { return a.order < b.order; };
+  if (!std::is_sorted(lib.games.begin(), lib.games.end(), before)) {
+    std::stable_sort(lib.games.begin(), lib.games.end(), before);
+  }
   lib.noGames = lib.games.empty();
+}
+
+}  // namespace
+
+Library readLibraryDocument(const JsonValue& root) {
+  Library lib;
+  readEverythingButGames(root, lib);
+  const JsonValue& games = root.find("games");
+  lib.games.reserve(games.items.size());
+  for (const JsonValue& item : games.items) lib.games.push_back(readGameEntry(item));
+  sortGames(lib);
   return lib;
 }
 
 Library readLibrary(const std::string& path) {
-  // Read whole and parsed into a tree many times its size, so a runaway file
-  // is refused before it is read.
+  // A larger file, or more games, would take more memory than a library
+  // should; refused before they are read.
   SDL_PathInfo info;
   if (SDL_GetPathInfo(path.c_str(), &info) && info.size > kLibraryFileLimit) {
     Library lib;
@@ -196,15 +214,30 @@ Library readLibrary(const std::string& path) {
     lib.error = "Could not read " + path;
     return lib;
   }
+  // Each game becomes its record as soon as it is read, so the games are never
+  // held as a tree, and the list is made as long as it will be at once.
+  Library lib;
+  JsonItemSink games;
+  games.key = "games";
+  games.count = [&lib](size_t count) -> std::string {
+    if (count > kLibraryGameLimit) return "too many games";
+    lib.games.reserve(count);
+    return {};
+  };
+  games.item = [&lib](JsonValue& item) { lib.games.push_back(readGameEntry(item)); };
   JsonValue root;
   std::string error;
   // SDL_LoadFile ends the buffer with a zero byte, as the parser needs.
-  bool ok = parseJson(std::string_view(static_cast<const char*>(data), size), root, error);
+  bool ok = parseJson(std::string_view(static_cast<const char*>(data), size), root, error, games);
   SDL_free(data);
   if (!ok) {
-    Library lib;
-    lib.error = "library.json is not valid JSON (" + error + ")";
-    return lib;
+    Library failed;
+    failed.error = error == "too many games"
+                       ? "library.json holds too many games (over " + std::to_string(kLibraryGameLimit) + ")"
+                       : "library.json is not valid JSON (" + error + ")";
+    return failed;
   }
-  return readLibraryDocument(root);
+  readEverythingButGames(root, lib);
+  sortGames(lib);
+  return lib;
 }

@@ -143,8 +143,12 @@ struct Library {
 GameEntry readGameEntry(const JsonValue& value);
 // Reads a parsed document; `readLibrary` adds the file handling.
 Library readLibraryDocument(const JsonValue& root);
-// A library holds tens of games in some kilobytes; a larger file is refused.
-inline constexpr uint64_t kLibraryFileLimit = uint64_t{16} << 20;
+// Limits that keep a runaway file from taking the memory: a file of 64 MB
+// holds some 85,000 games of the demo's size, and a record takes about 250
+// bytes (those with paths and builds about 1.5 KB), so 250,000 games stay
+// within some hundreds of megabytes.
+inline constexpr uint64_t kLibraryFileLimit = uint64_t{64} << 20;
+inline constexpr size_t kLibraryGameLimit = 250000;
 
 // Never fails: problems end up in `error`.
 Library readLibrary(const std::string& path);

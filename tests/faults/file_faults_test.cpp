@@ -54,6 +54,10 @@ std::vector<BadLibrary> badLibraries() {
   while (huge.size() < (size_t{100} << 20)) huge += game;
   huge.back() = ']';
   huge += '}';
+  // Any item of the list is a game, so a short file can ask for many records.
+  std::string tooMany = R"({"games":[)";
+  for (int i = 0; i < 300000; ++i) tooMany += i ? ",0" : "0";
+  tooMany += "]}";
   std::string nested;
   for (int i = 0; i < 100000; ++i) nested += R"({"id":"g","children":[)";
   for (int i = 0; i < 100000; ++i) nested += "]}";
@@ -61,7 +65,8 @@ std::vector<BadLibrary> badLibraries() {
       {"truncated", demo.substr(0, cut), "library.json is not valid JSON (unterminated string)"},
       {"empty", "", "library.json is not valid JSON (unexpected end)"},
       {"binary", binary, "library.json is not valid JSON (value expected)"},
-      {"100 MB", huge, "library.json is too large (over 16 MB)"},
+      {"100 MB", huge, "library.json is too large (over 64 MB)"},
+      {"300,000 games in 600 KB", tooMany, "library.json holds too many games (over 250000)"},
       {"nested 100,000 deep", "{\"games\":[" + nested + "]}", "library.json is not valid JSON (nesting too deep)"},
   };
 }
