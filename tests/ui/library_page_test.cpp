@@ -275,6 +275,26 @@ TEST(LibraryPage, TheArrowsWalkFromTheFirstTileToTheLastOfTenThousand) {
   // Back up a row, as from the last one.
   pressKey(ui, ImGuiKey_UpArrow);
   EXPECT_EQ(st.nav.selectedIndex, 9999 - columns);
+  // The page keys move the focus to a tile the new view shows, rows that the
+  // frame before had not submitted.
+  pressKey(ui, ImGuiKey_Home);
+  runLauncherFrame(ui);
+  EXPECT_TRUE(inView(focusedItemLabel(st))) << focusedItemLabel(st);
+  pressKey(ui, ImGuiKey_DownArrow);
+  runLauncherFrame(ui);
+  const int nearTop = st.nav.selectedIndex;
+  EXPECT_LT(nearTop, 4 * columns);
+  pressKey(ui, ImGuiKey_PageDown);
+  runLauncherFrame(ui);
+  EXPECT_TRUE(inView(focusedItemLabel(st))) << focusedItemLabel(st);
+  pressKey(ui, ImGuiKey_DownArrow);
+  EXPECT_GT(st.nav.selectedIndex, nearTop + columns);
+  pressKey(ui, ImGuiKey_End);
+  runLauncherFrame(ui);
+  pressKey(ui, ImGuiKey_DownArrow);
+  runLauncherFrame(ui);
+  EXPECT_GE(st.nav.selectedIndex, 10000 - 4 * columns) << focusedItemLabel(st);
+  EXPECT_TRUE(inView(focusedItemLabel(st))) << focusedItemLabel(st);
 }
 
 TEST(LibraryPage, TheStatusBarAndFilterCountsFollowAReload) {

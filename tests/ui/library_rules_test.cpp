@@ -55,13 +55,14 @@ TEST(LibraryGrid, FilesReadyStates) {
 
 TEST(LibraryGrid, SubmitsTheRowsNearTheViewTheLastPageAndTheSelection) {
   // Rows 100 apart from y 0, a view 300 high.
-  auto view = [](float top, int rows, int selected) {
+  auto view = [](float top, int rows, int selected, bool paging = false) {
     GridView v;
     v.rows = rows;
     v.rowStep = 100.0f;
     v.viewTop = top;
     v.viewBottom = top + 300.0f;
     v.selectedRow = selected;
+    v.paging = paging;
     return v;
   };
   auto range = [](int first, int last) {
@@ -84,13 +85,13 @@ TEST(LibraryGrid, SubmitsTheRowsNearTheViewTheLastPageAndTheSelection) {
   const Case cases[] = {
       {"a grid that fits", view(0.0f, 3, 0), range(0, 2)},
       {"no rows", view(0.0f, 0, -1), {}},
-      {"the top of a long grid", view(0.0f, 1000, 0), joined(range(0, 6), range(996, 999))},
-      {"the middle, the selection in view", view(50000.0f, 1000, 501),
-       joined(range(497, 506), range(996, 999))},
-      {"the middle, the selection far above", view(50000.0f, 1000, 10),
-       joined(joined({10}, range(497, 506)), range(996, 999))},
-      {"the end", view(99700.0f, 1000, 999), range(994, 999)},
-      {"a region the navigation asks for", asked, joined(joined(range(0, 6), range(20, 22)), range(996, 999))},
+      {"the top of a long grid", view(0.0f, 1000, 0), range(0, 4)},
+      {"the middle, the selection in view", view(50050.0f, 1000, 501), range(499, 504)},
+      {"the middle, the selection far above", view(50050.0f, 1000, 10), joined({10}, range(499, 504))},
+      {"the end", view(99700.0f, 1000, 999), range(996, 999)},
+      {"a page key at the top", view(0.0f, 1000, 0, true), joined(range(0, 6), range(996, 999))},
+      {"a page key in the middle", view(50050.0f, 1000, 501, true), joined(range(497, 506), range(996, 999))},
+      {"a region the navigation asks for", asked, joined(range(0, 4), range(20, 22))},
   };
   for (const Case& c : cases) EXPECT_EQ(rowsToSubmit(c.view), c.rows) << c.what;
 }

@@ -43,8 +43,9 @@ std::vector<int> rowsToSubmit(const GridView& v) {
     last = std::min(last, v.rows - 1);
     for (int r = first; r <= last; ++r) rows.push_back(r);
   };
-  add(rowAt(v.viewTop - page), rowAt(v.viewBottom + page));
-  add(rowAt(v.rowTop + static_cast<float>(v.rows) * v.rowStep - page) - 1, v.rows - 1);
+  const float margin = v.paging ? page : v.rowStep;
+  add(rowAt(v.viewTop - margin), rowAt(v.viewBottom + margin));
+  if (v.paging) add(rowAt(v.rowTop + static_cast<float>(v.rows) * v.rowStep - page) - 1, v.rows - 1);
   if (v.selectedRow >= 0) add(v.selectedRow, v.selectedRow);
   if (v.extraBottom > v.extraTop) add(rowAt(v.extraTop), rowAt(v.extraBottom));
   std::sort(rows.begin(), rows.end());

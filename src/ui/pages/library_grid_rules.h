@@ -41,10 +41,11 @@ void refreshTitleLines(LibraryGridFacts& facts, const Library& library, uint64_t
                        const std::function<int(const std::string&)>& lines);
 
 // The rows of the grid whose tiles are submitted this frame, ascending: those
-// within a page above and below the view (so that arrows, page keys and
-// their focus find the next tiles), those of the last page (for End), and
-// the selected game's row (for a focus request or a find). `rowTop` is the
-// first row's top and `rowStep` the distance between rows, in the view's
+// in view and one more on each side (so that an arrow finds the next tile),
+// while a page key is pressed those within a page of the view and those of
+// the last page (where Page Up, Page Down and End move the focus), and the
+// selected game's row (for a focus request or a find). `rowTop` is the first
+// row's top and `rowStep` the distance between rows, in the view's
 // coordinates; `extraTop` and `extraBottom` a region the GUI's navigation
 // asks to have submitted, or an empty one.
 struct GridView {
@@ -54,6 +55,7 @@ struct GridView {
   float viewTop = 0.0f;
   float viewBottom = 0.0f;
   int selectedRow = -1;
+  bool paging = false;
   float extraTop = 0.0f;
   float extraBottom = 0.0f;
 };

@@ -245,18 +245,27 @@ void drawGrid(LauncherState& state, float w) {
   view.viewBottom = window->ClipRect.Max.y;
   const size_t selected = static_cast<size_t>(state.nav.selectedIndex);
   if (selected < facts.place.size() && facts.place[selected] >= 0) view.selectedRow = facts.place[selected] / c;
+  for (ImGuiKey key : {ImGuiKey_PageUp, ImGuiKey_PageDown, ImGuiKey_Home, ImGuiKey_End}) {
+    view.paging = view.paging || ImGui::IsKeyPressed(key, true);
+  }
   if (g.NavMoveScoringItems) {
     view.extraTop = g.NavScoringNoClipRect.Min.y;
     view.extraBottom = g.NavScoringNoClipRect.Max.y;
   }
   const float left = window->Pos.x - window->Scroll.x + kMargin * s;
-  for (int row : rowsToSubmit(view)) {
+  const std::vector<int> rows = rowsToSubmit(view);
+  for (int row : rows) {
     ImGui::SetCursorScreenPos(ImVec2(left, view.rowTop + static_cast<float>(row) * view.rowStep));
     const size_t first = static_cast<size_t>(row) * static_cast<size_t>(c);
     for (size_t k = first; k < std::min(first + static_cast<size_t>(c), shown.size()); ++k) {
       if (k > first) ImGui::SameLine(0.0f, kGap * s);
       drawTile(state, static_cast<int>(shown[k]), tile, job, percent, now);
     }
+  }
+  // The page is as long as the whole grid, and goes on below its last row.
+  if (rows.empty() || rows.back() != view.rows - 1) {
+    ImGui::SetCursorScreenPos(ImVec2(left, view.rowTop + static_cast<float>(view.rows - 1) * view.rowStep));
+    ImGui::Dummy(ImVec2(tile.width, tile.height));
   }
 }
 
