@@ -130,6 +130,27 @@ size_t countItems(const char* at, const char* end) {
 
 bool parseValue(Parser& p, JsonValue& out, int depth);
 
+// The items of the array starting at the current byte, each read at
+// `itemDepth` and given to `take`.
+template <class Take>
+bool parseItems(Parser& p, int itemDepth, Take take) {
+  ++p.pos;
+  skipWhitespace(p);
+  if (p.pos < p.end && *p.pos == ']') {
+    ++p.pos;
+    return true;
+  }
+  for (;;) {
+    JsonValue item;
+    if (!parseValue(p, item, itemDepth)) return false;
+    take(item);
+    skipWhitespace(p);
+    if (p.pos < p.end && *p.pos == ',') { ++p.pos; continue; }
+    if (p.pos < p.end && *p.pos == ']') { ++p.pos; return true; }
+    return fail(p, "',' or ']' expected");
+  }
+}
+
 // The array of the sink's member, each item handed over as soon as it is read.
 bool parseHandedArray(Parser& p, JsonValue& out, int depth) {
   const JsonItemSink& sink = *p.sink;
@@ -142,21 +163,7 @@ bool parseHandedArray(Parser& p, JsonValue& out, int depth) {
       return false;
     }
   }
-  ++p.pos;
-  skipWhitespace(p);
-  if (p.pos < p.end && *p.pos == ']') {
-    ++p.pos;
-    return true;
-  }
-  for (;;) {
-    JsonValue item;
-    if (!parseValue(p, item, depth + 1)) return false;
-    sink.item(item);
-    skipWhitespace(p);
-    if (p.pos < p.end && *p.pos == ',') { ++p.pos; continue; }
-    if (p.pos < p.end && *p.pos == ']') { ++p.pos; return true; }
-    return fail(p, "',' or ']' expected");
-  }
+  return parseItems(p, depth + 1, [&](JsonValue& item) { sink.item(item); });
 }
 
 bool parseValue(Parser& p, JsonValue& out, int depth) {
@@ -170,21 +177,7 @@ bool parseValue(Parser& p, JsonValue& out, int depth) {
   }
   if (c == '[') {
     out.kind = JsonValue::Array;
-    ++p.pos;
-    skipWhitespace(p);
-    if (p.pos < p.end && *p.pos == ']') {
-      ++p.pos;
-      return true;
-    }
-    for (;;) {
-      JsonValue item;
-      if (!parseValue(p, item, depth + 1)) return false;
-      out.items.push_back(std::move(item));
-      skipWhitespace(p);
-      if (p.pos < p.end && *p.pos == ',') { ++p.pos; continue; }
-      if (p.pos < p.end && *p.pos == ']') { ++p.pos; return true; }
-      return fail(p, "',' or ']' expected");
-    }
+    return parseItems(p, depth + 1, [&](JsonValue& item) { out.items.push_back(std::move(item)); });
   }
   if (c == '{') {
     out.kind = JsonValue::Object;
