@@ -9,7 +9,9 @@ build's frames and CPU and the time from a key to its frame also against the
 launcher drawing every frame (KV_DRAW_EVERY_FRAME); the library file against
 nlohmann-json; frameStep against an empty GUI frame; scrolling a library with
 large cover art against the same with placeholders; 330 MB of engine output
-through the job runner and play-only mode against dd.
+through the job runner and play-only mode against dd; start-up, memory and
+the Library frame at 10 to 10,000 games, a reload's longest frame, the
+fonts' memory and a library of 100,000 lean games, each against its goal.
 """
 import json
 import os
@@ -159,6 +161,99 @@ def engine_output(build, launcher):
     return found
 
 
+def write_games(path, count, lean=False):
+    """A library of `count` games: the demo's over and over, each with its own id
+    and order, or lean ones (an id, a title, a year, an order and a state)."""
+    with open(os.path.join(HERE, "demo", "library.json")) as f:
+        demo = json.load(f)
+    games = []
+    for i in range(count):
+        if lean:
+            games.append({"id": "game-%06d" % i, "title": "Brakkus: Lean Game %06d" % i, "year": 2007 + i % 6,
+                          "order": i, "state": "not_ported", "supported": True})
+        else:
+            games.append(dict(demo["games"][i % len(demo["games"])], id="game-%d" % i, order=i))
+    with open(path, "w") as f:
+        json.dump(dict(demo, games=games), f, indent=None if lean else 2)
+    return os.path.getsize(path)
+
+
+def goal(met):
+    return "goal met" if met else "GOAL NOT MET"
+
+
+def sizes_against_the_floor(build, env, floor, launcher, folder):
+    """Start-up, peak memory and the Library frame's main-thread CPU at 10, 1,000
+    and 10,000 games, against the floor in the same run."""
+    lines = []
+    first, rss, frame = {}, {}, {}
+    counter = os.path.join(folder, "frames-sizes")
+    for count in (10, 1000, 10000):
+        library = os.path.join(folder, "library-%d.json" % count)
+        write_games(library, count)
+        command = [launcher, "--theme", "light", "--library", library, "--engine", '"%s" -c ""' % sys.executable]
+        runs = {"floor": [], "launcher": []}
+        for _ in range(3):
+            runs["floor"].append(probe(build, env, "Korvane floor", 500, 0, floor))
+            runs["launcher"].append(probe(build, env, "Korvane", 500, 0, command))
+        first[count] = {k: statistics.median(r["first_frame_ms"] for r in v) for k, v in runs.items()}
+        rss[count] = {k: statistics.median(r["peak_rss_kb"] for r in v) for k, v in runs.items()}
+        every = dict(env, KV_FRAME_COUNTER=counter, KV_DRAW_EVERY_FRAME="1")
+        drawn = probe(build, every, "Korvane", 1000, 3000, command)
+        frame[count] = drawn["main_cpu_ms"] / max(drawn["counted_frames"], 1)
+    for count in (10, 1000, 10000):
+        f, r = first[count], rss[count]
+        start_goal = 1.15 if count <= 10 else 1.3 if count == 10000 else None
+        ratio = f["launcher"] / f["floor"]
+        lines.append("start-up to the first frame, %s games: %.2f x the floor (launcher %.0f ms, floor %.0f ms, medians "
+                     "of 3)%s" % ("{:,}".format(count), ratio, f["launcher"], f["floor"],
+                                  "; goal %.2f x: %s" % (start_goal, goal(ratio <= start_goal)) if start_goal else ""))
+        ratio = r["launcher"] / r["floor"]
+        lines.append("peak resident memory, %s games: %.2f x the floor (launcher %.1f MB, floor %.1f MB)%s"
+                     % ("{:,}".format(count), ratio, r["launcher"] / 1024, r["floor"] / 1024,
+                        "; goal 1.20 x: %s" % goal(ratio <= 1.2) if count <= 10 else ""))
+    for count in (1000, 10000):
+        ratio = frame[count] / frame[10]
+        lines.append("main-thread CPU of a Library frame, %s games: %.2f x the 10-game frame (%.2f ms against %.2f ms, "
+                     "every frame drawn)%s" % ("{:,}".format(count), ratio, frame[count], frame[10],
+                                              "; goal 1.20 x: %s" % goal(ratio <= 1.2) if count == 10000 else ""))
+    return lines
+
+
+def memory_figures(build, folder):
+    """The fonts' memory against their files, a reload's longest frame, and 100,000
+    lean games against their file."""
+    probe_program = os.path.join(build, "tests", "bench", "memory_probe")
+    lines = []
+    out = subprocess.run([probe_program, "fonts", os.path.join(build, "bin", "fonts")], capture_output=True, text=True,
+                         check=True).stdout
+    fonts = {k: float(v) for k, v in re.findall(r"(\w+)=([-\d.]+)", out)}
+    lines.append("memory the fonts take: %.2f x their files (%.1f MB held for %.1f MB in %d files; each file once)"
+                 % (fonts["held_kb"] * 1024 / fonts["bytes"], fonts["held_kb"] / 1024, fonts["bytes"] / 2**20,
+                    fonts["items"]))
+    out = subprocess.run([os.path.join(build, "tests", "bench", "frame_bench"), "reload"], capture_output=True,
+                         text=True, check=True).stdout
+    reload_ms = float(re.search(r"reload_longest_ms=([\d.]+)", out).group(1))
+    lines.append("the longest frame of a reload of 10,000 games: %.1f ms (the file read on the main thread); goal "
+                 "under 50 ms: %s" % (reload_ms, goal(reload_ms < 50)))
+    lean = os.path.join(folder, "lean.json")
+    size = write_games(lean, 100000, lean=True)
+    result = subprocess.run([probe_program, "library", lean], capture_output=True, text=True)
+    if result.returncode != 0:
+        lines.append("100,000 lean games (%.1f MB): did not open (%s); GOAL NOT MET" % (size / 2**20,
+                                                                                    result.stderr.strip()))
+        return lines
+    figures = {k: float(v) for k, v in re.findall(r"(\w+)=([-\d.]+)", result.stdout)}
+    per_game = size / figures["items"]
+    held = figures["held_kb"] * 1024 / figures["items"]
+    peak = figures["peak_kb"] * 1024 / figures["items"]
+    lines.append("100,000 lean games (%.1f MB, %.0f bytes a game in the file) open: %.2f x the file held (%.0f bytes "
+                 "a game), %.2f x at the peak of reading, the file's bytes included (%.0f bytes a game); goal 4 x: %s"
+                 % (size / 2**20, per_game, held / per_game, held, peak / per_game, peak,
+                    goal(held / per_game <= 4 and peak / per_game <= 4)))
+    return lines
+
+
 def main():
     build = sys.argv[1]
     idle_seconds = int(sys.argv[2]) if len(sys.argv) > 2 else 30
@@ -214,6 +309,7 @@ def main():
                      % (build_seconds, during["resting"]["counted_frames"] / build_seconds,
                         during["resting"]["idle_cpu_percent"], during["every frame"]["counted_frames"] / build_seconds,
                         during["every frame"]["idle_cpu_percent"]))
+        lines += sizes_against_the_floor(build, env, floor, launcher, world)
         keys = {m: probe(build, e, "Korvane", 2000, 0, ours, ["--latency", "11"]) for m, e in modes.items()}
         lines.append("a key press to the frame that shows it: %.1f ms resting, against %.1f ms drawing every frame "
                      "(medians of 11, Right and Left on the Library page)"
@@ -224,6 +320,11 @@ def main():
 
     lines += flood_memory(launcher)
     lines += engine_output(build, launcher)
+    sized = tempfile.mkdtemp(prefix="kv-bench-sizes-")
+    try:
+        lines += memory_figures(build, sized)
+    finally:
+        shutil.rmtree(sized, ignore_errors=True)
 
     lib = google_benchmark(os.path.join(build, "tests", "bench", "library_bench"))
     lines.append("readLibrary, 1,000 games: %.2f x nlohmann-json's parse of the same file (%.2f ms against %.2f ms)"
@@ -231,9 +332,10 @@ def main():
                     lib["ReadLibrary"]["cpu_time"] / 1000, lib["NlohmannParse"]["cpu_time"] / 1000))
     frames = google_benchmark(os.path.join(build, "tests", "bench", "frame_bench"))
     empty = frames["EmptyFrame"]["real_time"]
-    for page in ("Library", "Details", "Files", "Settings", "About", "Library1000"):
+    for page in ("Library", "Details", "Files", "Settings", "About", "Library10", "Library1000", "Library10000"):
         t = frames[page]["real_time"]
-        name = "Library, 1,000 games" if page == "Library1000" else page + ", demo library"
+        counts = {"Library10": "10", "Library1000": "1,000", "Library10000": "10,000"}
+        name = "Library, %s games" % counts[page] if page in counts else page + ", demo library"
         lines.append("frameStep CPU time, %s: %.3f ms (%.0f x an empty GUI frame)" % (name, t / 1000, t / empty))
 
     covers = tempfile.mkdtemp(prefix="kv-bench-covers-")

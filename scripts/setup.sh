@@ -18,7 +18,7 @@ RUSSO_PKG="@expo-google-fonts/russo-one"
 APT_PACKAGES=(cmake ninja-build pkg-config g++ clang ca-certificates libx11-dev libxext-dev libxrandr-dev
   libxcursor-dev libxi-dev libxss-dev libxfixes-dev libxkbcommon-dev libudev-dev
   libdbus-1-dev libgl-dev libegl-dev libpng-dev libgtest-dev libbenchmark-dev
-  xz-utils python3 python3-fonttools fonts-jetbrains-mono fonts-droid-fallback xvfb xauth xdotool npm libclang-rt-dev nlohmann-json3-dev libboost-dev)
+  xz-utils python3 python3-fonttools fonts-jetbrains-mono fonts-droid-fallback fonts-nanum xvfb xauth xdotool npm libclang-rt-dev nlohmann-json3-dev libboost-dev)
 
 say() { printf 'setup: %s\n' "$*" >&2; }
 die() { printf 'setup: %s\n' "$*" >&2; exit 1; }
@@ -94,7 +94,7 @@ fi
 
 # --- fonts --------------------------------------------------------------------------
 # The number goes up whenever the set of files changes, so every machine makes the new set.
-FONTS="$KV_CACHE/fonts-2"
+FONTS="$KV_CACHE/fonts-3"
 if [ ! -e "$FONTS/.done" ]; then
   say "making the font files"
   tmp="$KV_CACHE/fonts-tmp.$$"
@@ -126,10 +126,14 @@ PY
   jb=$(find /usr/share/fonts -name 'JetBrainsMono-Regular.ttf' | head -n 1)
   [ -n "$jb" ] || die "fonts-jetbrains-mono holds no JetBrainsMono-Regular.ttf"
   cp "$jb" "$tmp/out/AdwaitaMono-Regular.ttf"
-  # Merged into every face: the scripts the others lack (Chinese, Japanese, Korean).
+  # Merged into every face: the scripts the others lack (Chinese and Japanese, then Korean).
   droid=$(find /usr/share/fonts -name 'DroidSansFallbackFull.ttf' | head -n 1)
   [ -n "$droid" ] || die "fonts-droid-fallback holds no DroidSansFallbackFull.ttf"
   cp "$droid" "$tmp/out/DroidSansFallbackFull.ttf"
+  # Every Hangul syllable in 0.7 MB; copied unchanged, as its licence asks of a font under its name.
+  nanum=$(find /usr/share/fonts -name 'NanumSquareR.ttf' | head -n 1)
+  [ -n "$nanum" ] || die "fonts-nanum holds no NanumSquareR.ttf"
+  cp "$nanum" "$tmp/out/NanumSquareR.ttf"
   (cd "$tmp" && npm pack --silent "$RUSSO_PKG" >/dev/null 2>&1) || die "could not download $RUSSO_PKG"
   tar -xzf "$tmp"/*.tgz -C "$tmp" || die "could not unpack $RUSSO_PKG"
   russo=$(find "$tmp/package" -name '*400Regular*.ttf' | head -n 1)

@@ -27,15 +27,13 @@
 #include "ui/pages/controller_test.h"
 #include "ui/closing.h"
 #include "ui/engine_fold.h"
-#include "ui/kit/font_check.h"
+#include "ui/kit/font_files.h"
 #include "ui/frame.h"
 #include "ui/launcher_state.h"
 #include "ui/kit/theme.h"
 
 namespace {
 
-constexpr float kFontSize = 18.0f;
-constexpr const char* kFallbackFontFile = "DroidSansFallbackFull.ttf";
 constexpr float kMaxFrameTime = 0.1f;
 constexpr float kCaptureFrameTime = 1.0f / 60.0f;
 // While closing, the loop looks at least this often (ms) whether what is due was ended.
@@ -47,65 +45,6 @@ float windowDisplayScale(SDL_Window* window) {
   float density = SDL_GetWindowPixelDensity(window);
   if (!(scale > 0.0f) || !(density > 0.0f)) return 1.0f;
   return std::clamp(scale / density, 0.5f, 4.0f);
-}
-
-// The file's bytes when it is a font the rasteriser can trust, else empty.
-std::vector<unsigned char> readFontFile(const std::string& path) {
-  size_t size = 0;
-  void* data = SDL_LoadFile(path.c_str(), &size);
-  std::vector<unsigned char> bytes;
-  // The rasteriser trusts the file's offsets, so a damaged font is refused first.
-  if (data && size > 0 && size < (size_t{1} << 30) && fontFileProblem(static_cast<unsigned char*>(data), size).empty()) {
-    bytes.assign(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
-  }
-  SDL_free(data);
-  return bytes;
-}
-
-// Adds one font, merged into the last one when `merge`; null when it fails.
-ImFont* addFont(std::vector<unsigned char>& bytes, bool merge) {
-  ImGuiIO& io = ImGui::GetIO();
-  if (bytes.empty()) return nullptr;
-  // A broken file is an error we report, not an assertion.
-  bool asserts = io.ConfigErrorRecoveryEnableAssert;
-  io.ConfigErrorRecoveryEnableAssert = false;
-  ImFontConfig config;
-  config.MergeMode = merge;
-  // The bytes stay with the launcher's state, which outlives the atlas.
-  config.FontDataOwnedByAtlas = false;
-  ImFont* font = io.Fonts->AddFontFromMemoryTTF(bytes.data(), static_cast<int>(bytes.size()), kFontSize, &config);
-  io.ConfigErrorRecoveryEnableAssert = asserts;
-  return font;
-}
-
-bool loadFonts(LauncherState& state) {
-  struct FontFile {
-    const char* name;
-    int slots[2];
-  };
-  const FontFile kFiles[] = {
-      {"AdwaitaSans-Regular.ttf", {FontRegular, -1}},  {"AdwaitaSans-SemiBold.ttf", {FontSemiBold, -1}},
-      {"AdwaitaSans-Bold.ttf", {FontBold, FontBoldAgain}}, {"AdwaitaMono-Regular.ttf", {FontMono, -1}},
-      {"RussoOne-Regular.ttf", {FontDisplay, -1}},
-  };
-  // Glyphs of other scripts come from the fallback, loaded only when drawn.
-  state.appearance.fallbackFont = readFontFile(state.places.fontsFolder + "/" + kFallbackFontFile);
-  if (state.appearance.fallbackFont.empty()) {
-    std::fprintf(stderr, "launcher: cannot load font %s/%s\n", state.places.fontsFolder.c_str(), kFallbackFontFile);
-  }
-  size_t index = 0;
-  for (const FontFile& f : kFiles) {
-    const std::string path = state.places.fontsFolder + "/" + f.name;
-    std::vector<unsigned char>& bytes = state.appearance.fontFiles[index++];
-    bytes = readFontFile(path);
-    ImFont* font = addFont(bytes, false);
-    if (!font) std::fprintf(stderr, "launcher: cannot load font %s\n", path.c_str());
-    if (font) addFont(state.appearance.fallbackFont, true);
-    for (int slot : f.slots) {
-      if (slot >= 0) state.appearance.fonts[static_cast<size_t>(slot)] = font;
-    }
-  }
-  return std::all_of(state.appearance.fonts.begin(), state.appearance.fonts.end(), [](ImFont* f) { return f != nullptr; });
 }
 
 void shutDown(LauncherState& state) {
@@ -185,7 +124,7 @@ int openWindow(LauncherState& state, const LaunchOptions& options, const std::st
   ImGui_ImplSDL3_InitForSDLRenderer(state.window, state.renderer);
   ImGui_ImplSDLRenderer3_Init(state.renderer);
 
-  if (!loadFonts(state)) {
+  if (!loadFonts(state.appearance, state.places.fontsFolder)) {
     showStartupFailure("A font file is missing or unreadable in " + absoluteFolder(state.places.fontsFolder) + ".",
                        baseFolder);
     return kExitStartupFailure;

@@ -7,7 +7,7 @@
 std::string statusLabel(const GameEntry& game) {
   switch (game.state) {
     case GameState::WrongVersion:
-      return game.needsUpdate.empty() ? "Needs update" : "Needs update " + game.needsUpdate;
+      return game.details().needsUpdate.empty() ? "Needs update" : "Needs update " + game.details().needsUpdate;
     case GameState::NotPorted:
       if (game.untested) return "Recognised, not tested";
       if (game.digital) return "Digital copy: not yet supported";
@@ -26,7 +26,7 @@ bool isBuildable(GameState state) { return state == GameState::ReadyToBuild || i
 
 bool isBuilt(GameState state) { return state == GameState::Built || state == GameState::PortUpdated; }
 
-bool updateNeeded(const GameEntry& game) { return !game.needsUpdate.empty() || game.state == GameState::WrongVersion; }
+bool updateNeeded(const GameEntry& game) { return !game.details().needsUpdate.empty() || game.state == GameState::WrongVersion; }
 
 bool isBuildingNow(const GameEntry& game, const BuildJobView& job) {
   if (!job.busy || job.kind != "build") return false;

@@ -12,6 +12,7 @@ struct Parser {
   const char* pos;
   const char* end;
   std::string error;
+  const JsonItemSink* sink = nullptr;
 };
 
 bool fail(Parser& p, const char* message) {
@@ -101,6 +102,70 @@ bool startsWith(const Parser& p, const char* word, size_t n) {
   return static_cast<size_t>(p.end - p.pos) >= n && std::memcmp(p.pos, word, n) == 0;
 }
 
+// Items of the array starting at `at`, counted by their commas outside
+// strings and nested values; a hint, so a broken array may count wrong.
+size_t countItems(const char* at, const char* end) {
+  size_t commas = 0;
+  int depth = 0;
+  bool any = false;
+  for (const char* c = at + 1; c < end; ++c) {
+    switch (*c) {
+      case '"':
+        any = true;
+        for (++c; c < end && *c != '"'; ++c) {
+          if (*c == '\\') ++c;
+        }
+        break;
+      case '[': case '{': any = true; ++depth; break;
+      case ']': case '}':
+        if (depth-- == 0) return any ? commas + 1 : 0;
+        break;
+      case ',': if (depth == 0) ++commas; break;
+      case ' ': case '\t': case '\n': case '\r': break;
+      default: any = true; break;
+    }
+  }
+  return any ? commas + 1 : 0;
+}
+
+bool parseValue(Parser& p, JsonValue& out, int depth);
+
+// The items of the array starting at the current byte, each read at
+// `itemDepth` and given to `take`.
+template <class Take>
+bool parseItems(Parser& p, int itemDepth, Take take) {
+  ++p.pos;
+  skipWhitespace(p);
+  if (p.pos < p.end && *p.pos == ']') {
+    ++p.pos;
+    return true;
+  }
+  for (;;) {
+    JsonValue item;
+    if (!parseValue(p, item, itemDepth)) return false;
+    take(item);
+    skipWhitespace(p);
+    if (p.pos < p.end && *p.pos == ',') { ++p.pos; continue; }
+    if (p.pos < p.end && *p.pos == ']') { ++p.pos; return true; }
+    return fail(p, "',' or ']' expected");
+  }
+}
+
+// The array of the sink's member, each item handed over as soon as it is read.
+bool parseHandedArray(Parser& p, JsonValue& out, int depth) {
+  const JsonItemSink& sink = *p.sink;
+  p.sink = nullptr;
+  out.kind = JsonValue::Array;
+  if (sink.count) {
+    std::string refused = sink.count(countItems(p.pos, p.end));
+    if (!refused.empty()) {
+      p.error = std::move(refused);
+      return false;
+    }
+  }
+  return parseItems(p, depth + 1, [&](JsonValue& item) { sink.item(item); });
+}
+
 bool parseValue(Parser& p, JsonValue& out, int depth) {
   if (depth > kMaxDepth) return fail(p, "nesting too deep");
   skipWhitespace(p);
@@ -112,21 +177,7 @@ bool parseValue(Parser& p, JsonValue& out, int depth) {
   }
   if (c == '[') {
     out.kind = JsonValue::Array;
-    ++p.pos;
-    skipWhitespace(p);
-    if (p.pos < p.end && *p.pos == ']') {
-      ++p.pos;
-      return true;
-    }
-    for (;;) {
-      JsonValue item;
-      if (!parseValue(p, item, depth + 1)) return false;
-      out.items.push_back(std::move(item));
-      skipWhitespace(p);
-      if (p.pos < p.end && *p.pos == ',') { ++p.pos; continue; }
-      if (p.pos < p.end && *p.pos == ']') { ++p.pos; return true; }
-      return fail(p, "',' or ']' expected");
-    }
+    return parseItems(p, depth + 1, [&](JsonValue& item) { out.items.push_back(std::move(item)); });
   }
   if (c == '{') {
     out.kind = JsonValue::Object;
@@ -145,7 +196,12 @@ bool parseValue(Parser& p, JsonValue& out, int depth) {
       if (p.pos >= p.end || *p.pos != ':') return fail(p, "':' expected");
       ++p.pos;
       JsonValue value;
-      if (!parseValue(p, value, depth + 1)) return false;
+      skipWhitespace(p);
+      // Only the first member of the name is handed over, as lookups find only the first.
+      const bool named = depth == 0 && p.sink && key == p.sink->key;
+      const bool handed = named && p.pos < p.end && *p.pos == '[';
+      if (named && !handed) p.sink = nullptr;
+      if (!(handed ? parseHandedArray(p, value, depth + 1) : parseValue(p, value, depth + 1))) return false;
       out.members.push_back({std::move(key), std::move(value)});
       skipWhitespace(p);
       if (p.pos < p.end && *p.pos == ',') { ++p.pos; continue; }
@@ -227,7 +283,11 @@ double JsonValue::asFloat() const { return kind == Number ? number : 0.0; }
 bool JsonValue::asBool(bool fallback) const { return kind == Bool ? boolValue : fallback; }
 
 bool parseJson(std::string_view text, JsonValue& out, std::string& error) {
-  Parser p{text.data(), text.data() + text.size(), {}};
+  return parseJson(text, out, error, JsonItemSink());
+}
+
+bool parseJson(std::string_view text, JsonValue& out, std::string& error, const JsonItemSink& sink) {
+  Parser p{text.data(), text.data() + text.size(), {}, sink.key && sink.item ? &sink : nullptr};
   if (!parseValue(p, out, 0)) {
     error = p.error;
     return false;

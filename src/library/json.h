@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,3 +46,16 @@ const JsonValue& jsonNull();
 // conversion reads up to it). On false, `error` holds the first problem and
 // `out` must not be used.
 bool parseJson(std::string_view text, JsonValue& out, std::string& error);
+
+// Where the items of one array are handed over as they are read, so that a
+// large list is never held as a tree: the first member named `key` of the
+// top-level object, when its value is an array. `count` hears first how many
+// items the array holds (from a quick scan, before they are read) and may
+// refuse them with a message; `item` then takes each one, which is not kept:
+// the member is left an empty array in the tree.
+struct JsonItemSink {
+  const char* key = nullptr;
+  std::function<std::string(size_t)> count;
+  std::function<void(JsonValue&)> item;
+};
+bool parseJson(std::string_view text, JsonValue& out, std::string& error, const JsonItemSink& sink);

@@ -39,60 +39,73 @@ std::map<std::string, std::string> slotMap(const JsonValue& object) {
 
 }  // namespace
 
+const GameDetails& GameEntry::details() const {
+  static const GameDetails none;
+  return more ? *more : none;
+}
+
+GameDetails& GameEntry::editDetails() {
+  if (!more) more = std::make_shared<GameDetails>();
+  // Copies share the details they were made with; a change is this record's alone.
+  else if (more.use_count() > 1) more = std::make_shared<GameDetails>(*more);
+  return *more;
+}
+
 GameEntry readGameEntry(const JsonValue& v) {
   GameEntry g;
+  GameDetails d;
   g.id = v.find("id").asString();
   g.title = v.find("title").asString();
   g.year = v.find("year").asInt();
   g.order = v.find("order").asInt();
-  g.readmeState = v.find("readme_state").asString();
+  d.readmeState = v.find("readme_state").asString();
   g.supported = v.find("supported").asBool();
   g.state = gameStateFromString(v.find("state").asString());
-  g.reason = v.find("reason").asString();
+  d.reason = v.find("reason").asString();
   g.untested = v.find("untested").asBool();
   g.digital = v.find("digital").asBool();
-  g.titleId = v.find("title_id").asString();
-  g.version = v.find("version").asString();
-  g.needsUpdate = v.find("needs_update").asString();
+  d.titleId = v.find("title_id").asString();
+  d.version = v.find("version").asString();
+  d.needsUpdate = v.find("needs_update").asString();
   const std::string& program = v.find("program").asString();
-  if (!program.empty()) g.program = program;
+  if (!program.empty()) d.program = program;
   const JsonValue& files = v.find("files");
-  g.discFile = files.find("disc").asString();
-  g.updateFile = files.find("update").asString();
-  g.programFile = files.find("eboot").asString();
-  g.savesFile = files.find("saves").asString();
-  g.overrides = slotMap(v.find("overrides"));
-  g.sources = slotMap(v.find("sources"));
-  g.suggested = slotMap(v.find("suggested"));
+  d.discFile = files.find("disc").asString();
+  d.updateFile = files.find("update").asString();
+  d.programFile = files.find("eboot").asString();
+  d.savesFile = files.find("saves").asString();
+  d.overrides = slotMap(v.find("overrides"));
+  d.sources = slotMap(v.find("sources"));
+  d.suggested = slotMap(v.find("suggested"));
   const JsonValue& check = v.find("eboot_check");
-  g.programCheckLevel = check.find("level").asString();
-  g.programCheckTag = check.find("tag").asString();
-  g.programCheckMessage = check.find("message").asString();
+  d.programCheckLevel = check.find("level").asString();
+  d.programCheckTag = check.find("tag").asString();
+  d.programCheckMessage = check.find("message").asString();
   const JsonValue& art = v.find("art");
-  g.icon = art.find("icon").asString();
-  g.background = art.find("background").asString();
+  d.icon = art.find("icon").asString();
+  d.background = art.find("background").asString();
   const JsonValue& cover = v.find("igdb");
   g.coverServiceGame = cover.find("game").asInt64();
-  g.coverServiceCover = cover.find("cover").asString();
-  g.coverServiceArtwork = cover.find("artwork").asString();
+  d.coverServiceCover = cover.find("cover").asString();
+  d.coverServiceArtwork = cover.find("artwork").asString();
   const JsonValue& build = v.find("build");
   if (build.present()) {
     g.hasBuild = true;
-    g.buildProgram = build.find("exe").asString();
-    g.buildPortVersion = build.find("port_version").asString();
-    g.buildProgramDigest = build.find("exe_sha256").asString();
-    g.builtAt = build.find("built_at").asString();
-    g.buildRelease = build.find("release").asString();
-    g.buildDebugInfo = build.find("debug_info").asString();
-    g.buildDebugFile = build.find("debug_file").asString();
+    d.buildProgram = build.find("exe").asString();
+    d.buildPortVersion = build.find("port_version").asString();
+    d.buildProgramDigest = build.find("exe_sha256").asString();
+    d.builtAt = build.find("built_at").asString();
+    d.buildRelease = build.find("release").asString();
+    d.buildDebugInfo = build.find("debug_info").asString();
+    d.buildDebugFile = build.find("debug_file").asString();
   }
-  g.playability = v.find("playability").asString();
-  g.playabilityNote = v.find("playability_note").asString();
-  g.playabilityCheck = v.find("playability_checked").asString();
+  d.playability = v.find("playability").asString();
+  d.playabilityNote = v.find("playability_note").asString();
+  d.playabilityCheck = v.find("playability_checked").asString();
   const JsonValue& update = v.find("update_check");
-  g.updateCheckLevel = update.find("level").asString();
-  g.updateCheckTag = update.find("tag").asString();
-  g.updateCheckMessage = update.find("message").asString();
+  d.updateCheckLevel = update.find("level").asString();
+  d.updateCheckTag = update.find("tag").asString();
+  d.updateCheckMessage = update.find("message").asString();
   const JsonValue& estimate = v.find("estimate");
   if (estimate.present()) {
     g.hasEstimate = true;
@@ -104,11 +117,13 @@ GameEntry readGameEntry(const JsonValue& v) {
     g.hasPlay = true;
     g.playSeconds = play.find("total_seconds").asInt64();
     g.playRuns = play.find("runs").asInt();
-    g.lastStarted = play.find("last_started").asString();
+    d.lastStarted = play.find("last_started").asString();
     g.lastPlaySeconds = play.find("last_seconds").asInt64();
   }
+  if (!(d == GameDetails())) g.more = std::make_shared<GameDetails>(std::move(d));
   const JsonValue& children = v.find("children");
   if (children.kind == JsonValue::Array) {
+    g.children.reserve(children.items.size());
     for (const JsonValue& child : children.items) g.children.push_back(readGameEntry(child));
     std::sort(g.children.begin(), g.children.end(),
               [](const GameEntry& a, const GameEntry& b) { return a.order < b.order; });
@@ -116,8 +131,9 @@ GameEntry readGameEntry(const JsonValue& v) {
   return g;
 }
 
-Library readLibraryDocument(const JsonValue& root) {
-  Library lib;
+namespace {
+
+void readEverythingButGames(const JsonValue& root, Library& lib) {
   lib.portVersion = root.find("port_version").asString();
   lib.generated = root.find("generated").asString();
   const JsonValue& loc = root.find("locations");
@@ -155,19 +171,36 @@ Library readLibraryDocument(const JsonValue& root) {
       lib.unofficialProjects.push_back(std::move(u));
     }
   }
-  for (const JsonValue& item : root.find("games").items) lib.games.push_back(readGameEntry(item));
   for (const JsonValue& item : root.find("scan_problems").items) {
     if (!item.asString().empty()) lib.scanProblems.push_back(item.asString());
   }
-  std::stable_sort(lib.games.begin(), lib.games.end(),
-                   [](const GameEntry& a, const GameEntry& b) { return a.order < b.order; });
+}
+
+// Games with equal order keep their order in the file; a list the engine
+// wrote in order is left as it is.
+void sortGames(Library& lib) {
+  auto before = [](const GameEntry& a, const GameEntry& b) { return a.order < b.order; };
+  if (!std::is_sorted(lib.games.begin(), lib.games.end(), before)) {
+    std::stable_sort(lib.games.begin(), lib.games.end(), before);
+  }
   lib.noGames = lib.games.empty();
+}
+
+}  // namespace
+
+Library readLibraryDocument(const JsonValue& root) {
+  Library lib;
+  readEverythingButGames(root, lib);
+  const JsonValue& games = root.find("games");
+  lib.games.reserve(games.items.size());
+  for (const JsonValue& item : games.items) lib.games.push_back(readGameEntry(item));
+  sortGames(lib);
   return lib;
 }
 
 Library readLibrary(const std::string& path) {
-  // Read whole and parsed into a tree many times its size, so a runaway file
-  // is refused before it is read.
+  // A larger file, or more games, would take more memory than a library
+  // should; refused before they are read.
   SDL_PathInfo info;
   if (SDL_GetPathInfo(path.c_str(), &info) && info.size > kLibraryFileLimit) {
     Library lib;
@@ -181,15 +214,30 @@ Library readLibrary(const std::string& path) {
     lib.error = "Could not read " + path;
     return lib;
   }
+  // Each game becomes its record as soon as it is read, so the games are never
+  // held as a tree, and the list is made as long as it will be at once.
+  Library lib;
+  JsonItemSink games;
+  games.key = "games";
+  games.count = [&lib](size_t count) -> std::string {
+    if (count > kLibraryGameLimit) return "too many games";
+    lib.games.reserve(count);
+    return {};
+  };
+  games.item = [&lib](JsonValue& item) { lib.games.push_back(readGameEntry(item)); };
   JsonValue root;
   std::string error;
   // SDL_LoadFile ends the buffer with a zero byte, as the parser needs.
-  bool ok = parseJson(std::string_view(static_cast<const char*>(data), size), root, error);
+  bool ok = parseJson(std::string_view(static_cast<const char*>(data), size), root, error, games);
   SDL_free(data);
   if (!ok) {
-    Library lib;
-    lib.error = "library.json is not valid JSON (" + error + ")";
-    return lib;
+    Library failed;
+    failed.error = error == "too many games"
+                       ? "library.json holds too many games (over " + std::to_string(kLibraryGameLimit) + ")"
+                       : "library.json is not valid JSON (" + error + ")";
+    return failed;
   }
-  return readLibraryDocument(root);
+  readEverythingButGames(root, lib);
+  sortGames(lib);
+  return lib;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,17 +27,12 @@ GameState gameStateFromString(const std::string& text);
 // Slot names of the file maps, in their order.
 inline constexpr const char* kFileSlots[] = {"disc", "update", "eboot", "saves"};
 
-struct GameEntry {
-  std::string id;
-  std::string title;
-  int year = 0;
-  int order = 0;
+// What the file says of a game beyond what the Library grid needs to sort and
+// draw it: paths, checks, the build's facts. Most games of a large library
+// leave it all empty, so a record holds it apart, and only once any of it is set.
+struct GameDetails {
   std::string readmeState;
-  bool supported = false;
-  GameState state = GameState::Other;
   std::string reason;
-  bool untested = false;
-  bool digital = false;
   std::string titleId;
   std::string version;
   std::string needsUpdate;
@@ -53,10 +49,8 @@ struct GameEntry {
   std::string programCheckMessage;
   std::string icon;
   std::string background;
-  int64_t coverServiceGame = 0;
   std::string coverServiceCover;
   std::string coverServiceArtwork;
-  bool hasBuild = false;
   std::string buildProgram;
   std::string buildPortVersion;
   std::string buildProgramDigest;
@@ -70,16 +64,35 @@ struct GameEntry {
   std::string updateCheckLevel;
   std::string updateCheckTag;
   std::string updateCheckMessage;
+  std::string lastStarted;  // UTC, ISO 8601, of the play record
+  bool operator==(const GameDetails&) const = default;
+};
+
+struct GameEntry {
+  std::string id;
+  std::string title;
+  int year = 0;
+  int order = 0;
+  GameState state = GameState::Other;
+  bool supported = false;
+  bool untested = false;
+  bool digital = false;
+  bool hasBuild = false;
   bool hasEstimate = false;
-  int estimateMinutes = 0;
-  double estimateDiskGb = 0.0;
-  std::vector<GameEntry> children;
   // The engine's play record; absent until the game's first finished run.
   bool hasPlay = false;
+  int estimateMinutes = 0;
+  double estimateDiskGb = 0.0;
+  int64_t coverServiceGame = 0;
   int64_t playSeconds = 0;
   int playRuns = 0;
-  std::string lastStarted;  // UTC, ISO 8601
   int64_t lastPlaySeconds = 0;
+  std::vector<GameEntry> children;
+
+  // The rest of the record; shared by copies until one of them is changed.
+  std::shared_ptr<GameDetails> more;
+  const GameDetails& details() const;
+  GameDetails& editDetails();
 
   // Runtime only, not in the file.
   float colourFraction = 0.0f;
@@ -130,8 +143,12 @@ struct Library {
 GameEntry readGameEntry(const JsonValue& value);
 // Reads a parsed document; `readLibrary` adds the file handling.
 Library readLibraryDocument(const JsonValue& root);
-// A library holds tens of games in some kilobytes; a larger file is refused.
-inline constexpr uint64_t kLibraryFileLimit = uint64_t{16} << 20;
+// Limits that keep a runaway file from taking the memory: a file of 64 MB
+// holds some 85,000 games of the demo's size, and a record takes about 250
+// bytes (those with paths and builds about 1.5 KB), so 250,000 games stay
+// within some hundreds of megabytes.
+inline constexpr uint64_t kLibraryFileLimit = uint64_t{64} << 20;
+inline constexpr size_t kLibraryGameLimit = 250000;
 
 // Never fails: problems end up in `error`.
 Library readLibrary(const std::string& path);

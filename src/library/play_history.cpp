@@ -113,13 +113,13 @@ std::string lastPlayedText(const std::string& lastStarted, const PlayClock& now)
 std::string playedLine(const GameEntry& game, const PlayClock& now) {
   if (!wasPlayed(game)) return {};
   std::string line = "Played " + playDurationText(game.playSeconds);
-  const std::string when = lastPlayedText(game.lastStarted, now);
+  const std::string when = lastPlayedText(game.details().lastStarted, now);
   if (!when.empty()) line += " \xC2\xB7 last played " + when;
   return line;
 }
 
 std::string tileLastPlayed(const GameEntry& game, const PlayClock& now) {
   if (!wasPlayed(game)) return {};
-  const std::string when = lastPlayedText(game.lastStarted, now);
+  const std::string when = lastPlayedText(game.details().lastStarted, now);
   return when.empty() ? std::string() : "Last played " + when;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -110,10 +111,10 @@ void restoreSetupFields(LauncherState& state) {
   setup.overrideQueue.clear();
   const GameEntry* game = findRecord(state.library, setup.setupGameId);
   if (!game) return;
-  setTextField(setup.pathFields[0], game->discFile);
-  setTextField(setup.pathFields[1], game->updateFile);
-  setup.rememberedDiscPath = game->discFile;
-  setup.rememberedUpdatePath = game->updateFile;
+  setTextField(setup.pathFields[0], game->details().discFile);
+  setTextField(setup.pathFields[1], game->details().updateFile);
+  setup.rememberedDiscPath = game->details().discFile;
+  setup.rememberedUpdatePath = game->details().updateFile;
 }
 
 void foldRequestOutcome(LauncherState& state) {
@@ -284,15 +285,18 @@ void reloadLibrary(LauncherState& state) {
   if (state.nav.selectedIndex >= 0 && static_cast<size_t>(state.nav.selectedIndex) < old.size()) {
     selectedId = old[static_cast<size_t>(state.nav.selectedIndex)].id;
   }
+  // Each game's pictures go to the new record with its id, found by hashing,
+  // so a reload costs as much as reading the file.
+  std::unordered_map<std::string_view, GameEntry*> byId(old.size());
+  for (GameEntry& previous : old) byId.emplace(previous.id, &previous);
   for (GameEntry& entry : fresh.games) {
     entry.colourFraction = initialColourFraction(entry.state);
-    for (GameEntry& previous : old) {
-      if (previous.id == entry.id) moveCoverArt(previous, entry);
-    }
+    if (auto found = byId.find(entry.id); found != byId.end()) moveCoverArt(*found->second, entry);
   }
   // The pictures of games that left the library.
   for (GameEntry& previous : old) releaseCoverTextures(previous);
   state.library = std::move(fresh);
+  ++state.libraryRevision;
   const std::vector<GameEntry>& games = state.library.games;
   for (size_t i = 0; i < games.size(); ++i) {
     if (games[i].id == selectedId) state.nav.selectedIndex = static_cast<int>(i);

@@ -29,13 +29,9 @@ HeaderView headerView(Page page, bool sidebarPage, bool narrow) {
   return v;
 }
 
-std::string buildCountText(const std::vector<GameEntry>& games) {
-  int built = 0;
-  for (const GameEntry& g : games) {
-    if (isBuilt(g.state)) ++built;
-  }
+std::string buildCountText(const LibraryCounts& counts) {
   char text[96];
-  std::snprintf(text, sizeof text, "%d of %d builds available", built, static_cast<int>(games.size()));
+  std::snprintf(text, sizeof text, "%d of %d builds available", counts.built, counts.games);
   return text;
 }
 

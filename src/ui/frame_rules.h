@@ -42,7 +42,7 @@ struct HeaderView {
 HeaderView headerView(Page page, bool sidebarPage, bool narrow);
 
 // "%d of %d builds available": built or port_updated games of all games.
-std::string buildCountText(const std::vector<GameEntry>& games);
+std::string buildCountText(const LibraryCounts& counts);
 // The queue text, or "Build queue: empty" while no job runs.
 std::string queueText(const BuildJobView& job, const JobProgress& progress);
 

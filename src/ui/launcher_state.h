@@ -25,6 +25,7 @@
 #include "ui/kit/cover_loader.h"
 #include "ui/kit/focus_request.h"
 #include "ui/navigation_state.h"
+#include "ui/pages/library_grid_rules.h"
 
 struct ControllerTest {
   bool running = false;
@@ -90,6 +91,12 @@ struct LauncherState {
 
   Places places;
   Library library;
+  // Counted up each time the library is read anew.
+  uint64_t libraryRevision = 0;
+  // Worked out from the whole library and kept until it (or what they
+  // depend on) changes.
+  LibraryCounts libraryCounts;
+  LibraryGridFacts libraryGrid;
   Appearance appearance;
   Navigation nav;
 

@@ -25,7 +25,8 @@ void drawStatusBar(LauncherState& state, float width, float height) {
   ImFont* hintFont = roleFont(state, kStatusHintFont);
   const float hintSize = roleSize(state, kStatusHintFont);
   const BuildJobView job = buildJobView(state.runs.frameJob);
-  const std::string left = buildCountText(state.library.games);
+  const std::string left =
+      buildCountText(refreshCounts(state.libraryCounts, state.library, state.libraryRevision));
   const std::string queue = queueText(job, jobProgress(state.runs.frameJob));
   const ImVec2 leftSize = textSize(countsFont, countsSize, left);
   const ImVec2 queueSize = textSize(countsFont, countsSize, queue);

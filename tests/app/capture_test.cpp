@@ -122,7 +122,7 @@ TEST(CaptureSetUp, TheAddScreenOpensTheDrawerWithAHeldBuild) {
     state.library.games[0].state = GameState::Built;
     state.library.games[1].id = "ember";
     state.library.games[1].state = GameState::ReadyToBuild;
-    state.library.games[1].discFile = "/games/ember";
+    state.library.games[1].editDetails().discFile = "/games/ember";
     state.library.games[2].id = "slate";
     state.library.games[2].state = GameState::ReadyToBuild;
     LaunchOptions options;

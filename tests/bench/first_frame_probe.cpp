@@ -4,6 +4,7 @@
 // resident memory once it has been asked to quit.
 //   first_frame_probe [--press KEYS] [--latency N] TITLE SETTLE_MS IDLE_MS COMMAND...
 // prints: first_frame_ms=F idle_cpu_percent=C raster_cpu_percent=P peak_rss_kb=R
+// main_cpu_ms=M (the main thread's CPU time while it was measured)
 // where P is the part of C spent in a software rasterizer's own threads
 // (Mesa's llvmpipe on a virtual display).
 // --press sends the comma-separated X key names to the window after the
@@ -80,6 +81,11 @@ double statSeconds(const std::string& path) {
 }
 
 double cpuSeconds(pid_t pid) { return statSeconds("/proc/" + std::to_string(pid) + "/stat"); }
+
+// The main thread's alone: the one whose id is the process's.
+double mainThreadSeconds(pid_t pid) {
+  return statSeconds("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
+}
 
 // The same for the process's rasterizer threads alone.
 double rasterSeconds(pid_t pid) {
@@ -196,11 +202,12 @@ int main(int argc, char** argv) {
     pressKey(display, window, name);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
-  double before = cpuSeconds(pid), rasterBefore = rasterSeconds(pid);
+  double before = cpuSeconds(pid), rasterBefore = rasterSeconds(pid), mainBefore = mainThreadSeconds(pid);
   const long framesBefore = frameCount();
   Clock::time_point idleStart = Clock::now();
   std::this_thread::sleep_for(std::chrono::milliseconds(idleMs));
   double used = cpuSeconds(pid) - before, raster = rasterSeconds(pid) - rasterBefore;
+  const double mainUsed = mainThreadSeconds(pid) - mainBefore;
   const long frames = frameCount() - framesBefore;
   double idleSeconds = std::chrono::duration<double>(Clock::now() - idleStart).count();
   const double keyMs = presses > 0 ? keyToFrameMs(display, window, presses) : 0.0;
@@ -210,8 +217,8 @@ int main(int argc, char** argv) {
   wait4(pid, &status, 0, &usage);
   XCloseDisplay(display);
   std::printf("first_frame_ms=%.1f idle_cpu_percent=%.2f raster_cpu_percent=%.2f peak_rss_kb=%ld counted_frames=%ld "
-              "key_frame_ms=%.1f\n",
+              "key_frame_ms=%.1f main_cpu_ms=%.1f\n",
               firstFrameMs, idleMs > 0 ? 100.0 * used / idleSeconds : 0.0,
-              idleMs > 0 ? 100.0 * raster / idleSeconds : 0.0, usage.ru_maxrss, frames, keyMs);
+              idleMs > 0 ? 100.0 * raster / idleSeconds : 0.0, usage.ru_maxrss, frames, keyMs, 1000.0 * mainUsed);
   return firstFrameMs < 0 ? 1 : 0;
 }

@@ -1,6 +1,11 @@
 // CPU time of frameStep alone (building the frame, not rasterising it) on
-// each page with the demo library, and on the Library page with 1,000 games,
-// against an empty GUI frame measured in the same run.
+// each page with the demo library, and on the Library page with 10, 1,000 and
+// 10,000 games, against an empty GUI frame measured in the same run.
+//   frame_bench reload   instead: the longest frame of a reload of 10,000
+//                        games (reading the file, and the frames drawn
+//                        after it), wall time, as reload_longest_ms=T
+#include <algorithm>
+#include <chrono>
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 #include <time.h>
@@ -10,6 +15,7 @@
 #include <string>
 
 #include "app/capture.h"
+#include "ui/engine_fold.h"
 #include "library/library_file.h"
 #include "ui/frame.h"
 #include "ui/ui_fixture.h"
@@ -66,8 +72,40 @@ void PageFrame(benchmark::State& st, Setting setting) {
       break;
     }
   }
-  s.nav.page = setting.page;
+  s.nav.page = static_cast<Page>(setting.page);
   measure(st, ui, [&s] { frameStep(s, 1.0f / 60.0f); });
+}
+
+// Reloads of a library of `count` games while the Library page is shown,
+// each frame timed whole: the fold that reads the file, the frame, its
+// rendering; the longest over a few reloads.
+double reloadLongestMs(const std::string& library) {
+  UiHarness ui;
+  LauncherState& s = ui.state;
+  s.runs.captureMode = true;
+  s.places.libraryPath = library;
+  s.library = readLibrary(library);
+  s.kit.state = "ready";
+  s.nav.page = PageLibrary;
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(1280.0f, 720.0f);
+  io.DeltaTime = 1.0f / 60.0f;
+  auto timed = [&](bool reload) {
+    const auto start = std::chrono::steady_clock::now();
+    ImGui::NewFrame();
+    if (reload) reloadLibrary(s);
+    frameStep(s, 1.0f / 60.0f);
+    ImGui::Render();
+    settleTextures();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  for (int i = 0; i < 30; ++i) timed(false);
+  double longest = 0.0;
+  for (int round = 0; round < 5; ++round) {
+    longest = std::max(longest, timed(true));
+    for (int i = 0; i < 3; ++i) longest = std::max(longest, timed(false));
+  }
+  return longest;
 }
 
 void EmptyFrame(benchmark::State& st) {
@@ -82,7 +120,15 @@ void EmptyFrame(benchmark::State& st) {
 
 int main(int argc, char** argv) {
   const std::string demo = std::string(KV_SOURCE_DIR) + "/demo/library.json";
+  if (argc > 1 && std::string(argv[1]) == "reload") {
+    const std::string many = writeManyGames(demo, "reload-bench", 10000);
+    std::printf("reload_longest_ms=%.2f\n", reloadLongestMs(many));
+    std::remove(many.c_str());
+    return 0;
+  }
+  const std::string ten = writeManyGames(demo, "frame-bench-10", 10);
   const std::string thousand = writeThousandGames(demo, "frame-bench");
+  const std::string tenThousand = writeManyGames(demo, "frame-bench-10000", 10000);
   auto add = [](const char* name, auto fn, auto... args) {
     benchmark::RegisterBenchmark(name, fn, args...)->UseManualTime()->Unit(benchmark::kMicrosecond);
   };
@@ -92,10 +138,12 @@ int main(int argc, char** argv) {
   add("Files", PageFrame, Setting{demo, PageFiles});
   add("Settings", PageFrame, Setting{demo, PageSettings});
   add("About", PageFrame, Setting{demo, PageAbout});
+  add("Library10", PageFrame, Setting{ten, PageLibrary});
   add("Library1000", PageFrame, Setting{thousand, PageLibrary});
+  add("Library10000", PageFrame, Setting{tenThousand, PageLibrary});
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::remove(thousand.c_str());
+  for (const std::string& file : {ten, thousand, tenThousand}) std::remove(file.c_str());
   return 0;
 }

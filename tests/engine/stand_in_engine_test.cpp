@@ -58,12 +58,12 @@ TEST(StandInEngine, BuildsAGameAndTheReloadedLibraryShowsItBuilt) {
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after->state, GameState::Built);
   EXPECT_TRUE(after->hasBuild);
-  EXPECT_FALSE(after->buildProgramDigest.empty());
+  EXPECT_FALSE(after->details().buildProgramDigest.empty());
   EXPECT_EQ(state.runs.toast.text, after->title + " is built");
 
   // The folders the Settings page and the drawer name are the ones the engine used.
   EXPECT_EQ(state.places.gamesFolder, defaultOutputFolder(state.places.libraryPath, "games"));
-  EXPECT_EQ(after->buildProgram.rfind(state.places.gamesFolder + "/ember/", 0), 0u) << after->buildProgram;
+  EXPECT_EQ(after->details().buildProgram.rfind(state.places.gamesFolder + "/ember/", 0), 0u) << after->details().buildProgram;
   std::lock_guard<std::mutex> hold(state.runs.jobSlot->lock);
   EXPECT_EQ(state.runs.jobSlot->record.logPath.rfind(defaultOutputFolder(state.places.libraryPath, "logs") + "/", 0), 0u)
       << state.runs.jobSlot->record.logPath;

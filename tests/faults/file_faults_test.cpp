@@ -54,6 +54,10 @@ std::vector<BadLibrary> badLibraries() {
   while (huge.size() < (size_t{100} << 20)) huge += game;
   huge.back() = ']';
   huge += '}';
+  // Any item of the list is a game, so a short file can ask for many records.
+  std::string tooMany = R"({"games":[)";
+  for (int i = 0; i < 300000; ++i) tooMany += i ? ",0" : "0";
+  tooMany += "]}";
   std::string nested;
   for (int i = 0; i < 100000; ++i) nested += R"({"id":"g","children":[)";
   for (int i = 0; i < 100000; ++i) nested += "]}";
@@ -61,7 +65,8 @@ std::vector<BadLibrary> badLibraries() {
       {"truncated", demo.substr(0, cut), "library.json is not valid JSON (unterminated string)"},
       {"empty", "", "library.json is not valid JSON (unexpected end)"},
       {"binary", binary, "library.json is not valid JSON (value expected)"},
-      {"100 MB", huge, "library.json is too large (over 16 MB)"},
+      {"100 MB", huge, "library.json is too large (over 64 MB)"},
+      {"300,000 games in 600 KB", tooMany, "library.json holds too many games (over 250000)"},
       {"nested 100,000 deep", "{\"games\":[" + nested + "]}", "library.json is not valid JSON (nesting too deep)"},
   };
 }
@@ -143,7 +148,7 @@ TEST(CoverFaults, ADamagedPictureGivesThePlaceholder) {
     CoverHarness h;
     h.ui.state.runs.captureMode = true;
     h.ui.state.library.games = {testGame("ember", GameState::Built)};
-    h.ui.state.library.games[0].background = path;
+    h.ui.state.library.games[0].editDetails().background = path;
     const GameEntry& game = h.ui.state.library.games[0];
     coverFrame(h.ui, [](LauncherState& s) {
       ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -176,7 +181,7 @@ TEST(CoverFaults, QuittingWhileAPictureDecodes) {
     CoverHarness h;
     LauncherState& s = h.ui.state;
     s.library.games = {testGame("ember", GameState::Built)};
-    s.library.games[0].background = pipe;
+    s.library.games[0].editDetails().background = pipe;
     coverFrame(h.ui, [](LauncherState& st) { loadCover(st, st.library.games[0], ImVec2(258, 60)); });
     ASSERT_TRUE(s.library.games[0].coverPending);
     mailbox = s.coverMailbox;

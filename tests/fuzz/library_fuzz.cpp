@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!lib.error.empty() && (!lib.games.empty() || lib.noGames)) __builtin_trap();
   if (lib.error.empty() && lib.noGames != lib.games.empty()) __builtin_trap();
   for (const GameEntry& g : lib.games) {
-    if (g.program.empty()) __builtin_trap();
+    if (g.details().program.empty()) __builtin_trap();
   }
   (void)countEntries(lib.games);
   std::remove(path.c_str());

@@ -9,7 +9,7 @@ GameEntry entry(GameState state, bool untested = false, bool digital = false, co
   g.state = state;
   g.untested = untested;
   g.digital = digital;
-  g.needsUpdate = needsUpdate;
+  g.editDetails().needsUpdate = needsUpdate;
   return g;
 }
 

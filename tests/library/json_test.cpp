@@ -156,3 +156,54 @@ TEST(JsonReader, KeyLookupComparesLengthAndBytes) {
 }
 
 }  // namespace
+
+TEST(JsonItemSink, HandsOverTheItemsOfTheFirstTopLevelMemberOnly) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> handed;  // each item's "id", in order
+    size_t counted;
+    size_t keptItems;  // what the tree's "games" holds afterwards
+  };
+  const Case cases[] = {
+      {R"({"games":[{"id":"a"},{"id":"b","x":[1,{"y":"]"}]},{"id":"c"}]})", {"a", "b", "c"}, 3, 0},
+      {R"({"games":[]})", {}, 0, 0},
+      {R"({"games":[ "a,b" , [1,2] , {"id":"\"]"} ]})", {"", "", "\"]"}, 3, 0},
+      {R"({"other":{"games":[{"id":"a"}]},"games":[{"id":"b"}]})", {"b"}, 1, 0},
+      {R"({"games":{"id":"a"},"games":[{"id":"b"}]})", {}, 0, 0},
+      {R"([{"games":[{"id":"a"}]}])", {}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> handed;
+    size_t counted = 0;
+    JsonItemSink sink;
+    sink.key = "games";
+    sink.count = [&](size_t n) {
+      counted = n;
+      return std::string();
+    };
+    sink.item = [&](JsonValue& item) { handed.push_back(item.find("id").asString()); };
+    JsonValue root;
+    std::string error;
+    ASSERT_TRUE(parseJson(c.text, root, error, sink)) << c.text << ": " << error;
+    EXPECT_EQ(handed, c.handed) << c.text;
+    EXPECT_EQ(counted, c.counted) << c.text;
+    EXPECT_EQ(root.find("games").items.size(), c.keptItems) << c.text;
+  }
+}
+
+TEST(JsonItemSink, ARefusedCountAndABrokenItemEndTheParse) {
+  JsonItemSink sink;
+  sink.key = "games";
+  int items = 0;
+  sink.count = [](size_t n) { return n > 2 ? std::string("too many") : std::string(); };
+  sink.item = [&](JsonValue&) { ++items; };
+  JsonValue root;
+  std::string error;
+  EXPECT_FALSE(parseJson(R"({"games":[1,2,3]})", root, error, sink));
+  EXPECT_EQ(error, "too many");
+  EXPECT_EQ(items, 0);
+  error.clear();
+  EXPECT_FALSE(parseJson(R"({"games":[1,2 x]})", root, error, sink));
+  EXPECT_EQ(error, "',' or ']' expected");
+  EXPECT_EQ(items, 2);
+}

@@ -75,12 +75,12 @@ TEST(LibraryDocument, FillsDefaultsForMissingOrMistypedKeys) {
       {"id":"z","state":"needs_attention","supported":1,"untested":true}]})");
   ASSERT_EQ(lib.games.size(), 4u);
   EXPECT_EQ(lib.games[0].year, 2007);
-  EXPECT_EQ(lib.games[0].program, "EBOOT.elf");
+  EXPECT_EQ(lib.games[0].details().program, "EBOOT.elf");
   EXPECT_EQ(lib.games[1].year, 0);
-  EXPECT_EQ(lib.games[1].program, "GAME.elf");
+  EXPECT_EQ(lib.games[1].details().program, "GAME.elf");
   EXPECT_EQ(lib.games[1].state, GameState::Other);
   EXPECT_EQ(lib.games[2].id, "");
-  EXPECT_EQ(lib.games[2].program, "EBOOT.elf");
+  EXPECT_EQ(lib.games[2].details().program, "EBOOT.elf");
   EXPECT_EQ(lib.games[3].state, GameState::NeedsAttention);
   EXPECT_FALSE(lib.games[3].supported);
   EXPECT_TRUE(lib.games[3].untested);
@@ -145,17 +145,17 @@ TEST(LibraryDocument, ReadsSlotMapsBuildAndChildren) {
       {"id":"plain","build":null}]})");
   ASSERT_EQ(lib.games.size(), 2u);
   const GameEntry& g = lib.games[0];
-  EXPECT_EQ(g.overrides.count("disc"), 0u);
-  ASSERT_EQ(g.overrides.count("update"), 1u);
-  EXPECT_EQ(g.overrides.at("update"), "");
-  EXPECT_EQ(g.overrides.at("eboot"), "E");
-  EXPECT_EQ(g.overrides.count("other"), 0u);
-  EXPECT_EQ(g.sources.at("saves"), "S");
-  EXPECT_TRUE(g.suggested.empty());
-  EXPECT_EQ(g.discFile, "D");
-  EXPECT_EQ(g.programFile, "P");
+  EXPECT_EQ(g.details().overrides.count("disc"), 0u);
+  ASSERT_EQ(g.details().overrides.count("update"), 1u);
+  EXPECT_EQ(g.details().overrides.at("update"), "");
+  EXPECT_EQ(g.details().overrides.at("eboot"), "E");
+  EXPECT_EQ(g.details().overrides.count("other"), 0u);
+  EXPECT_EQ(g.details().sources.at("saves"), "S");
+  EXPECT_TRUE(g.details().suggested.empty());
+  EXPECT_EQ(g.details().discFile, "D");
+  EXPECT_EQ(g.details().programFile, "P");
   EXPECT_TRUE(g.hasBuild);
-  EXPECT_EQ(g.buildProgram, "game.exe");
+  EXPECT_EQ(g.details().buildProgram, "game.exe");
   EXPECT_EQ(g.coverServiceGame, 12345678901);
   ASSERT_EQ(g.children.size(), 2u);
   EXPECT_EQ(g.children[0].id, "c1");
@@ -167,3 +167,72 @@ TEST(LibraryDocument, ReadsSlotMapsBuildAndChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each game's id, title and order, in the library's order.
+std::vector<std::string> gameLines(const Library& library) {
+  std::vector<std::string> lines;
+  for (const GameEntry& g : library.games) {
+    lines.push_back(g.id + "|" + g.title + "|" + std::to_string(g.order) + "|" + g.details().titleId);
+  }
+  return lines;
+}
+
+}  // namespace
+
+// The file is read game by game, never as a whole tree; what comes out is
+// what the document's tree gives.
+TEST_F(LibraryFile, ReadGameByGameAsTheTreeReadsIt) {
+  const char* documents[] = {
+      R"({"games":[{"id":"b","order":2,"title_id":"BLES1"},{"id":"a","order":1},{"id":"c","order":2}]})",
+      R"({"games":[{"id":"first"}],"games":[{"id":"second"}]})",
+      R"({"games":"none","games":[{"id":"second"}]})",
+      R"({"prefs":{"games":[{"id":"not a game"}]},"games":[5,null,{"id":"x"}]})",
+      R"({"games":[]})",
+      R"({"port_version":"0.4.3"})",
+      R"([{"games":[{"id":"inside an array"}]}])",
+      R"({"games":[{"id":"a","children":[{"id":"c2","order":2},{"id":"c1","order":1}]}]})",
+  };
+  for (const char* text : documents) {
+    Library streamed = read(text);
+    Library tree = fromText(text);
+    EXPECT_EQ(streamed.error, "") << text;
+    EXPECT_EQ(gameLines(streamed), gameLines(tree)) << text;
+    EXPECT_EQ(streamed.noGames, tree.noGames) << text;
+    EXPECT_EQ(streamed.portVersion, tree.portVersion) << text;
+  }
+  EXPECT_EQ(gameLines(read(documents[0])), (std::vector<std::string>{"a||1|", "b||2|BLES1", "c||2|"}));
+  EXPECT_EQ(read(documents[7]).games[0].children[0].id, "c1");
+}
+
+// A realistic large library opens: 47,000 games of the demo's size, 35 MB.
+TEST_F(LibraryFile, ALibraryOfFortySevenThousandGamesOpens) {
+  std::string text = "{\n  \"games\": [\n";
+  char game[1024];
+  for (int i = 0; i < 47000; ++i) {
+    std::snprintf(game, sizeof game,
+                  "%s    {\n      \"id\": \"game-%05d\",\n      \"title\": \"Brakkus: Ember Road %05d\",\n"
+                  "      \"year\": 2007,\n      \"order\": %d,\n      \"supported\": true,\n"
+                  "      \"state\": \"built\",\n      \"title_id\": \"BLES%05d\",\n      \"version\": \"01.02\",\n"
+                  "      \"files\": {\n        \"disc\": \"demo/games/Ember Road %05d\",\n"
+                  "        \"update\": \"demo/updates/BLES%05d\",\n"
+                  "        \"eboot\": \"demo/games/Ember Road %05d/EBOOT.elf\"\n      },\n"
+                  "      \"build\": {\n        \"exe\": \"games/game-%05d/ember.exe\",\n"
+                  "        \"port_version\": \"0.4.3\",\n        \"exe_sha256\": \"\",\n"
+                  "        \"built_at\": \"2026-12-29T20:15:00Z\",\n        \"release\": \"0.4.3\"\n      },\n"
+                  "      \"playability\": \"playable\",\n      \"playability_note\": \"Runs at full speed on a mid-range PC.\",\n"
+                  "      \"estimate\": {\n        \"minutes\": 18,\n"
+                  "        \"disk_gb\": 6.5\n      }\n    }",
+                  i ? ",\n" : "", i, i, i, i, i, i, i, i);
+    text += game;
+  }
+  text += "\n  ]\n}\n";
+  ASSERT_GT(text.size(), 35000000u);
+  Library library = read(text);
+  EXPECT_EQ(library.error, "");
+  ASSERT_EQ(library.games.size(), 47000u);
+  EXPECT_EQ(library.games[46999].id, "game-46999");
+  EXPECT_EQ(library.games[46999].details().discFile, "demo/games/Ember Road 46999");
+  EXPECT_EQ(library.games.capacity(), library.games.size()) << "the list was made as long as it is at once";
+}

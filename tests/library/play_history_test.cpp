@@ -14,7 +14,7 @@ GameEntry played(int64_t seconds, int runs, const std::string& lastStarted) {
   g.hasPlay = true;
   g.playSeconds = seconds;
   g.playRuns = runs;
-  g.lastStarted = lastStarted;
+  g.editDetails().lastStarted = lastStarted;
   return g;
 }
 
@@ -98,7 +98,7 @@ TEST(PlayHistory, TheRecordIsReadFromTheGameAndAbsentKeysReadAsAbsent) {
   EXPECT_TRUE(ember.hasPlay);
   EXPECT_EQ(ember.playSeconds, 12000);
   EXPECT_EQ(ember.playRuns, 4);
-  EXPECT_EQ(ember.lastStarted, "2026-12-29T20:00:00Z");
+  EXPECT_EQ(ember.details().lastStarted, "2026-12-29T20:00:00Z");
   EXPECT_EQ(ember.lastPlaySeconds, 600);
   EXPECT_FALSE(lib.games[1].hasPlay);
   EXPECT_FALSE(wasPlayed(lib.games[1]));

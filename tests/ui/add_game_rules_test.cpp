@@ -11,18 +11,18 @@ GameEntry ember(GameState state) {
   GameEntry g;
   g.id = "ember";
   g.state = state;
-  g.discFile = "/games/ember";
-  g.updateFile = "/rpcs3/game/KVUS30101";
-  g.reason = "Why.";
+  g.editDetails().discFile = "/games/ember";
+  g.editDetails().updateFile = "/rpcs3/game/KVUS30101";
+  g.editDetails().reason = "Why.";
   return g;
 }
 
 AddGameSetup setupFor(const GameEntry& g) {
   AddGameSetup setup;
-  setTextField(setup.pathFields[0], g.discFile);
-  setTextField(setup.pathFields[1], g.updateFile);
-  setup.rememberedDiscPath = g.discFile;
-  setup.rememberedUpdatePath = g.updateFile;
+  setTextField(setup.pathFields[0], g.details().discFile);
+  setTextField(setup.pathFields[1], g.details().updateFile);
+  setup.rememberedDiscPath = g.details().discFile;
+  setup.rememberedUpdatePath = g.details().updateFile;
   setup.setupGameId = g.id;
   return setup;
 }
@@ -71,7 +71,7 @@ TEST(AddGameView, ChangedCheckingAndCanBuild) {
   setTextField(setup.pathFields[1], "/elsewhere");
   EXPECT_FALSE(addGameView(g, setup, idle, "", true, true).changed);
   GameEntry needy = g;
-  needy.needsUpdate = "01.02";
+  needy.editDetails().needsUpdate = "01.02";
   EXPECT_TRUE(addGameView(needy, setup, idle, "", true, true).changed);
 
   // An emptied disc field is no change, but its status is not ok.
@@ -150,7 +150,7 @@ TEST(BuildLine, FirstMatchingExplanation) {
   };
   for (const Case& c : cases) {
     GameEntry g = ember(c.state);
-    g.reason = c.reason;
+    g.editDetails().reason = c.reason;
     AddGameSetup setup = setupFor(g);
     if (c.changed) setTextField(setup.pathFields[0], "/games/other");
     if (c.checking) setup.overrideQueue.emplace_back("disc", "/games/other");
@@ -185,7 +185,7 @@ TEST(OverrideQueue, ChangedPathsOneAfterAnother) {
   setTextField(setup.pathFields[1], "/rpcs3/game/new");
   EXPECT_FALSE(queueChangedPaths(setup, false, first));
   EXPECT_TRUE(setup.overrideQueue.empty());
-  EXPECT_EQ(setup.rememberedUpdatePath, g.updateFile);
+  EXPECT_EQ(setup.rememberedUpdatePath, g.details().updateFile);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ GameEntry game(const std::string& id, GameState state) {
   g.id = id;
   g.title = id;
   g.state = state;
-  g.discFile = "/";  // a folder that exists everywhere
+  g.editDetails().discFile = "/";  // a folder that exists everywhere
   return g;
 }
 

@@ -218,8 +218,8 @@ TEST(LoadCover, BackgroundFirstOnceOnly) {
   for (const Case& c : cases) {
     s.library.games = {testGame("ember", GameState::Built)};
     GameEntry& game = s.library.games[0];
-    game.background = c.background;
-    game.icon = c.icon;
+    game.editDetails().background = c.background;
+    game.editDetails().icon = c.icon;
     // Drawn larger than the pictures, which are then kept at their own size.
     coverFrame(h.ui, [&game](LauncherState& st) { drawTile(st, game, ImVec2(500, 300)); });
     EXPECT_TRUE(game.coverTried);
@@ -234,7 +234,7 @@ TEST(LoadCover, BackgroundFirstOnceOnly) {
     }
     // A second frame asks for nothing, not even a retry with a file that now exists.
     SDL_Texture* first = game.coverTexture;
-    game.background = wide;
+    game.editDetails().background = wide;
     coverFrame(h.ui, [&game](LauncherState& st) { drawTile(st, game, ImVec2(500, 300)); });
     EXPECT_EQ(game.coverTexture, first);
     EXPECT_FALSE(game.coverPending);
@@ -260,7 +260,7 @@ TEST(LoadCover, ThePlaceholderShowsUntilThePictureIsReadyAndNoFrameWaits) {
   const std::string folder = makeTempFolder();
   const HeldPicture held(folder);
   s.library.games = {testGame("ember", GameState::Built)};
-  s.library.games[0].background = held.path;
+  s.library.games[0].editDetails().background = held.path;
   GameEntry& game = s.library.games[0];
   const auto draw = [](LauncherState& st) { drawTile(st, st.library.games[0], ImVec2(258, 60)); };
 
@@ -287,7 +287,7 @@ TEST(LoadCover, CaptureModeShowsThePictureInTheFrameThatAsksForIt) {
   s.runs.captureMode = true;
   const std::string folder = makeTempFolder();
   s.library.games = {testGame("ember", GameState::Built)};
-  s.library.games[0].background = writePicture(folder + "/art.png", 1920, 1080, 30, 160, 90);
+  s.library.games[0].editDetails().background = writePicture(folder + "/art.png", 1920, 1080, 30, 160, 90);
   coverFrame(h.ui, [](LauncherState& st) { drawTile(st, st.library.games[0], ImVec2(258, 60)); });
   const GameEntry& game = s.library.games[0];
   EXPECT_FALSE(game.coverPending);
@@ -300,7 +300,7 @@ TEST(LoadCover, ALargerDrawnSizeReloadsInTheBackgroundShowingTheSmallerMeanwhile
   LauncherState& s = h.ui.state;
   const std::string folder = makeTempFolder();
   s.library.games = {testGame("ember", GameState::Built)};
-  s.library.games[0].background = writePicture(folder + "/art.png", 1920, 1080, 30, 160, 90);
+  s.library.games[0].editDetails().background = writePicture(folder + "/art.png", 1920, 1080, 30, 160, 90);
   GameEntry& game = s.library.games[0];
   ImVec2 size(258, 60);
   const auto draw = [&size](LauncherState& st) { drawTile(st, st.library.games[0], size); };
@@ -338,7 +338,7 @@ TEST(CoverBudget, TheLeastRecentlyDrawnGoFirstAndComeBackWhenDrawn) {
   const int side = static_cast<int>(std::sqrt(static_cast<double>(kCoverBudgetBytes) * 0.4 / 4.0));
   for (const char* id : {"ash", "coral", "ember"}) {
     s.library.games.push_back(testGame(id, GameState::Built));
-    s.library.games.back().background = writePicture(folder + "/" + id + ".png", side, side, 30, 160, 90);
+    s.library.games.back().editDetails().background = writePicture(folder + "/" + id + ".png", side, side, 30, 160, 90);
   }
   std::vector<GameEntry>& games = s.library.games;
   const auto drawOnly = [&h](size_t i) {
@@ -373,7 +373,7 @@ TEST(CoverBudget, EverythingOneFrameDrawsStaysEvenOverTheBudget) {
   const int side = static_cast<int>(std::sqrt(static_cast<double>(kCoverBudgetBytes) * 0.4 / 4.0));
   for (const char* id : {"ash", "coral", "ember"}) {
     s.library.games.push_back(testGame(id, GameState::Built));
-    s.library.games.back().background = writePicture(folder + "/" + id + ".png", side, side, 30, 160, 90);
+    s.library.games.back().editDetails().background = writePicture(folder + "/" + id + ".png", side, side, 30, 160, 90);
   }
   const auto drawAll = [](LauncherState& st) {
     for (GameEntry& g : st.library.games) drawTile(st, g, ImVec2(2000, 2000));

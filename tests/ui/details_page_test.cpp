@@ -15,7 +15,7 @@ GameEntry built(const std::string& id) {
   g.year = 2009;
   g.state = GameState::Built;
   g.hasBuild = true;
-  g.buildPortVersion = "0.4.3";
+  g.editDetails().buildPortVersion = "0.4.3";
   return g;
 }
 
@@ -63,6 +63,25 @@ TEST(DetailsPage, ArtAndActionRowByWidth) {
       // Play takes the whole row.
       EXPECT_NEAR(play->max.x - play->min.x, std::min(avail - 48.0f, 1100.0f) - 48.0f, 0.5f) << c.width;
     }
+  }
+}
+
+TEST(DetailsPage, ALongTitleWrapsAnywhereInsideTheCard) {
+  for (size_t letters : {300u, 5000u}) {
+    GameEntry game = built("garnet");
+    game.title = std::string(letters, 'W');
+    DetailsUi page(game, 1000.0f);
+    const float avail = 1000.0f - 2.0f * 8.0f;
+    const float cardLeft = (avail - std::min(avail - 48.0f, 1100.0f)) / 2.0f;
+    const float cardRight = cardLeft + std::min(avail - 48.0f, 1100.0f);
+    // The title, the status line and the facts: the page's text in the text colour.
+    const Bounds title = boundsOf(verticesOfColour(paletteColour(kDarkPalette[PalText])));
+    ASSERT_FALSE(title.empty()) << letters;
+    EXPECT_GE(title.min.x, cardLeft) << letters;
+    EXPECT_LE(title.max.x, cardRight - 24.0f + 1.0f) << letters;
+    // Wrapped, not cut: the lines of the title run from the art to the card's edge.
+    EXPECT_GT(title.max.y - title.min.y, 10.0f * 28.0f) << letters;
+    EXPECT_GT(title.max.x - title.min.x, 0.8f * (cardRight - 24.0f - (cardLeft + 24.0f + 128.0f))) << letters;
   }
 }
 

@@ -33,20 +33,20 @@ TEST(StatusSentence, OneForEachState) {
   };
   const Case cases[] = {
       {GameState::Other, nullptr, "Choose your own game files to begin setup."},
-      {GameState::WrongVersion, [](GameEntry& g) { g.version = "01.00"; g.needsUpdate = "01.03"; },
+      {GameState::WrongVersion, [](GameEntry& g) { g.editDetails().version = "01.00"; g.editDetails().needsUpdate = "01.03"; },
        "Your files are version 01.00. The port needs 01.03: locate the installed update folder."},
-      {GameState::NotPorted, [](GameEntry& g) { g.untested = true; g.reason = "Only seen once."; }, "Only seen once."},
-      {GameState::NotPorted, [](GameEntry& g) { g.digital = true; g.reason = "A digital copy."; }, "A digital copy."},
+      {GameState::NotPorted, [](GameEntry& g) { g.untested = true; g.editDetails().reason = "Only seen once."; }, "Only seen once."},
+      {GameState::NotPorted, [](GameEntry& g) { g.digital = true; g.editDetails().reason = "A digital copy."; }, "A digital copy."},
       {GameState::NotPorted, nullptr, "Setup is not available for this entry yet."},
       {GameState::NotPorted, [](GameEntry& g) { g.children.push_back(gameIn(GameState::NotPorted)); },
        "Collection games are listed below with their individual setup and compatibility states."},
       {GameState::ReadyToBuild, [](GameEntry& g) { g.hasEstimate = true; g.estimateMinutes = 22; g.estimateDiskGb = 3.14; },
        "Your files are in place. About 22 min, 3.1 GB."},
-      {GameState::ReadyToBuild, [](GameEntry& g) { g.reason = "Ready."; }, "Ready."},
-      {GameState::Built, [](GameEntry& g) { g.buildPortVersion = "0.4.3"; }, "Executable built with port 0.4.3."},
-      {GameState::PortUpdated, [](GameEntry& g) { g.reason = "Update available: rebuild (port 0.4.2 to 0.4.3)"; },
+      {GameState::ReadyToBuild, [](GameEntry& g) { g.editDetails().reason = "Ready."; }, "Ready."},
+      {GameState::Built, [](GameEntry& g) { g.editDetails().buildPortVersion = "0.4.3"; }, "Executable built with port 0.4.3."},
+      {GameState::PortUpdated, [](GameEntry& g) { g.editDetails().reason = "Update available: rebuild (port 0.4.2 to 0.4.3)"; },
        "Changed since this build: port 0.4.2 to 0.4.3."},
-      {GameState::NeedsAttention, [](GameEntry& g) { g.reason = "Choose the program."; }, "Choose the program."},
+      {GameState::NeedsAttention, [](GameEntry& g) { g.editDetails().reason = "Choose the program."; }, "Choose the program."},
       {GameState::NeedsAttention, nullptr, ""},
       {GameState::Building, nullptr, "Step 1 of 5: Checking files, 0%"},
   };
@@ -109,13 +109,13 @@ TEST(Lines, ChangeLineAndReleaseLine) {
 
   GameEntry g = gameIn(GameState::Built);
   EXPECT_EQ(releaseLine(g), "");
-  g.playability = "in_game";
+  g.editDetails().playability = "in_game";
   EXPECT_EQ(releaseLine(g), "In this release: In game.");
-  g.playabilityNote = "small sound glitches";
+  g.editDetails().playabilityNote = "small sound glitches";
   EXPECT_EQ(releaseLine(g), "In this release: In game, small sound glitches.");
-  g.playabilityCheck = "2025-05";
+  g.editDetails().playabilityCheck = "2025-05";
   EXPECT_EQ(releaseLine(g), "In this release: In game, small sound glitches (checked 2025-05).");
-  g.playability = "In_game";
+  g.editDetails().playability = "In_game";
   EXPECT_EQ(releaseLine(g), "");
 }
 
@@ -214,10 +214,10 @@ TEST(LogLines, ColourByHowTheyBegin) {
 TEST(GameRow, ButtonsAndStatusText) {
   GameEntry built = gameIn(GameState::Built);
   built.hasBuild = true;
-  built.builtAt = "2026-12-30 05:13:47";
-  built.buildPortVersion = "0.4.3";
-  built.updateCheckMessage = "Update 01.02 is installed.";
-  built.playability = "playable";
+  built.editDetails().builtAt = "2026-12-30 05:13:47";
+  built.editDetails().buildPortVersion = "0.4.3";
+  built.editDetails().updateCheckMessage = "Update 01.02 is installed.";
+  built.editDetails().playability = "playable";
   auto buttons = gameRowButtons(built);
   ASSERT_EQ(buttons.size(), 2u);
   EXPECT_EQ(buttons[0].label, "Rebuild##b_ember");
@@ -227,20 +227,20 @@ TEST(GameRow, ButtonsAndStatusText) {
 
   GameEntry updated = gameIn(GameState::PortUpdated);
   updated.hasBuild = true;
-  updated.buildPortVersion = "0.4.2";
-  updated.reason = "Update available: rebuild (port 0.4.2 to 0.4.3)";
+  updated.editDetails().buildPortVersion = "0.4.2";
+  updated.editDetails().reason = "Update available: rebuild (port 0.4.2 to 0.4.3)";
   EXPECT_EQ(gameRowStatus(updated),
             "Update available: rebuild  ·  built ? with port 0.4.2\nChanged since this build: port 0.4.2 to 0.4.3.");
 
   GameEntry ready = gameIn(GameState::ReadyToBuild);
-  ready.reason = "Ready to build: Slate";
+  ready.editDetails().reason = "Ready to build: Slate";
   EXPECT_EQ(gameRowStatus(ready), "Ready to build");
   EXPECT_EQ(gameRowButtons(ready)[0].label, "Build##b_ember");
   EXPECT_TRUE(hasCompatibilityBadge(ready));
 
   GameEntry attention = gameIn(GameState::NeedsAttention);
-  attention.reason = "The program is encrypted.";
-  attention.playability = "playable";
+  attention.editDetails().reason = "The program is encrypted.";
+  attention.editDetails().playability = "playable";
   EXPECT_EQ(gameRowStatus(attention), "Needs attention: The program is encrypted.");
   EXPECT_EQ(gameRowButtons(attention)[0].label, "Choose files##fx_ember");
   EXPECT_FALSE(hasCompatibilityBadge(attention));
@@ -266,9 +266,9 @@ TEST(FactCards, RowsByWhatTheRecordHolds) {
   EXPECT_EQ(cards[3].lines[2].value, "game 1234, cover -");
 
   g.hasBuild = true;
-  g.buildProgram = "C:\\Games\\ember\\korvane-ember.exe";
-  g.buildProgramDigest = "c5e17b4afaf8c58b9f4ea8b6fe33fde2";
-  g.titleId = "KVUS30101";
+  g.editDetails().buildProgram = "C:\\Games\\ember\\korvane-ember.exe";
+  g.editDetails().buildProgramDigest = "c5e17b4afaf8c58b9f4ea8b6fe33fde2";
+  g.editDetails().titleId = "KVUS30101";
   g.children.push_back(gameIn(GameState::Built));
   g.children.back().title = "Slate";
   g.children.push_back(gameIn(GameState::Built));

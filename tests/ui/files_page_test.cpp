@@ -14,12 +14,12 @@ GameEntry jade() {
   g.id = "jade";
   g.title = "Brakkus: Jade Verge";
   g.state = GameState::NeedsAttention;
-  g.reason = "The saves you chose are gone.";
-  g.discFile = "/games/jade";
-  g.sources = {{"disc", "rpcs3"}, {"saves", "override"}};
-  g.savesFile = "/gone/saves";
-  g.overrides = {{"saves", "/gone/saves"}, {"update", "/u"}};
-  g.suggested = {{"saves", "/rpcs3/savedata/KVUS30404"}};
+  g.editDetails().reason = "The saves you chose are gone.";
+  g.editDetails().discFile = "/games/jade";
+  g.editDetails().sources = {{"disc", "rpcs3"}, {"saves", "override"}};
+  g.editDetails().savesFile = "/gone/saves";
+  g.editDetails().overrides = {{"saves", "/gone/saves"}, {"update", "/u"}};
+  g.editDetails().suggested = {{"saves", "/rpcs3/savedata/KVUS30404"}};
   return g;
 }
 

@@ -13,18 +13,18 @@ GameEntry jade() {
   GameEntry g;
   g.id = "jade";
   g.state = GameState::NeedsAttention;
-  g.reason = "The saves you chose are gone.";
-  g.discFile = "/games/jade";
-  g.sources = {{"disc", "rpcs3"}};
+  g.editDetails().reason = "The saves you chose are gone.";
+  g.editDetails().discFile = "/games/jade";
+  g.editDetails().sources = {{"disc", "rpcs3"}};
   return g;
 }
 
 TEST(FileChip, TextAndColourBySource) {
   GameEntry g = jade();
-  g.updateFile = "/u";
-  g.sources["update"] = "override";
-  g.savesFile = "/s";
-  g.sources["saves"] = "library";
+  g.editDetails().updateFile = "/u";
+  g.editDetails().sources["update"] = "override";
+  g.editDetails().savesFile = "/s";
+  g.editDetails().sources["saves"] = "library";
   struct Case {
     size_t kind;
     const char* text;
@@ -50,10 +50,10 @@ TEST(FileChip, TheProgramCheckTagOnTheEbootRow) {
                         {"error", PalErrorText, PalErrorText}};
   for (const Case& c : cases) {
     GameEntry g = jade();
-    g.programFile = "/games/jade/EBOOT.elf";
-    g.programCheckLevel = c.level;
-    g.programCheckTag = "Decrypted";
-    g.programCheckMessage = "A decrypted program.";
+    g.editDetails().programFile = "/games/jade/EBOOT.elf";
+    g.editDetails().programCheckLevel = c.level;
+    g.editDetails().programCheckTag = "Decrypted";
+    g.editDetails().programCheckMessage = "A decrypted program.";
     EXPECT_EQ(fileChip(g, 2).text, "Decrypted");
     EXPECT_EQ(fileChip(g, 2).entry, c.chip) << c.level;
     EXPECT_EQ(checkRowEntry(g), c.message) << c.level;
@@ -62,7 +62,7 @@ TEST(FileChip, TheProgramCheckTagOnTheEbootRow) {
     EXPECT_FALSE(showsCheckRow(g, 0, false));
   }
   GameEntry noPath = jade();
-  noPath.programCheckTag = "Encrypted";
+  noPath.editDetails().programCheckTag = "Encrypted";
   EXPECT_EQ(fileChip(noPath, 2).text, "Not found");
   EXPECT_FALSE(showsCheckRow(noPath, 2, false));
 }
@@ -71,7 +71,7 @@ TEST(FileRowButtons, EachKindsButtonsAndWhatTheyDo) {
   using A = FileRowAction;
   GameEntry plain = jade();
   GameEntry chosen = jade();
-  for (const char* kind : {"disc", "update", "eboot", "saves"}) chosen.overrides[kind] = "/chosen";
+  for (const char* kind : {"disc", "update", "eboot", "saves"}) chosen.editDetails().overrides[kind] = "/chosen";
   struct Case {
     const GameEntry* game;
     size_t kind;
@@ -106,19 +106,19 @@ TEST(FileRowButtons, EachKindsButtonsAndWhatTheyDo) {
 TEST(AttentionKind, SuggestionThenMissingThenAnyOverride) {
   auto exists = [](const std::string& path) { return path != "/gone"; };
   GameEntry g = jade();
-  g.overrides = {{"update", "/u"}, {"saves", "/s"}};
-  g.suggested = {{"saves", "/found/saves"}};
+  g.editDetails().overrides = {{"update", "/u"}, {"saves", "/s"}};
+  g.editDetails().suggested = {{"saves", "/found/saves"}};
   EXPECT_EQ(attentionKind(g, exists), 3);
-  g.suggested.clear();
-  g.overrides["saves"] = "/gone";
+  g.editDetails().suggested.clear();
+  g.editDetails().overrides["saves"] = "/gone";
   EXPECT_EQ(attentionKind(g, exists), 3);
-  g.overrides["saves"] = "/s";
+  g.editDetails().overrides["saves"] = "/s";
   EXPECT_EQ(attentionKind(g, exists), 1);
   // A suggestion without an override marks nothing.
-  g.overrides.clear();
-  g.suggested = {{"disc", "/found"}};
+  g.editDetails().overrides.clear();
+  g.editDetails().suggested = {{"disc", "/found"}};
   EXPECT_EQ(attentionKind(g, exists), -1);
-  g.overrides = {{"disc", "/gone"}};
+  g.editDetails().overrides = {{"disc", "/gone"}};
   g.state = GameState::ReadyToBuild;
   EXPECT_EQ(attentionKind(g, exists), -1);
 }

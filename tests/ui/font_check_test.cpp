@@ -67,7 +67,8 @@ size_t segmentMap(const Bytes& b) {
 
 TEST(FontCheck, TheLaunchersFontsPass) {
   for (const char* name : {"AdwaitaSans-Regular.ttf", "AdwaitaSans-SemiBold.ttf", "AdwaitaSans-Bold.ttf",
-                           "AdwaitaMono-Regular.ttf", "RussoOne-Regular.ttf", "DroidSansFallbackFull.ttf"}) {
+                           "AdwaitaMono-Regular.ttf", "RussoOne-Regular.ttf", "DroidSansFallbackFull.ttf",
+                           "NanumSquareR.ttf"}) {
     Bytes font = readFont(name);
     ASSERT_GT(font.size(), 1000u) << name;
     EXPECT_EQ(fontFileProblem(font.data(), font.size()), "") << name;

@@ -50,13 +50,15 @@ TEST(StatusBar, QueueTextForEachJobKind) {
 }
 
 TEST(StatusBar, CountsBuiltAndUpdatedGames) {
-  std::vector<GameEntry> games(4);
-  games[0].state = GameState::Built;
-  games[1].state = GameState::PortUpdated;
-  games[2].state = GameState::ReadyToBuild;
-  games[3].state = GameState::Building;
-  EXPECT_EQ(buildCountText(games), "2 of 4 builds available");
-  EXPECT_EQ(buildCountText({}), "0 of 0 builds available");
+  Library library;
+  library.games.resize(4);
+  library.games[0].state = GameState::Built;
+  library.games[1].state = GameState::PortUpdated;
+  library.games[2].state = GameState::ReadyToBuild;
+  library.games[3].state = GameState::Building;
+  LibraryCounts counts;
+  EXPECT_EQ(buildCountText(refreshCounts(counts, library, 1)), "2 of 4 builds available");
+  EXPECT_EQ(buildCountText(refreshCounts(counts, Library(), 2)), "0 of 0 builds available");
 }
 
 TEST(StatusBar, TheHintGoesBeforeTheQueueText) {
@@ -129,10 +131,12 @@ TEST(LibraryPage, WhatStandsInsteadOfTheGrid) {
 }
 
 TEST(LibraryPage, FilterLabelsAndEmptyMessages) {
-  std::vector<GameEntry> games(3);
-  games[0].state = GameState::Built;
-  games[1].state = GameState::NeedsAttention;
-  EXPECT_EQ(filterLabels(games),
+  Library library;
+  library.games.resize(3);
+  library.games[0].state = GameState::Built;
+  library.games[1].state = GameState::NeedsAttention;
+  LibraryCounts counts;
+  EXPECT_EQ(filterLabels(refreshCounts(counts, library, 0)),
             (std::vector<std::string>{"All  3##flt0", "Files ready  1##flt1", "Needs setup  2##flt2"}));
   EXPECT_EQ(emptyGridMessage(FilterFilesReady), "No game has its files ready yet. Add a folder to begin setup.");
   EXPECT_EQ(emptyGridMessage(FilterNeedsSetup), "Every entry has its files ready.");

@@ -404,3 +404,50 @@ TEST(EmptyState, CentredButtonThatAnswers) {
 }
 
 }  // namespace
+
+TEST(EllipsizeWrapped, KeepsTheFirstLinesAndEndsTheLastWithDots) {
+  UiHarness ui;
+  runFrame(ui, [](LauncherState& st) {
+    ImFont* bold = st.appearance.fonts[FontBold];
+    const float size = 18.0f, width = 250.0f;
+    auto repeated = [](const std::string& piece, int n) {
+      std::string out;
+      for (int i = 0; i < n; ++i) out += piece;
+      return out;
+    };
+    struct Case {
+      const char* what;
+      std::string text;
+      bool cut;
+    };
+    const Case cases[] = {
+        {"a title of one line", "Brakkus: Ember Road", false},
+        {"three lines exactly", "Brakkus Chronicles of the Western Reaches and the Garnet Crown Saga", false},
+        {"words over many lines", std::string(40, ' ').replace(0, 0, "The long road ") + std::string(200, 'w'), true},
+        {"300 letters and no space", std::string(300, 'A'), true},
+        {"5,000 letters and no space", std::string(5000, 'M'), true},
+        {"letters of two bytes", repeated("\xC3\xA9", 600), true},
+        {"line feeds", "one\ntwo\nthree\nfour", true},
+    };
+    for (const Case& c : cases) {
+      const std::string kept = ellipsizeWrapped(c.text, width, bold, size, 3);
+      const int lines = wrappedLineCount(c.text, width, bold, size, 1000);
+      EXPECT_EQ(lines > 3, c.cut) << c.what;
+      if (!c.cut) {
+        EXPECT_EQ(kept, c.text) << c.what;
+        continue;
+      }
+      // Drawn as the tile draws it, wrapped: three lines at most, the last one ending the text early.
+      EXPECT_LE(textSize(bold, size, kept, width).y, 3.0f * size) << c.what;
+      EXPECT_EQ(wrappedLineCount(kept, width, bold, size, 1000), 3) << c.what;
+      ASSERT_GE(kept.size(), 3u) << c.what;
+      EXPECT_EQ(kept.substr(kept.size() - 3), "...") << c.what;
+      const std::string start = kept.substr(0, kept.size() - 3);
+      EXPECT_EQ(c.text.compare(0, start.size(), start), 0) << c.what << ": the kept text starts the title";
+      EXPECT_NE(static_cast<unsigned char>(c.text[start.size()]) & 0xC0, 0x80) << c.what << ": cut inside a letter";
+    }
+    // The count stops where it is asked to, however long the text.
+    EXPECT_EQ(wrappedLineCount(std::string(100000, 'M'), width, bold, size, 3), 3);
+    EXPECT_EQ(wrappedLineCount("", width, bold, size, 3), 0);
+  });
+}

@@ -19,7 +19,7 @@ GameEntry game(const std::string& id, const std::string& title, int year, const 
   if (!lastStarted.empty()) {
     g.hasPlay = true;
     g.playRuns = 1;
-    g.lastStarted = lastStarted;
+    g.editDetails().lastStarted = lastStarted;
   }
   return g;
 }
@@ -44,7 +44,7 @@ TEST(LibraryOrder, EachSortWithTiesAndMissingRecords) {
   };
   // A record that counts no run is never played, whatever its time.
   games[5].hasPlay = true;
-  games[5].lastStarted = "2026-12-30T09:00:00Z";
+  games[5].editDetails().lastStarted = "2026-12-30T09:00:00Z";
   struct Case {
     LibrarySort sort;
     Ids expected;

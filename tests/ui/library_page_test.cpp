@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <cstdio>
 #include <set>
 
 #include "ui/kit/accent_palette.h"
 #include "ui/engine_fold.h"
+#include "ui/frame_rules.h"
+#include "ui/kit/navigation.h"
 #include "ui/pages/library_rules.h"
 #include "ui/ui_fixture.h"
 
@@ -188,6 +191,129 @@ TEST(LibraryPage, OnlyTheTileBeingBuiltHasTheProgressLine) {
     EXPECT_NEAR(b.min.x, t->min.x + 18.0f, 1.0f);
     EXPECT_NEAR(b.max.x - b.min.x, (t->max.x - t->min.x - 36.0f) * 0.5f, 1.5f);
   }
+}
+
+TEST(LibraryPage, ALongTitleIsCutAndStretchesNoTile) {
+  struct Case {
+    const char* what;
+    std::string title;
+  };
+  const Case cases[] = {
+      {"300 letters without a space", std::string(300, 'A')},
+      {"5,000 letters without a space", std::string(5000, 'W')},
+      {"many words", [] {
+         std::string t;
+         for (int i = 0; i < 200; ++i) t += "Garnet ";
+         return t;
+       }()},
+  };
+  for (const Case& c : cases) {
+    UiHarness ui;
+    ui.displaySize = ImVec2(1100.0f, 700.0f);
+    withGames(ui, {{"ember", GameState::Built}, {"flint", GameState::Built}, {"garnet", GameState::Built}});
+    ui.state.library.games[1].title = c.title;
+    frames(ui, 2);
+    ASSERT_EQ(tiles(ui.state).size(), 3u) << c.what;
+    // Three lines of Bold 18 at most, above the tile's fixed 160.
+    for (const SubmittedItem* t : tiles(ui.state)) EXPECT_FLOAT_EQ(t->max.y - t->min.y, 160.0f + 3.0f * 18.0f) << c.what;
+    // The title's letters stay inside its tile, above the status line: the
+    // text drawn between its neighbours, below the art and above the status.
+    const SubmittedItem* flint = findItem(ui.state, "tile flint");
+    const float from = findItem(ui.state, "tile ember")->max.x, to = findItem(ui.state, "tile garnet")->min.x;
+    std::vector<ImDrawVert> letters;
+    for (const ImDrawVert& v : frameVerticesOfColour(paletteColour(kDarkPalette[PalText]))) {
+      if (v.pos.x > from && v.pos.x < to && v.pos.y > flint->min.y + 75.0f && v.pos.y < flint->max.y - 60.0f) {
+        letters.push_back(v);
+      }
+    }
+    ASSERT_FALSE(letters.empty()) << c.what;
+    const Bounds b = boundsOf(letters);
+    EXPECT_GE(b.min.x, flint->min.x + 17.0f) << c.what;
+    EXPECT_LE(b.max.x, flint->max.x - 17.0f) << c.what;
+    EXPECT_LE(b.max.y, flint->min.y + 80.0f + 3.0f * 18.0f + 2.0f) << c.what;
+  }
+}
+
+// Keyboard and controller navigation reach every game of a large library,
+// although a frame submits only the rows near the view.
+TEST(LibraryPage, TheArrowsWalkFromTheFirstTileToTheLastOfTenThousand) {
+  UiHarness ui;
+  LauncherState& st = ui.state;
+  for (int i = 0; i < 10000; ++i) {
+    char id[16];
+    std::snprintf(id, sizeof id, "game-%05d", i);
+    st.library.games.push_back(testGame(id, i % 3 == 0 ? GameState::Built : GameState::NotPorted));
+  }
+  st.kit.state = "ready";
+  frames(ui, 3);
+  ASSERT_EQ(focusedItemLabel(st), "tile game-00000");
+  std::set<float> lefts;
+  for (const SubmittedItem* t : tiles(st)) lefts.insert(t->min.x);
+  const int columns = static_cast<int>(lefts.size());
+  ASSERT_GE(columns, 2);
+  EXPECT_LT(tiles(st).size(), 200u) << "only the rows near the view are submitted";
+  setMouse(ImVec2(-100.0f, -100.0f), false);
+  auto inView = [&](const std::string& label) {
+    const SubmittedItem* item = findItem(st, label);
+    return item && item->min.y >= 64.0f && item->max.y <= ui.displaySize.y - 36.0f;
+  };
+  int expected = 0;
+  for (ImGuiKey key : {ImGuiKey_DownArrow, ImGuiKey_RightArrow}) {
+    const int step = key == ImGuiKey_DownArrow ? columns : 1;
+    while (expected + step < 10000) {
+      pressKey(ui, key);
+      expected += step;
+      char label[24];
+      std::snprintf(label, sizeof label, "tile game-%05d", expected);
+      ASSERT_EQ(st.nav.selectedIndex, expected) << label;
+      ASSERT_EQ(focusedItemLabel(st), label);
+      runLauncherFrame(ui);
+      ASSERT_TRUE(inView(label)) << label << " is scrolled into view";
+    }
+  }
+  EXPECT_EQ(st.nav.selectedIndex, 9999);
+  // Back up a row, as from the last one.
+  pressKey(ui, ImGuiKey_UpArrow);
+  EXPECT_EQ(st.nav.selectedIndex, 9999 - columns);
+  // The page keys move the focus to a tile the new view shows, rows that the
+  // frame before had not submitted.
+  pressKey(ui, ImGuiKey_Home);
+  runLauncherFrame(ui);
+  EXPECT_TRUE(inView(focusedItemLabel(st))) << focusedItemLabel(st);
+  pressKey(ui, ImGuiKey_DownArrow);
+  runLauncherFrame(ui);
+  const int nearTop = st.nav.selectedIndex;
+  EXPECT_LT(nearTop, 4 * columns);
+  pressKey(ui, ImGuiKey_PageDown);
+  runLauncherFrame(ui);
+  EXPECT_TRUE(inView(focusedItemLabel(st))) << focusedItemLabel(st);
+  pressKey(ui, ImGuiKey_DownArrow);
+  EXPECT_GT(st.nav.selectedIndex, nearTop + columns);
+  pressKey(ui, ImGuiKey_End);
+  runLauncherFrame(ui);
+  pressKey(ui, ImGuiKey_DownArrow);
+  runLauncherFrame(ui);
+  EXPECT_GE(st.nav.selectedIndex, 10000 - 4 * columns) << focusedItemLabel(st);
+  EXPECT_TRUE(inView(focusedItemLabel(st))) << focusedItemLabel(st);
+}
+
+TEST(LibraryPage, TheStatusBarAndFilterCountsFollowAReload) {
+  UiHarness ui;
+  withGames(ui, {{"ember", GameState::Built}, {"flint", GameState::NotPorted}});
+  frames(ui, 2);
+  ASSERT_NE(findItem(ui.state, "All  2"), nullptr);
+  ASSERT_NE(findItem(ui.state, "Files ready  1"), nullptr);
+  // A library read anew: one more game, and the second one built.
+  Library fresh = ui.state.library;
+  fresh.games[1].state = GameState::Built;
+  fresh.games.push_back(testGame("garnet", GameState::NotPorted));
+  ui.state.library = fresh;
+  ++ui.state.libraryRevision;
+  frames(ui, 2);
+  EXPECT_NE(findItem(ui.state, "All  3"), nullptr);
+  EXPECT_NE(findItem(ui.state, "Files ready  2"), nullptr);
+  EXPECT_EQ(tiles(ui.state).size(), 3u);
+  EXPECT_EQ(buildCountText(ui.state.libraryCounts), "2 of 3 builds available");
 }
 
 TEST(LibraryPage, UnofficialCardsOfferTheirButtons) {

@@ -1,4 +1,5 @@
 #include "ui/pages/library_rules.h"
+#include "ui/pages/library_grid_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -51,3 +52,96 @@ TEST(LibraryGrid, FilesReadyStates) {
 }
 
 }  // namespace
+
+TEST(LibraryGrid, SubmitsTheRowsNearTheViewTheLastPageAndTheSelection) {
+  // Rows 100 apart from y 0, a view 300 high.
+  auto view = [](float top, int rows, int selected, bool paging = false) {
+    GridView v;
+    v.rows = rows;
+    v.rowStep = 100.0f;
+    v.viewTop = top;
+    v.viewBottom = top + 300.0f;
+    v.selectedRow = selected;
+    v.paging = paging;
+    return v;
+  };
+  auto range = [](int first, int last) {
+    std::vector<int> r;
+    for (int i = first; i <= last; ++i) r.push_back(i);
+    return r;
+  };
+  auto joined = [](std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  struct Case {
+    const char* what;
+    GridView view;
+    std::vector<int> rows;
+  };
+  GridView asked = view(0.0f, 1000, 0);
+  asked.extraTop = 2050.0f;
+  asked.extraBottom = 2250.0f;
+  const Case cases[] = {
+      {"a grid that fits", view(0.0f, 3, 0), range(0, 2)},
+      {"no rows", view(0.0f, 0, -1), {}},
+      {"the top of a long grid", view(0.0f, 1000, 0), range(0, 4)},
+      {"the middle, the selection in view", view(50050.0f, 1000, 501), range(499, 504)},
+      {"the middle, the selection far above", view(50050.0f, 1000, 10), joined({10}, range(499, 504))},
+      {"the end", view(99700.0f, 1000, 999), range(996, 999)},
+      {"a page key at the top", view(0.0f, 1000, 0, true), joined(range(0, 6), range(996, 999))},
+      {"a page key in the middle", view(50050.0f, 1000, 501, true), joined(range(497, 506), range(996, 999))},
+      {"a region the navigation asks for", asked, joined(range(0, 4), range(20, 22))},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rowsToSubmit(c.view), c.rows) << c.what;
+}
+
+TEST(LibraryGrid, FactsAreWorkedOutAgainOnlyWhenWhatTheyDependOnChanges) {
+  Library library;
+  for (const char* title : {"Brakkus: Onyx Gate", "Brakkus: Ember Road", "Brakkus: Flint Hollow"}) {
+    GameEntry g;
+    g.title = title;
+    g.state = library.games.empty() ? GameState::Built : GameState::NotPorted;
+    library.games.push_back(g);
+  }
+  LibraryGridFacts facts;
+  refreshGridOrder(facts, library, 1, FilterAll, LibrarySort::Title);
+  EXPECT_EQ(facts.shown, (std::vector<size_t>{1, 2, 0}));
+  EXPECT_EQ(facts.place, (std::vector<int>{2, 0, 1}));
+  refreshGridOrder(facts, library, 1, FilterNeedsSetup, LibrarySort::Title);
+  EXPECT_EQ(facts.shown, (std::vector<size_t>{1, 2}));
+  EXPECT_EQ(facts.place, (std::vector<int>{-1, 0, 1}));
+  // The same library, filter and sort: kept as it was, even where the records changed underneath.
+  library.games[1].state = GameState::Built;
+  refreshGridOrder(facts, library, 1, FilterNeedsSetup, LibrarySort::Title);
+  EXPECT_EQ(facts.shown, (std::vector<size_t>{1, 2}));
+  // A reload counts the revision up.
+  refreshGridOrder(facts, library, 2, FilterNeedsSetup, LibrarySort::Title);
+  EXPECT_EQ(facts.shown, (std::vector<size_t>{2}));
+
+  int measured = 0;
+  auto lines = [&](const std::string& title) {
+    ++measured;
+    return title.size() > 18 ? 2 : 1;
+  };
+  refreshTitleLines(facts, library, 2, 200.0f, 18.0f, lines);
+  EXPECT_EQ(facts.titleLines, 2);
+  EXPECT_EQ(measured, 3);
+  refreshTitleLines(facts, library, 2, 200.0f, 18.0f, lines);
+  EXPECT_EQ(measured, 3) << "nothing changed";
+  refreshTitleLines(facts, library, 2, 210.0f, 18.0f, lines);
+  EXPECT_EQ(measured, 6) << "a new width";
+  // Once a title takes every line a tile keeps, the rest need no measuring.
+  library.games[0].title = std::string(100, 'x');
+  refreshTitleLines(facts, library, 3, 210.0f, 18.0f, [&](const std::string& title) {
+    ++measured;
+    return title.size() > 50 ? kTileTitleLines : 1;
+  });
+  EXPECT_EQ(facts.titleLines, kTileTitleLines);
+  EXPECT_EQ(measured, 7);
+
+  LibraryCounts counts;
+  EXPECT_EQ(refreshCounts(counts, library, 3).built, 2);
+  EXPECT_EQ(counts.filesReady, 2);
+  EXPECT_EQ(counts.games, 3);
+}

@@ -61,7 +61,7 @@ TEST(LibrarySort, TheStoredOrderAppliesToTheTilesAndTheKeyboard) {
     Shelf s;
     s.ui.state.library.games[2].hasPlay = true;
     s.ui.state.library.games[2].playRuns = 1;
-    s.ui.state.library.games[2].lastStarted = "2026-12-29T20:00:00Z";
+    s.ui.state.library.games[2].editDetails().lastStarted = "2026-12-29T20:00:00Z";
     s.ui.state.library.librarySortPreference = c.preference;
     s.frames(3);
     EXPECT_EQ(s.shown(), c.order) << c.preference;

@@ -19,7 +19,7 @@ struct Modals {
     st.kit.state = kit;
     st.places.gamesFolder = "/games";
     GameEntry ember = testGame("ember", GameState::ReadyToBuild);
-    ember.discFile = "/";
+    ember.editDetails().discFile = "/";
     st.library.games = {ember, testGame("jade", GameState::Built), testGame("opal", GameState::Built)};
     st.nav.selectedIndex = 1;
   }

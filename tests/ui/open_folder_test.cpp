@@ -18,11 +18,11 @@ TEST(FolderUrl, EncodesWhatWouldCutTheAddressShort) {
 TEST(GameFolder, TheBuildsFolderElseTheDisc) {
   GameEntry g;
   EXPECT_EQ(gameFolder(g), "");
-  g.discFile = "D:\\Discs\\Ember #1";
+  g.editDetails().discFile = "D:\\Discs\\Ember #1";
   EXPECT_EQ(gameFolder(g), "D:\\Discs\\Ember #1");
   EXPECT_EQ(folderUrl(gameFolder(g)), "file:///D:/Discs/Ember%20%231");
   g.hasBuild = true;
-  g.buildProgram = "C:\\Games\\My Game #2\\korvane-ember.exe";
+  g.editDetails().buildProgram = "C:\\Games\\My Game #2\\korvane-ember.exe";
   EXPECT_EQ(folderUrl(gameFolder(g)), "file:///C:/Games/My%20Game%20%232");
 }
 
@@ -35,7 +35,7 @@ TEST(OpenFolder, SaysWhyNothingOpens) {
   GameEntry g;
   openGameFolder(state, g);
   EXPECT_EQ(state.runs.toast.text, "No folder recorded for this game yet");
-  g.discFile = "/no/such/disc";
+  g.editDetails().discFile = "/no/such/disc";
   openGameFolder(state, g);
   EXPECT_EQ(state.runs.toast.text, "That folder does not exist on this PC");
 }

@@ -76,8 +76,8 @@ TEST(StandInFlow, FromAChangedDiscPathToAGameRun) {
   // The engine takes the override; the reloaded library records it and Build is there.
   ASSERT_TRUE(framesUntil(ui, frame, [&] { return !requestBusy(state.runs); }));
   EXPECT_EQ(state.runs.failedRequestMessage, "");
-  EXPECT_EQ(selected(state).discFile, copy);
-  EXPECT_EQ(selected(state).sources.at("disc"), "override");
+  EXPECT_EQ(selected(state).details().discFile, copy);
+  EXPECT_EQ(selected(state).details().sources.at("disc"), "override");
   // Meanwhile the engine has said what the chosen folder holds.
   ASSERT_TRUE(framesUntil(ui, frame, [&] { return identifyAnswer(state.runs.identify, copy) != nullptr; }));
   const PathStatus line = identifiedStatus({}, copy, false, identifyAnswer(state.runs.identify, copy), PathField::GameFiles,

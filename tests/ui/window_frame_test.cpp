@@ -155,7 +155,7 @@ TEST(StatusBar, NarrowingHidesTheHintFirstThenTheQueueText) {
   runLauncherFrame(ui);
   const LauncherState& st = ui.state;
   auto width = [&](FontRole role, const std::string& text) { return textSize(roleFont(st, role), 15.0f, text).x; };
-  const float counts = width(kStatusCountsFont, buildCountText(st.library.games));
+  const float counts = width(kStatusCountsFont, buildCountText(ui.state.libraryCounts));
   const float queue =
       width(kStatusCountsFont, queueText(buildJobView(ui.state.runs.frameJob), jobProgress(ui.state.runs.frameJob)));
   const float hint = width(kStatusHintFont, kKeyHint);

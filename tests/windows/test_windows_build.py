@@ -26,7 +26,7 @@ RECORDINGS = {
     "download.txt": "PROGRESS name=download pct=55\n",
 }
 FONTS = ["AdwaitaMono-Regular.ttf", "AdwaitaSans-Bold.ttf", "AdwaitaSans-Regular.ttf",
-         "AdwaitaSans-SemiBold.ttf", "DroidSansFallbackFull.ttf", "RussoOne-Regular.ttf"]
+         "AdwaitaSans-SemiBold.ttf", "DroidSansFallbackFull.ttf", "NanumSquareR.ttf", "RussoOne-Regular.ttf"]
 
 
 def windows_path(path):

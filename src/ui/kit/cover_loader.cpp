@@ -137,7 +137,7 @@ void keepWithinBudget(LauncherState& state, int lastFrame) {
 
 }  // namespace
 
-const std::string& coverFile(const GameEntry& game) { return !game.background.empty() ? game.background : game.icon; }
+const std::string& coverFile(const GameEntry& game) { return !game.details().background.empty() ? game.details().background : game.details().icon; }
 
 size_t coverBytes(const GameEntry& game) {
   const size_t one = static_cast<size_t>(game.coverWidth) * static_cast<size_t>(game.coverHeight) * 4;

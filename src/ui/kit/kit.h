@@ -53,6 +53,12 @@ bool segmentedControl(LauncherState& state, const std::string& id, const std::ve
 std::string ellipsizeLeft(const std::string& text, float maxWidth, ImFont* font, float size);
 // Each line of the text, shortened at its end with "..." until it fits.
 std::string ellipsizeLines(const std::string& text, float maxWidth, ImFont* font, float size);
+// The lines the text takes wrapped at `maxWidth` as the GUI wraps it, counted
+// no further than `maxLines`: the cost is that of those lines, however long the text.
+int wrappedLineCount(std::string_view text, float maxWidth, ImFont* font, float size, int maxLines);
+// The text as wrapped at `maxWidth`, kept to its first `maxLines` lines, the
+// last ending in "..." when more followed.
+std::string ellipsizeWrapped(const std::string& text, float maxWidth, ImFont* font, float size, int maxLines);
 void mutedLine(const LauncherState& state, const std::string& text, float size);
 void colouredText(const LauncherState& state, const std::string& text, uint32_t colour, float size);
 void sectionHeader(const LauncherState& state, const std::string& title, const std::string& help, float wrapWidth);

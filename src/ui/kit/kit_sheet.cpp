@@ -31,7 +31,7 @@ void drawChips(const Sheet& sheet, ImDrawList* dl) {
   for (GameState s : states) {
     GameEntry game;
     game.state = s;
-    game.needsUpdate = "01.03";
+    game.editDetails().needsUpdate = "01.03";
     game.untested = true;
     drawStatus(sheet.state, dl, sheet.at(16.0f, y), game, 18.0f * sheet.state.appearance.uiScale);
     y += 26.0f;

@@ -14,7 +14,50 @@ namespace {
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// Where the line after the one starting at `at` starts, as the GUI's wrapping
+// goes on: past a line feed, or past the blanks after a wrap.
+size_t nextLineStart(std::string_view text, size_t at, float maxWidth, ImFont* font, float size) {
+  const char* begin = text.data();
+  const size_t feed = std::min(text.find('\n', at), text.size());
+  const char* wrap = font->CalcWordWrapPosition(size, begin + at, begin + feed, maxWidth);
+  size_t next = static_cast<size_t>(wrap - begin);
+  if (next >= feed) return std::min(feed + 1, text.size());
+  while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) ++next;
+  if (next < text.size() && text[next] == '\n') ++next;
+  return next;
+}
+
 }  // namespace
+
+int wrappedLineCount(std::string_view text, float maxWidth, ImFont* font, float size, int maxLines) {
+  int lines = 0;
+  for (size_t at = 0; at < text.size() && lines < maxLines; ++lines) at = nextLineStart(text, at, maxWidth, font, size);
+  return lines;
+}
+
+std::string ellipsizeWrapped(const std::string& text, float maxWidth, ImFont* font, float size, int maxLines) {
+  if (maxLines < 1) return {};
+  size_t last = 0;
+  for (int line = 1; line < maxLines && last < text.size(); ++line) last = nextLineStart(text, last, maxWidth, font, size);
+  if (last >= text.size() || nextLineStart(text, last, maxWidth, font, size) >= text.size()) return text;
+  // The last line kept: the longest start of the rest that fits with "..." after it.
+  std::string_view rest = std::string_view(text).substr(last);
+  rest = utf8Prefix(rest.substr(0, rest.find('\n')), 2048);
+  std::vector<size_t> ends;
+  for (size_t i = 1; i < rest.size(); ++i) {
+    if (!isContinuationByte(rest[i])) ends.push_back(i);
+  }
+  auto fits = [&](size_t cut) { return textSize(font, size, std::string(rest.substr(0, cut)) + "...").x <= maxWidth; };
+  size_t lo = 0, hi = ends.size();
+  while (lo < hi) {
+    size_t mid = (lo + hi) / 2;
+    if (fits(ends[mid])) lo = mid + 1;
+    else hi = mid;
+  }
+  std::string kept = text.substr(0, last) + std::string(rest.substr(0, lo > 0 ? ends[lo - 1] : 0));
+  while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t' || kept.back() == '\n')) kept.pop_back();
+  return kept + "...";
+}
 
 std::string_view visibleLabel(std::string_view label) { return label.substr(0, label.find("##")); }
 

@@ -52,8 +52,8 @@ void openFolder(LauncherState& state, const std::string& path) {
 }
 
 std::string gameFolder(const GameEntry& game) {
-  if (game.hasBuild) return folderOfPath(game.buildProgram, false);
-  return game.discFile;
+  if (game.hasBuild) return folderOfPath(game.details().buildProgram, false);
+  return game.details().discFile;
 }
 
 void openGameFolder(LauncherState& state, const GameEntry& game) {

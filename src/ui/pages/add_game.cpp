@@ -35,23 +35,23 @@ void closeDrawer(LauncherState& state) {
 
 std::string joinedPrograms(const GameEntry& game) {
   std::string text;
-  for (const GameEntry& child : game.children) text += (text.empty() ? "" : ", ") + child.program;
+  for (const GameEntry& child : game.children) text += (text.empty() ? "" : ", ") + child.details().program;
   return text;
 }
 
 void drawNeeds(LauncherState& state, const GameEntry& game, bool updateNeeded) {
   const Palette& pal = *state.appearance.paletteCurrent;
   std::string disc = "The game's disc (a folder or an ISO)";
-  if (!game.titleId.empty()) disc += " (title ID " + game.titleId + ")";
+  if (!game.details().titleId.empty()) disc += " (title ID " + game.details().titleId + ")";
   disc += ". For a digital copy, install it in RPCS3 first; the launcher finds games RPCS3 installed.";
   colouredText(state, disc, pal[PalText], 16.0f);
   if (updateNeeded) {
-    colouredText(state, "The update " + game.needsUpdate + " (the installed update folder, game/<title ID>).",
+    colouredText(state, "The update " + game.details().needsUpdate + " (the installed update folder, game/<title ID>).",
                  pal[PalText], 16.0f);
   }
   if (game.children.empty()) {
     colouredText(state,
-                 "The decrypted " + game.program +
+                 "The decrypted " + game.details().program +
                      ", made from your own copy of the game. The launcher looks for it itself; the Files page lets "
                      "you choose it.",
                  pal[PalMutedText], 15.0f);
@@ -167,16 +167,16 @@ void drawSteps(LauncherState& state, const GameEntry& game) {
   const bool withUpdate = updateNeeded(game);
   const double now = ImGui::GetTime();
   const PathStatus disc = fieldStatus(state, game, PathField::GameFiles,
-                                      pathStatus(field(setup, 0), game.discFile, "game files"), field(setup, 0), now);
+                                      pathStatus(field(setup, 0), game.details().discFile, "game files"), field(setup, 0), now);
   const PathStatus update =
       withUpdate ? fieldStatus(state, game, PathField::Update,
-                               pathStatus(field(setup, 1), game.updateFile, "update file"), field(setup, 1), now)
+                               pathStatus(field(setup, 1), game.details().updateFile, "update file"), field(setup, 1), now)
                  : PathStatus{true, ""};
   const std::string runningKey = requestBusy(state.runs) ? state.runs.currentRequestKey : "";
   const AddGameView view = addGameView(game, setup, job, runningKey, disc.ok, update.ok);
   const float indent = 36.0f * s;
 
-  const bool known = !game.discFile.empty();
+  const bool known = !game.details().discFile.empty();
   stepHeader(state, 1, "What this game needs", known ? StepSkipped : StepToDo);
   if (!known) {
     ImGui::Indent(indent);
@@ -193,7 +193,7 @@ void drawSteps(LauncherState& state, const GameEntry& game) {
   pathStatusLine(state, disc);
   if (withUpdate) {
     ImGui::Dummy(ImVec2(0.0f, 4.0f * s));
-    caption(state, "Update " + game.needsUpdate + " (installed update folder)");
+    caption(state, "Update " + game.details().needsUpdate + " (installed update folder)");
     pathInput(state, "##upd", 1, false);
     pathStatusLine(state, update);
   }
@@ -228,16 +228,16 @@ void openAddGame(LauncherState& state, const GameEntry& game) {
   AddGameSetup& setup = state.addGame;
   setup.drawerOpen = true;
   setup.openRequested = true;
-  setTextField(setup.pathFields[0], game.discFile);
-  setTextField(setup.pathFields[1], game.updateFile);
+  setTextField(setup.pathFields[0], game.details().discFile);
+  setTextField(setup.pathFields[1], game.details().updateFile);
   setTextField(setup.pathFields[2], state.places.gamesFolder + "/" + game.id);
-  setup.rememberedDiscPath = game.discFile;
-  setup.rememberedUpdatePath = game.updateFile;
+  setup.rememberedDiscPath = game.details().discFile;
+  setup.rememberedUpdatePath = game.details().updateFile;
   setup.setupGameId = game.id;
   setup.overrideQueue.clear();
   resetIdentify(state.runs);
-  identifyNow(state.runs, 0, game.discFile);
-  if (!game.needsUpdate.empty() || game.state == GameState::WrongVersion) identifyNow(state.runs, 1, game.updateFile);
+  identifyNow(state.runs, 0, game.details().discFile);
+  if (!game.details().needsUpdate.empty() || game.state == GameState::WrongVersion) identifyNow(state.runs, 1, game.details().updateFile);
 }
 
 void stepHeader(LauncherState& state, int number, const std::string& title, int mark) {

@@ -49,11 +49,11 @@ BuildLine buildLine(const GameEntry& game, const AddGameView& view, const JobVie
     return {"A game is running."};
   }
   if (!view.changed && game.state == GameState::NeedsAttention) {
-    return {game.reason.empty() ? "The game files need attention: choose them on the Files page." : game.reason,
+    return {game.details().reason.empty() ? "The game files need attention: choose them on the Files page." : game.details().reason,
             LineStyle::MutedWrapped};
   }
   if (view.changed || view.checking) return {"Use these files first; Build then starts from them."};
-  if (!isBuildable(game.state) && !game.reason.empty()) return {game.reason, LineStyle::MutedWrapped};
+  if (!isBuildable(game.state) && !game.details().reason.empty()) return {game.details().reason, LineStyle::MutedWrapped};
   if (view.canBuild) return {"Builds on this PC from your files; the Details page shows its log."};
   return {"Fix the files above to enable Build."};
 }

@@ -122,7 +122,7 @@ void drawGameRow(LauncherState& state, Card& card, const GameEntry& g, bool anyJ
   const Palette& pal = accent.palette;
   RowText text{g.title, "", gameRowStatus(g), pal[PalMutedText]};
   if (hasCompatibilityBadge(g)) {
-    auto label = playabilityLabel(g.playability, pal, *state.appearance.paletteBase);
+    auto label = playabilityLabel(g.details().playability, pal, *state.appearance.paletteBase);
     text.chip = label ? label->text : "Not built";
     text.chipColour = label ? label->colour : pal[PalMutedText];
   }

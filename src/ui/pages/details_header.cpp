@@ -136,8 +136,8 @@ void drawHeaderCard(LauncherState& state, GameEntry& game, const JobView& job, f
   ImGui::SetCursorScreenPos(ImVec2(x0, Y + 24.0f * s + (artAbove ? 164.0f * s : 0.0f)));
   ImGui::BeginGroup();
   char yearLine[160];
-  std::snprintf(yearLine, sizeof yearLine, "%d%s%s", game.year, game.titleId.empty() ? "" : "   /   ",
-                game.titleId.c_str());
+  std::snprintf(yearLine, sizeof yearLine, "%d%s%s", game.year, game.details().titleId.empty() ? "" : "   /   ",
+                game.details().titleId.c_str());
   flowText(state, FontRole{FontRegular, 14.0f}, pal[PalMutedText], yearLine);
   flowText(state, FontRole{FontBold, 28.0f}, pal[PalText], game.title, wrapRight);
   drawStatusLine(state, game, 18.0f * s);

@@ -43,11 +43,11 @@ bool buildingThis(const GameEntry& game, const JobView& job) {
 bool beingBuilt(const GameEntry& game, const JobView& job) { return isBuildingNow(game, buildJobView(job)); }
 
 std::string releaseLine(const GameEntry& game) {
-  auto label = playabilityLabel(game.playability, kDarkPalette, kDarkPalette);
+  auto label = playabilityLabel(game.details().playability, kDarkPalette, kDarkPalette);
   if (!label) return {};
   std::string line = "In this release: " + label->text;
-  if (!game.playabilityNote.empty()) line += ", " + game.playabilityNote;
-  if (!game.playabilityCheck.empty()) line += " (checked " + game.playabilityCheck + ")";
+  if (!game.details().playabilityNote.empty()) line += ", " + game.details().playabilityNote;
+  if (!game.details().playabilityCheck.empty()) line += " (checked " + game.details().playabilityCheck + ")";
   return line + ".";
 }
 
@@ -76,21 +76,21 @@ std::string statusSentence(const GameEntry& game, const JobView& job) {
   switch (game.state) {
     case GameState::Other: return "Choose your own game files to begin setup.";
     case GameState::WrongVersion:
-      return "Your files are version " + game.version + ". The port needs " + game.needsUpdate +
+      return "Your files are version " + game.details().version + ". The port needs " + game.details().needsUpdate +
              ": locate the installed update folder.";
     case GameState::NotPorted:
-      if (game.untested || game.digital) return game.reason;
+      if (game.untested || game.digital) return game.details().reason;
       if (game.children.empty()) return "Setup is not available for this entry yet.";
       return "Collection games are listed below with their individual setup and compatibility states.";
     case GameState::ReadyToBuild:
       if (game.hasEstimate) return estimateText("Your files are in place. About %d min, %.1f GB.", game);
       break;
-    case GameState::Built: return "Executable built with port " + game.buildPortVersion + ".";
-    case GameState::PortUpdated: return changeLine(game.reason);
+    case GameState::Built: return "Executable built with port " + game.details().buildPortVersion + ".";
+    case GameState::PortUpdated: return changeLine(game.details().reason);
     case GameState::Building:
     case GameState::NeedsAttention: break;
   }
-  return game.reason;
+  return game.details().reason;
 }
 
 PrimaryAction primaryAction(const GameEntry& game) {
@@ -202,15 +202,15 @@ std::string gameRowStatus(const GameEntry& game) {
   // A port-updated game still has its old build: it is described like a built one.
   bool built = game.state == GameState::Built || (game.state == GameState::PortUpdated && game.hasBuild);
   if (built) {
-    text += "  ·  built " + (game.builtAt.empty() ? std::string("?") : game.builtAt.substr(0, 16)) + " with port " +
-            game.buildPortVersion;
-  } else if (!game.reason.empty() && game.state != GameState::ReadyToBuild) {
-    text += ": " + game.reason;
+    text += "  ·  built " + (game.details().builtAt.empty() ? std::string("?") : game.details().builtAt.substr(0, 16)) + " with port " +
+            game.details().buildPortVersion;
+  } else if (!game.details().reason.empty() && game.state != GameState::ReadyToBuild) {
+    text += ": " + game.details().reason;
   }
-  if (game.state == GameState::PortUpdated && game.hasBuild && !game.reason.empty()) {
-    text += "\n" + changeLine(game.reason);
+  if (game.state == GameState::PortUpdated && game.hasBuild && !game.details().reason.empty()) {
+    text += "\n" + changeLine(game.details().reason);
   }
-  if (!game.updateCheckMessage.empty()) text += "\n" + game.updateCheckMessage;
+  if (!game.details().updateCheckMessage.empty()) text += "\n" + game.details().updateCheckMessage;
   std::string release = releaseLine(game);
   if (isBuildable(game.state) && !release.empty()) text += "\n" + release;
   return text;
@@ -220,10 +220,10 @@ std::vector<FactCard> factCards(const GameEntry& game) {
   std::vector<FactCard> cards(4);
   FactCard& setup = cards[0];
   setup.title = "Compatibility and setup";
-  setup.lines.push_back({"State", orText(game.readmeState, "unknown")});
+  setup.lines.push_back({"State", orText(game.details().readmeState, "unknown")});
   setup.lines.push_back({"Port supports it", game.supported ? "yes, it can be built" : "not yet"});
   setup.lines.push_back({"Launcher state", statusLabel(game)});
-  if (!game.reason.empty()) setup.lines.push_back({"Reason", game.reason});
+  if (!game.details().reason.empty()) setup.lines.push_back({"Reason", game.details().reason});
   if (!game.children.empty()) {
     std::string titles;
     for (const GameEntry& child : game.children) titles += (titles.empty() ? "" : ", ") + child.title;
@@ -232,27 +232,27 @@ std::vector<FactCard> factCards(const GameEntry& game) {
 
   FactCard& needs = cards[1];
   needs.title = "What this game needs";
-  needs.lines.push_back({"Title ID", orText(game.titleId, "none recorded"), !game.titleId.empty()});
-  needs.lines.push_back({"Your version", orText(game.version, "not known (no files)"), !game.version.empty()});
-  needs.lines.push_back({"Update needed", orText(game.needsUpdate, "none"), !game.needsUpdate.empty()});
-  needs.lines.push_back({game.program, game.programFile.empty()
+  needs.lines.push_back({"Title ID", orText(game.details().titleId, "none recorded"), !game.details().titleId.empty()});
+  needs.lines.push_back({"Your version", orText(game.details().version, "not known (no files)"), !game.details().version.empty()});
+  needs.lines.push_back({"Update needed", orText(game.details().needsUpdate, "none"), !game.details().needsUpdate.empty()});
+  needs.lines.push_back({game.details().program, game.details().programFile.empty()
                                            ? "not found yet (the decrypted file made from your own copy)"
-                                           : "decrypted: " + game.programFile});
+                                           : "decrypted: " + game.details().programFile});
 
   FactCard& files = cards[2];
   files.title = "Recorded files";
-  files.lines.push_back({"Game files", orText(game.discFile, "none recorded"), !game.discFile.empty()});
-  files.lines.push_back({"Update", orText(game.updateFile, "none recorded"), !game.updateFile.empty()});
-  files.lines.push_back({game.program, orText(game.programFile, "none recorded"), !game.programFile.empty()});
+  files.lines.push_back({"Game files", orText(game.details().discFile, "none recorded"), !game.details().discFile.empty()});
+  files.lines.push_back({"Update", orText(game.details().updateFile, "none recorded"), !game.details().updateFile.empty()});
+  files.lines.push_back({game.details().program, orText(game.details().programFile, "none recorded"), !game.details().programFile.empty()});
 
   FactCard& build = cards[3];
   build.title = "Build info";
   if (game.hasBuild) {
-    build.lines.push_back({"Executable", game.buildProgram, true});
-    build.lines.push_back({"Built with port", orText(game.buildPortVersion, "?"), !game.buildPortVersion.empty()});
-    build.lines.push_back({"Built at", game.builtAt});
-    if (!game.buildProgramDigest.empty()) {
-      build.lines.push_back({"Exe SHA-256", game.buildProgramDigest.substr(0, 16) + "...", true});
+    build.lines.push_back({"Executable", game.details().buildProgram, true});
+    build.lines.push_back({"Built with port", orText(game.details().buildPortVersion, "?"), !game.details().buildPortVersion.empty()});
+    build.lines.push_back({"Built at", game.details().builtAt});
+    if (!game.details().buildProgramDigest.empty()) {
+      build.lines.push_back({"Exe SHA-256", game.details().buildProgramDigest.substr(0, 16) + "...", true});
     }
   } else {
     build.lines.push_back({"Built", "no"});
@@ -261,7 +261,7 @@ std::vector<FactCard> factCards(const GameEntry& game) {
   if (game.coverServiceGame != 0) {
     char text[160];
     std::snprintf(text, sizeof text, "game %lld, cover %s", static_cast<long long>(game.coverServiceGame),
-                  game.coverServiceCover.empty() ? "-" : game.coverServiceCover.c_str());
+                  game.details().coverServiceCover.empty() ? "-" : game.details().coverServiceCover.c_str());
     build.lines.push_back({"IGDB id", text, true});
   }
   return cards;

@@ -95,7 +95,7 @@ void drawHeader(LauncherState& state, const GameEntry& game, float column) {
   const Palette& pal = *state.appearance.paletteCurrent;
   const float right = ImGui::GetCursorScreenPos().x + column;
   char head[128];
-  std::snprintf(head, sizeof head, "%d%s%s", game.year, game.titleId.empty() ? "" : "   ·   ", game.titleId.c_str());
+  std::snprintf(head, sizeof head, "%d%s%s", game.year, game.details().titleId.empty() ? "" : "   ·   ", game.details().titleId.c_str());
   flowText(state, FontRole{FontMono, 15.0f}, pal[PalAccentText], head);
   flowText(state, FontRole{FontBold, 30.0f}, pal[PalText], game.title, right);
   drawStatusLine(state, game, 19.0f * s);
@@ -141,11 +141,11 @@ void drawFilesPage(LauncherState& state) {
         label = "Use found: " + ellipsizeLeft(suggested, column - 180.0f * s, state.appearance.fonts[FontSemiBold], 17.0f * s) +
                 "##usefound";
       }
-      drawNoteRow(state, card, game.reason, pal[PalErrorText], label, busy, pressed);
+      drawNoteRow(state, card, game.details().reason, pal[PalErrorText], label, busy, pressed);
     }
-    if (showsCheckRow(game, i, statusApplies) && !game.programCheckMessage.empty()) {
+    if (showsCheckRow(game, i, statusApplies) && !game.details().programCheckMessage.empty()) {
       bool unused = false;
-      drawNoteRow(state, card, game.programCheckMessage, pal[checkRowEntry(game)], "", false, unused);
+      drawNoteRow(state, card, game.details().programCheckMessage, pal[checkRowEntry(game)], "", false, unused);
     }
     if (pressed) runRowAction(state, game, i, FileRowAction::UseFound);
   }

@@ -30,32 +30,32 @@ std::string fileKindTitle(const GameEntry& game, size_t index) {
   switch (index) {
     case 0: return "Game files (disc folder or ISO)";
     case 1: return "Update (installed folder)";
-    case 2: return game.program + " (decrypted)";
+    case 2: return game.details().program + " (decrypted)";
     default: return "Saves";
   }
 }
 
 const std::string& fileKindPath(const GameEntry& game, size_t index) {
   switch (index) {
-    case 0: return game.discFile;
-    case 1: return game.updateFile;
-    case 2: return game.programFile;
-    default: return game.savesFile;
+    case 0: return game.details().discFile;
+    case 1: return game.details().updateFile;
+    case 2: return game.details().programFile;
+    default: return game.details().savesFile;
   }
 }
 
-bool hasOverride(const GameEntry& game, size_t index) { return game.overrides.count(kRows[index].kind) > 0; }
+bool hasOverride(const GameEntry& game, size_t index) { return game.details().overrides.count(kRows[index].kind) > 0; }
 
-std::string suggestedPath(const GameEntry& game, size_t index) { return mapValue(game.suggested, kRows[index].kind); }
+std::string suggestedPath(const GameEntry& game, size_t index) { return mapValue(game.details().suggested, kRows[index].kind); }
 
 bool chipShowsTag(const GameEntry& game, size_t index) {
-  return index == 2 && !game.programFile.empty() && !game.programCheckTag.empty();
+  return index == 2 && !game.details().programFile.empty() && !game.details().programCheckTag.empty();
 }
 
 FileChip fileChip(const GameEntry& game, size_t index) {
-  if (chipShowsTag(game, index)) return {game.programCheckTag, levelEntry(game.programCheckLevel)};
+  if (chipShowsTag(game, index)) return {game.details().programCheckTag, levelEntry(game.details().programCheckLevel)};
   if (fileKindPath(game, index).empty()) return {"Not found", PalMutedText};
-  std::string source = mapValue(game.sources, kRows[index].kind);
+  std::string source = mapValue(game.details().sources, kRows[index].kind);
   if (source == "rpcs3") return {"RPCS3", PalAccentText};
   if (source == "override") return {"Chosen by you", PalAccentText};
   return {"Found", PalSuccessText};
@@ -81,7 +81,7 @@ int attentionKind(const GameEntry& game, const std::function<bool(const std::str
     if (hasOverride(game, i) && !suggestedPath(game, i).empty()) return static_cast<int>(i);
   }
   for (size_t i = 0; i < kFileKindCount; ++i) {
-    if (hasOverride(game, i) && !exists(mapValue(game.overrides, kRows[i].kind))) return static_cast<int>(i);
+    if (hasOverride(game, i) && !exists(mapValue(game.details().overrides, kRows[i].kind))) return static_cast<int>(i);
   }
   for (size_t i = 0; i < kFileKindCount; ++i) {
     if (hasOverride(game, i)) return static_cast<int>(i);
@@ -102,7 +102,7 @@ bool showsCheckRow(const GameEntry& game, size_t index, bool statusApplies) {
 }
 
 PaletteEntry checkRowEntry(const GameEntry& game) {
-  return game.programCheckLevel == "ok" ? PalMutedText : levelEntry(game.programCheckLevel);
+  return game.details().programCheckLevel == "ok" ? PalMutedText : levelEntry(game.details().programCheckLevel);
 }
 
 std::string fileRequestKey(const GameEntry& game, size_t index) {

@@ -27,7 +27,7 @@ bool startsNoCase(const std::string& text, const std::string& start) {
 
 std::optional<int64_t> lastStartedTime(const GameEntry& game) {
   if (!wasPlayed(game)) return std::nullopt;
-  return parseUtcTime(game.lastStarted);
+  return parseUtcTime(game.details().lastStarted);
 }
 
 }  // namespace

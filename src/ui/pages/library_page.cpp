@@ -84,7 +84,8 @@ void drawFilter(LauncherState& state, float w) {
   const float s = state.appearance.uiScale;
   const bool bodyFlag = state.focus.bodyFlag;
   state.focus.bodyFlag = false;
-  const std::vector<std::string> filters = filterLabels(state.library.games);
+  const std::vector<std::string> filters =
+      filterLabels(refreshCounts(state.libraryCounts, state.library, state.libraryRevision));
   const std::vector<std::string> sorts = librarySortLabels();
   int filter = state.nav.libraryFilter;
   segmentedControl(state, "filters", filters, filter, w);
@@ -143,8 +144,6 @@ void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& jo
               const PlayClock& now) {
   const float s = state.appearance.uiScale;
   GameEntry& game = state.library.games[static_cast<size_t>(j)];
-  const ScopedPalette accent(state, accentPalette(*state.appearance.paletteBase, game.id));
-  const Palette& pal = accent.palette;
 
   const ImVec2 p = ImGui::GetCursorScreenPos();
   const ImVec2 q(p.x + tile.width, p.y + tile.height);
@@ -172,6 +171,8 @@ void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& jo
   }
   // A tile scrolled out of view keeps its item, for navigation, but costs no drawing.
   if (!ImGui::IsItemVisible()) return;
+  const ScopedPalette accent(state, accentPalette(*state.appearance.paletteBase, game.id));
+  const Palette& pal = accent.palette;
   ImDrawList* dl = ImGui::GetWindowDrawList();
   const ImVec2 a = ImFloor(p), b = ImFloor(q);
   dl->AddRectFilled(a, b, paletteColour(pal[PalCardBg]), 6.0f * s);
@@ -182,10 +183,12 @@ void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& jo
   drawTileArt(state, dl, ImVec2(p.x + 18.0f * s, p.y + 12.0f * s), ImVec2(q.x - 18.0f * s, p.y + 72.0f * s), game,
               game.colourFraction);
   const float textWidth = tile.width - 36.0f * s;
-  drawText(state, kTileTitleFont, ImVec2(p.x + 18.0f * s, p.y + 80.0f * s), pal[PalText], game.title, textWidth);
+  const std::string title = ellipsizeWrapped(game.title, textWidth, roleFont(state, kTileTitleFont),
+                                             roleSize(state, kTileTitleFont), kTileTitleLines);
+  drawText(state, kTileTitleFont, ImVec2(p.x + 18.0f * s, p.y + 80.0f * s), pal[PalText], title, textWidth);
   drawStatus(state, dl, ImFloor(ImVec2(p.x + 18.0f * s, q.y - 56.0f * s)), game, 14.0f * s);
 
-  const auto label = playabilityLabel(game.playability, pal, *state.appearance.paletteBase);
+  const auto label = playabilityLabel(game.details().playability, pal, *state.appearance.paletteBase);
   constexpr FontRole kTileCaptionFont{FontRegular, 13.0f};
   std::string caption = tileLastPlayed(game, now);
   if (caption.empty()) caption = "Compatibility: " + (label ? label->text : std::string("Not recorded"));
@@ -201,41 +204,68 @@ void drawTile(LauncherState& state, int j, TileSize tile, const BuildJobView& jo
   drawFocusRing(state, p, q, 6.0f * s);
 }
 
+// The rows in and near the view; the rest of the grid is only room, so a
+// frame costs the same at any library size.
 void drawGrid(LauncherState& state, float w) {
   const float s = state.appearance.uiScale;
-  std::vector<GameEntry>& games = state.library.games;
   const int c = gridColumns(w, s);
   TileSize tile;
   tile.width = (w - static_cast<float>(c - 1) * kGap * s) / static_cast<float>(c);
-  float titleHeight = 42.0f * s;
-  for (const GameEntry& g : games) {
-    titleHeight = std::max(titleHeight, textSize(roleFont(state, kTileTitleFont), roleSize(state, kTileTitleFont),
-                                                 g.title, tile.width - 36.0f * s).y);
-  }
-  tile.height = titleHeight + 160.0f * s;
+  ImFont* titleFont = roleFont(state, kTileTitleFont);
+  const float titleSize = roleSize(state, kTileTitleFont);
+  const float textWidth = tile.width - 36.0f * s;
+  LibraryGridFacts& facts = state.libraryGrid;
+  refreshGridOrder(facts, state.library, state.libraryRevision, state.nav.libraryFilter,
+                   librarySortFrom(state.library.librarySortPreference));
+  refreshTitleLines(facts, state.library, state.libraryRevision, textWidth, titleSize, [&](const std::string& title) {
+    return wrappedLineCount(title, textWidth, titleFont, titleSize, kTileTitleLines);
+  });
+  // A line of wrapped text is as high as the font's size.
+  tile.height = std::max(42.0f * s, static_cast<float>(facts.titleLines) * titleSize) + 160.0f * s;
 
-  const std::vector<size_t> order = libraryOrder(games, librarySortFrom(state.library.librarySortPreference));
-  state.nav.selectedIndex = selectionForFilter(games, order, state.nav.selectedIndex, state.nav.libraryFilter);
-  findByTyping(state, order);
+  const std::vector<size_t>& shown = facts.shown;
+  state.nav.selectedIndex = selectionForFilter(state.library.games, shown, state.nav.selectedIndex, state.nav.libraryFilter);
+  findByTyping(state, shown);
+  if (shown.empty()) {
+    ImGui::SetCursorPosX(kMargin * s);
+    emptyState(state, IconLibrary, "No games here", emptyGridMessage(state.nav.libraryFilter), "", w);
+    return;
+  }
   const BuildJobView job = buildJobView(state.runs.frameJob);
   const float percent = state.runs.frameJob.record.progressPercent;
   const PlayClock now = playClockNow();
-  int k = 0;
-  for (size_t j : order) {
-    if (!passesFilter(games[j], state.nav.libraryFilter)) continue;
-    if (k % c != 0) {
-      ImGui::SameLine(0.0f, kGap * s);
-    } else {
-      // Rows are as far apart as columns.
-      if (k > 0) ImGui::SetCursorPosY(ImGui::GetCursorPosY() + kGap * s - ImGui::GetStyle().ItemSpacing.y);
-      ImGui::SetCursorPosX(kMargin * s);
-    }
-    drawTile(state, static_cast<int>(j), tile, job, percent, now);
-    ++k;
+
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  const ImGuiWindow* window = ImGui::GetCurrentWindow();
+  GridView view;
+  view.rows = static_cast<int>((shown.size() + static_cast<size_t>(c) - 1) / static_cast<size_t>(c));
+  view.rowTop = ImGui::GetCursorScreenPos().y;
+  view.rowStep = tile.height + kGap * s;
+  view.viewTop = window->ClipRect.Min.y;
+  view.viewBottom = window->ClipRect.Max.y;
+  const size_t selected = static_cast<size_t>(state.nav.selectedIndex);
+  if (selected < facts.place.size() && facts.place[selected] >= 0) view.selectedRow = facts.place[selected] / c;
+  for (ImGuiKey key : {ImGuiKey_PageUp, ImGuiKey_PageDown, ImGuiKey_Home, ImGuiKey_End}) {
+    view.paging = view.paging || ImGui::IsKeyPressed(key, true);
   }
-  if (k == 0) {
-    ImGui::SetCursorPosX(kMargin * s);
-    emptyState(state, IconLibrary, "No games here", emptyGridMessage(state.nav.libraryFilter), "", w);
+  if (g.NavMoveScoringItems) {
+    view.extraTop = g.NavScoringNoClipRect.Min.y;
+    view.extraBottom = g.NavScoringNoClipRect.Max.y;
+  }
+  const float left = window->Pos.x - window->Scroll.x + kMargin * s;
+  const std::vector<int> rows = rowsToSubmit(view);
+  for (int row : rows) {
+    ImGui::SetCursorScreenPos(ImVec2(left, view.rowTop + static_cast<float>(row) * view.rowStep));
+    const size_t first = static_cast<size_t>(row) * static_cast<size_t>(c);
+    for (size_t k = first; k < std::min(first + static_cast<size_t>(c), shown.size()); ++k) {
+      if (k > first) ImGui::SameLine(0.0f, kGap * s);
+      drawTile(state, static_cast<int>(shown[k]), tile, job, percent, now);
+    }
+  }
+  // The page is as long as the whole grid, and goes on below its last row.
+  if (rows.empty() || rows.back() != view.rows - 1) {
+    ImGui::SetCursorScreenPos(ImVec2(left, view.rowTop + static_cast<float>(view.rows - 1) * view.rowStep));
+    ImGui::Dummy(ImVec2(tile.width, tile.height));
   }
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "library/game_status.h"
+
 int gridColumns(float width, float scale) {
   const float gap = 16.0f * scale;
   int a = static_cast<int>(std::lround((width + gap) / (300.0f * scale + gap)));
@@ -39,6 +41,21 @@ int selectionForFilter(const std::vector<GameEntry>& games, const std::vector<si
   return selectedIndex;
 }
 
+LibraryStamp libraryStamp(const Library& library, uint64_t revision) {
+  return {revision, library.games.data(), library.games.size(), true};
+}
+
+const LibraryCounts& refreshCounts(LibraryCounts& counts, const Library& library, uint64_t revision) {
+  const LibraryStamp stamp = libraryStamp(library, revision);
+  if (counts.stamp == stamp) return counts;
+  counts = {stamp, static_cast<int>(library.games.size()), 0, 0};
+  for (const GameEntry& g : library.games) {
+    counts.filesReady += filesReady(g) ? 1 : 0;
+    counts.built += isBuilt(g.state) ? 1 : 0;
+  }
+  return counts;
+}
+
 LibraryBlock libraryBlock(const Library& library, const std::string& runningRequestKey) {
   if (library.noGames) return LibraryBlock::NoGames;
   if (!library.error.empty()) return runningRequestKey == "l|first_scan" ? LibraryBlock::FirstStart : LibraryBlock::LoadError;
@@ -49,9 +66,8 @@ std::string loadErrorMessage(const std::string& error) {
   return error + ". Check the library file or start with --library FILE.";
 }
 
-std::vector<std::string> filterLabels(const std::vector<GameEntry>& games) {
-  int n = static_cast<int>(games.size());
-  int r = static_cast<int>(std::count_if(games.begin(), games.end(), [](const GameEntry& g) { return filesReady(g); }));
+std::vector<std::string> filterLabels(const LibraryCounts& counts) {
+  const int n = counts.games, r = counts.filesReady;
   return {"All  " + std::to_string(n) + "##flt0", "Files ready  " + std::to_string(r) + "##flt1",
           "Needs setup  " + std::to_string(n - r) + "##flt2"};
 }

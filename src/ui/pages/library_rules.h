@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,29 @@ enum class LibraryBlock { NoGames, FirstStart, LoadError, Grid };
 LibraryBlock libraryBlock(const Library& library, const std::string& runningRequestKey);
 std::string loadErrorMessage(const std::string& error);
 
+// The library a fact was worked out from: its revision (counted up at every
+// reload), and where and how many its games are, which a record replaced
+// in place also changes.
+struct LibraryStamp {
+  uint64_t revision = 0;
+  const GameEntry* games = nullptr;
+  size_t count = 0;
+  bool set = false;
+  bool operator==(const LibraryStamp&) const = default;
+};
+LibraryStamp libraryStamp(const Library& library, uint64_t revision);
+
+struct LibraryCounts {
+  LibraryStamp stamp;
+  int games = 0;
+  int filesReady = 0;
+  int built = 0;
+};
+// Counts anew only when the library changed.
+const LibraryCounts& refreshCounts(LibraryCounts& counts, const Library& library, uint64_t revision);
+
 // The filter's three segment labels, with their counts.
-std::vector<std::string> filterLabels(const std::vector<GameEntry>& games);
+std::vector<std::string> filterLabels(const LibraryCounts& counts);
 // The message of "No games here" under this filter.
 std::string emptyGridMessage(LibraryFilter filter);
 
