@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "kit/build_kit.h"
+
 struct SDL_Process;
 
 // A short run's engine process while it runs, so that Stop can end it. Used
@@ -34,12 +36,9 @@ struct RunSlot {
 using RequestSlot = RunSlot;
 using CheckSlot = RunSlot;
 
-// The last outcome of a check, for the Settings page; colour is 0xRRGGBBAA.
-struct CheckResult {
-  std::string message;
-  uint32_t colour = 0;
-};
-using CheckResults = std::map<std::string, CheckResult>;
+// The last outcome of a check, for the Settings page, which gives its tone
+// the current palette's colour when it draws it.
+using CheckResults = std::map<std::string, CheckNote>;
 
 // Carries a file dialog's answer from the thread SDL calls back on to the next frame.
 struct DialogMailbox {
