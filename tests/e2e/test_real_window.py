@@ -18,6 +18,8 @@ SHOT = os.path.join(os.environ.get("KV_BUILD", ""), "tests", "e2e", "window_shot
 # Light theme colours: the Build and play card's progress fill, and the message bubble.
 PROGRESS_FILL = (91, 63, 181, 255)
 BUBBLE = (23, 29, 45, 255)
+# The screen is this much larger than the window in each direction.
+SCREEN_MARGIN = (160, 120)
 
 
 def wait_for(what, check, seconds=90):
@@ -52,7 +54,10 @@ class Window:
         self.library = self.args[self.args.index("--library") + 1]
         read, write = os.pipe()
         self.size = size
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % size,
+        # A screen with room for the window and a caption: a window as large as
+        # the screen would be made smaller to fit.
+        screen = (size[0] + SCREEN_MARGIN[0], size[1] + SCREEN_MARGIN[1])
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % screen,
                                       "-nolisten", "tcp"], pass_fds=(write,),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
