@@ -35,6 +35,16 @@ void wrappedText(const LauncherState& state, FontRole role, PaletteEntry entry, 
   ImGui::PopTextWrapPos();
 }
 
+// A request's line under an empty state, in the column of its message.
+void statusUnderEmptyState(LauncherState& state, const std::string& key, float w) {
+  const float s = state.appearance.uiScale;
+  const TextColumn column = emptyStateColumn(state, w);
+  ImGui::SetCursorPosX(kMargin * s + column.left);
+  ImGui::PushTextWrapPos(kMargin * s + column.left + column.width);
+  requestStatusLine(state, key, requestStatusOf(state));
+  ImGui::PopTextWrapPos();
+}
+
 void drawNoGames(LauncherState& state, float w) {
   const float s = state.appearance.uiScale;
   ImGui::Dummy(ImVec2(0.0f, 30.0f * s));
@@ -46,8 +56,7 @@ void drawNoGames(LauncherState& state, float w) {
     openFolderChooser(state, "loc|library_folders|--add");
   }
   ImGui::EndDisabled();
-  ImGui::SetCursorPosX(kMargin * s);
-  requestStatusLine(state, "l|library_folders", requestStatusOf(state));
+  statusUnderEmptyState(state, "l|library_folders", w);
 }
 
 void drawUnreadable(LauncherState& state, float w, bool firstStart) {
@@ -58,9 +67,13 @@ void drawUnreadable(LauncherState& state, float w, bool firstStart) {
                 kMargin * s + w);
   } else {
     emptyState(state, IconWarning, "The library could not be read", loadErrorMessage(state.library.error), "", w);
+    statusUnderEmptyState(state, "l|first_scan", w);
+    return;
   }
   ImGui::SetCursorPosX(kMargin * s);
+  ImGui::PushTextWrapPos(kMargin * s + w);
   requestStatusLine(state, "l|first_scan", requestStatusOf(state));
+  ImGui::PopTextWrapPos();
 }
 
 void drawHeading(const LauncherState& state, float w) {
