@@ -43,7 +43,8 @@ def read_text(path):
 class Window:
     """Xvfb, the launcher on the demo world, and its X window."""
 
-    def __init__(self, folder, pace="20", size=(1280, 720), theme="light"):
+    def __init__(self, folder, pace="20", size=(1280, 720), theme="light", games=None, extra=()):
+        """`games` replaces the demo library's games; `extra` are more launcher arguments."""
         self.folder = folder
         self.frames_file = os.path.join(folder, "frames")
         out = subprocess.run([sys.executable, os.path.join(SOURCE, "scripts", "make_demo_world.py"),
@@ -52,6 +53,12 @@ class Window:
         line = next(l for l in out.splitlines() if l.startswith("launcher arguments: "))
         self.args = line[len("launcher arguments: "):].split()
         self.library = self.args[self.args.index("--library") + 1]
+        if games is not None:
+            with open(self.library, encoding="utf-8") as f:
+                doc = json.load(f)
+            doc["games"] = games
+            with open(self.library, "w", encoding="utf-8") as f:
+                json.dump(doc, f)
         read, write = os.pipe()
         self.size = size
         # A screen with room for the window and a caption: a window as large as
@@ -71,7 +78,7 @@ class Window:
         self.env["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
         engine = '"%s" "%s"' % (sys.executable, os.path.join(SOURCE, "tools", "release", "catalog.py"))
         self.launcher = subprocess.Popen([LAUNCHER, "--theme", theme, "--size", "%dx%d" % size] + self.args
-                                         + ["--engine", engine],
+                                         + ["--engine", engine] + list(extra),
                                          env=self.env, stdin=subprocess.DEVNULL,
                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.window = None
@@ -80,7 +87,10 @@ class Window:
             out = subprocess.run(["xdotool", "search", "--name", "^Korvane$"], env=self.env,
                                  capture_output=True, text=True).stdout.split()
             self.window = out[-1] if out else None
-            return self.window is not None and self.shot("first")[2][360][640] != (0, 0, 0, 255)
+            if self.window is None:
+                return False
+            picture = self.shot("first")[2]
+            return picture[len(picture) // 2][len(picture[0]) // 2] != (0, 0, 0, 255)
         wait_for("the window's first frame", found)
 
     def key(self, *names):
