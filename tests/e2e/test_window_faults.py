@@ -2,13 +2,14 @@
 xdotool: finding a game by typing its title, a burst of typing, the build kit
 dialog left open and at the smallest window, and a start failure under a long
 path."""
+import json
 import os
 import subprocess
 import tempfile
 import time
 import unittest
 
-from tests.e2e.test_real_window import Window, wait_for
+from tests.e2e.test_real_window import Window, pixels, read_text, wait_for
 
 # Dark theme: a primary button's fill, and that of a focused one, the modal's background,
 # the error text and the page's background.
@@ -46,6 +47,54 @@ def settled(w):
         time.sleep(1)
         return same and w.frames() == now
     wait_for("the window to rest", still)
+
+
+# Light theme: the success text.
+GREEN = (0x10, 0x76, 0x45, 255)
+
+
+def type_keys(w, *texts):
+    for text in texts:
+        subprocess.run(["xdotool", "type", "--window", w.window, text], env=w.env, check=True,
+                       stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+
+
+def drawer_takes_a_pasted_path(test, w, disc):
+    """`w` in the light theme on the demo world; `disc` is Flint Ledger's disc folder as its platform writes it."""
+    # One left of the first built game is Flint, whose first control opens the drawer; Tab goes
+    # from its Close to the disc field.
+    w.key("Left", "Return")
+    details = w.shot("details")
+    w.key("Return")
+    wait_for("the drawer", lambda: w.shot("drawer")[2] != details[2])
+    # (Tabbing into a field, or Enter on it, selects its text, which typing replaces.)
+    w.key("Tab")
+    type_keys(w, "nowhere")
+    wait_for("a path that is not there to be refused", lambda: pixels(w.shot("refused"), GREEN) == 0)
+    # Escape gives the field back its text; then, as "Copy as path" gives it, and a space after it.
+    w.key("Escape", "Return")
+    type_keys(w, '"%s" ' % disc)
+    wait_for("the pasted path to be found", lambda: pixels(w.shot("found"), GREEN) > 0)
+    w.key("Return")
+    wait_for("the field to end its editing still found", lambda: pixels(w.shot("done"), GREEN) > 0)
+
+
+def flint_disc(library):
+    doc = json.loads(read_text(library))
+    return next(g for g in doc["games"] if g["id"] == "flint")["files"]["disc"]
+
+
+def start_failure_within_its_column(test, w):
+    """`w` in the dark theme, started without a library file and with an engine that cannot start."""
+    wait_for("the start failure", lambda: w.find(ERROR) is not None)
+    settled(w)
+    red = w.find(ERROR)
+    # Centred under the message, no wider than its column (560 at this scale), on two lines at least.
+    middle = w.size[0] / 2
+    test.assertGreaterEqual(red[0], middle - 280 - 2, red)
+    test.assertLessEqual(red[2], middle + 280 + 2, red)
+    test.assertGreater(red[3] - red[1], 20, red)
 
 
 def chapters(*numbers):
@@ -114,6 +163,16 @@ class KitDialog(unittest.TestCase):
                 self.assertEqual(code, 0, err)
 
 
+class Drawer(unittest.TestCase):
+    def test_a_pasted_path_in_quotes_with_a_space_after_it_is_found(self):
+        w = Window(tempfile.mkdtemp())
+        try:
+            drawer_takes_a_pasted_path(self, w, flint_disc(w.library))
+        finally:
+            code, out, err = w.close()
+        self.assertEqual(code, 0, err)
+
+
 class StartFailure(unittest.TestCase):
     def test_under_a_long_path_the_reason_shows_wrapped_within_the_column(self):
         folder = tempfile.mkdtemp()
@@ -122,14 +181,7 @@ class StartFailure(unittest.TestCase):
         w = Window(folder, theme="dark", extra=["--library", os.path.join(folder, "none", "library.json"),
                                                 "--engine", engine])
         try:
-            wait_for("the start failure", lambda: w.find(ERROR) is not None)
-            settled(w)
-            red = w.find(ERROR)
-            # Centred under the message, no wider than its column (560 at this scale), on two lines at least.
-            middle = w.size[0] / 2
-            self.assertGreaterEqual(red[0], middle - 280 - 2, red)
-            self.assertLessEqual(red[2], middle + 280 + 2, red)
-            self.assertGreater(red[3] - red[1], 20, red)
+            start_failure_within_its_column(self, w)
         finally:
             code, out, err = w.close()
         self.assertEqual(code, 0, err)
