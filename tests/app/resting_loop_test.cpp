@@ -28,6 +28,19 @@ std::string finishedBuild() {
   return path;
 }
 
+// Jade's build waits for the build kit, whose dialog is open; `downloading`: at 40 percent of it.
+void openKitDialog(UiHarness& ui, bool downloading) {
+  ui.state.kit.state = "missing";
+  ui.state.kit.buildPending = true;
+  ui.state.kit.pendingBuildId = "jade";
+  if (downloading) {
+    resetJobSlot(*ui.state.runs.jobSlot, "kit", "jade", "Jade");
+    ui.state.runs.jobSlot->record.progressPercent = 40.0f;
+    ui.state.runs.jobSlot->busy.exchange(1);
+  }
+  runLauncherFrame(ui);
+}
+
 TEST(RestingLoop, AWindowThatStopsChangingWaitsAndOneThatMovesDoesNot) {
   struct Case {
     const char* what;
@@ -69,25 +82,8 @@ TEST(RestingLoop, AWindowThatStopsChangingWaitsAndOneThatMovesDoesNot) {
          runLauncherFrame(ui);
        },
        0, -1},
-      {"the build kit dialog, left open",
-       [](UiHarness& ui) {
-         ui.state.kit.state = "missing";
-         ui.state.kit.buildPending = true;
-         ui.state.kit.pendingBuildId = "jade";
-         runLauncherFrame(ui);
-       },
-       0, -1},
-      {"the build kit dialog during its download",
-       [](UiHarness& ui) {
-         ui.state.kit.state = "missing";
-         ui.state.kit.buildPending = true;
-         ui.state.kit.pendingBuildId = "jade";
-         resetJobSlot(*ui.state.runs.jobSlot, "kit", "jade", "Jade");
-         ui.state.runs.jobSlot->record.progressPercent = 40.0f;
-         ui.state.runs.jobSlot->busy.exchange(1);
-         runLauncherFrame(ui);
-       },
-       0, -1},
+      {"the build kit dialog, left open", [](UiHarness& ui) { openKitDialog(ui, false); }, 0, -1},
+      {"the build kit dialog during its download", [](UiHarness& ui) { openKitDialog(ui, true); }, 0, -1},
       // The page's new contents set its scroll range and scrollbar in the next frame. Its log,
       // below the window's bottom, is a child window that stays hidden while out of sight.
       {"a finished build's Details page, its log out of sight",
