@@ -314,6 +314,12 @@ def main():
         lines.append("a key press to the frame that shows it: %.1f ms resting, against %.1f ms drawing every frame "
                      "(medians of 11, Right and Left on the Library page)"
                      % (keys["resting"]["key_frame_ms"], keys["every frame"]["key_frame_ms"]))
+        # Sixteen keys in 0.16 s into the Library's find, which shows each in its chip.
+        burst = {m: probe(build, e, "Korvane", 2000, 0, ours, ["--burst", "brakkus onyx har"]) for m, e in modes.items()}
+        lines.append("16 keys typed in 0.16 s: the last one on screen %d frames (%.0f ms) after it was sent resting, "
+                     "against %d frames (%.0f ms) drawing every frame"
+                     % (burst["resting"]["burst_frames"], burst["resting"]["burst_ms"],
+                        burst["every frame"]["burst_frames"], burst["every frame"]["burst_ms"]))
     finally:
         xvfb.terminate()
         xvfb.wait()

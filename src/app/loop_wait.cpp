@@ -23,7 +23,7 @@ int loopWaitMs(const LoopView& v) {
   if (v.drawEveryFrame) return 0;
   if (!v.visible) return -1;
   double in = kNoFrameNeeded;
-  if (v.inputArrived || v.published || v.settleFrames > 0 || v.layoutUnsettled) in = 0.0;
+  if (v.inputArrived || v.inputQueued || v.published || v.settleFrames > 0 || v.layoutUnsettled) in = 0.0;
   in = std::min({in, bubbleIn(v), v.keyRepeatIn, v.cursorBlinkIn, v.hoverDelayIn, v.drawnAskIn});
   if (in == kNoFrameNeeded) return -1;
   // A game in the foreground gets the machine; the launcher shows changes at a calm pace.

@@ -27,6 +27,8 @@ struct LoopView {
   bool published = false;
   // Frames still owed to the last input (kSettleFrames after it).
   int settleFrames = 0;
+  // Input the GUI has not taken yet: it takes about one key a frame.
+  bool inputQueued = false;
   // A popup being laid out, a dimming fading in, a focus request being taken.
   bool layoutUnsettled = false;
   double sinceFrame = 0.0;

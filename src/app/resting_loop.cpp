@@ -79,6 +79,8 @@ double hoverDelayIn() {
   return in;
 }
 
+bool inputQueued() { return !ImGui::GetCurrentContext()->InputEventsQueue.empty(); }
+
 }  // namespace
 
 LoopRest loopRestFromEnvironment() {
@@ -111,6 +113,7 @@ LoopView loopView(LauncherState& state, const LoopRest& rest, uint64_t nowNs) {
   v.inputArrived = rest.inputArrived;
   v.published = rest.published;
   v.settleFrames = rest.settleFrames;
+  v.inputQueued = inputQueued();
   v.layoutUnsettled = layoutUnsettled(state);
   v.sinceFrame = static_cast<double>(nowNs - std::min(rest.lastFrameNs, nowNs)) / 1e9;
   v.guiTime = ImGui::GetTime();
@@ -129,6 +132,8 @@ void noteFramePresented(LoopRest& rest, uint64_t nowNs) {
   rest.inputArrived = false;
   rest.published = false;
   if (rest.settleFrames > 0) --rest.settleFrames;
+  // A queued key is an input still to come: the frames after it settle as after any other.
+  if (inputQueued()) rest.settleFrames = kSettleFrames;
   rest.lastFrameNs = nowNs;
   ++rest.framesPresented;
   if (rest.frameCounterFile.empty()) return;

@@ -39,7 +39,9 @@ void fitToDisplay(LauncherState& state, int width, int height) {
   const float s = state.appearance.displayScale;
   SDL_SetWindowMinimumSize(window, static_cast<int>(std::lroundf(kMinimumWindowWidth * s)),
                            static_cast<int>(std::lroundf(kMinimumWindowHeight * s)));
-  if (s <= 1.01f) return;
+  // Enlarged only on a display that scales, but fitted at every scale: a
+  // 1280 by 720 window does not fit a 1280 by 720 screen with its caption.
+  const float enlargement = s > kEnlargeAbove ? s : 1.0f;
   SDL_DisplayID display = SDL_GetDisplayForWindow(window);
   SDL_Rect usable{0, 0, 0, 0};
   if (display == 0 || !SDL_GetDisplayUsableBounds(display, &usable)) usable = {0, 0, 0, 0};
@@ -48,7 +50,7 @@ void fitToDisplay(LauncherState& state, int width, int height) {
       borders.top <= 0) {
     borders = assumedBorders(s);
   }
-  const WindowPlacement p = placeWindow(width, height, s, usable.w, usable.h, borders);
+  const WindowPlacement p = placeWindow(width, height, enlargement, usable.w, usable.h, borders);
   SDL_SetWindowSize(window, p.width, p.height);
   SDL_SetWindowPosition(window, static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
                         static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));

@@ -10,6 +10,9 @@ struct LauncherState;
 inline constexpr int kMinimumWindowWidth = 560;
 inline constexpr int kMinimumWindowHeight = 420;
 
+// The display scale above which the window is enlarged by it.
+inline constexpr float kEnlargeAbove = 1.01f;
+
 struct WindowBorders {
   int top = 0, left = 0, bottom = 0, right = 0;
 };
@@ -34,6 +37,7 @@ WindowPlacement placeWindow(int width, int height, float scale, int usableWidth,
 WindowBorders assumedBorders(float scale);
 
 // Interactive mode, right after the window is created: reads the display
-// scale into `state.appearance.displayScale`, enlarges and places the window, and sets
-// its minimum size.
+// scale into `state.appearance.displayScale`, enlarges the window on a display
+// that scales, fits and centres it on its display at every scale, and sets its
+// minimum size.
 void fitToDisplay(LauncherState& state, int width, int height);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/run_group.h"
+#include "kit/build_kit.h"
 
 // A request's or a check's run. `key`, `output`, `exitStatus` and `stopped`
 // are used under `lock`; `busy` and `done` without it.
@@ -29,12 +30,9 @@ struct RunSlot {
 using RequestSlot = RunSlot;
 using CheckSlot = RunSlot;
 
-// The last outcome of a check, for the Settings page; colour is 0xRRGGBBAA.
-struct CheckResult {
-  std::string message;
-  uint32_t colour = 0;
-};
-using CheckResults = std::map<std::string, CheckResult>;
+// The last outcome of a check, for the Settings page, which gives its tone
+// the current palette's colour when it draws it.
+using CheckResults = std::map<std::string, CheckNote>;
 
 // Carries a file dialog's answer from the thread SDL calls back on to the next frame.
 struct DialogMailbox {

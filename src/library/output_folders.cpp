@@ -28,6 +28,11 @@ std::string defaultOutputFolder(const std::string& libraryPath, const std::strin
   return libraryFolderOf(libraryPath) + subfolder;
 }
 
+std::string joinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '/' || folder.back() == '\\') return folder + name;
+  return folder + kPathSeparator + name;
+}
+
 std::string gamesFolderOf(const Library& library, const std::string& libraryPath) {
   std::string folder = !library.buildFolder.empty() ? library.buildFolder : defaultOutputFolder(libraryPath, "games");
   if (folder.size() > 511) folder.resize(511);

@@ -247,21 +247,10 @@ void foldCheckOutcome(LauncherState& state) {
   const std::string& output = run.output;
   const int32_t status = run.status;
   if (run.stopped) {
-    state.runs.checkResults[key] = {kStoppedRun, (*state.appearance.paletteCurrent)[PalMutedText]};
+    state.runs.checkResults[key] = {kStoppedRun, CheckTone::Muted};
     return;
   }
   applyCheckOutcome(state, key, output, status);
-}
-
-// A check's note in the colour the palette gives its tone now.
-CheckResult checkResult(const Palette& palette, const CheckNote& note) {
-  switch (note.tone) {
-    case CheckTone::Accent: return {note.message, palette[PalAccentText]};
-    case CheckTone::Error: return {note.message, palette[PalErrorText]};
-    case CheckTone::Success: return {note.message, palette[PalSuccessText]};
-    case CheckTone::Muted: break;
-  }
-  return {note.message, palette[PalMutedText]};
 }
 
 }  // namespace
@@ -306,7 +295,7 @@ void reloadLibrary(LauncherState& state) {
 
 void startReleaseCheck(LauncherState& state, bool automatic) {
   if (state.kit.releaseApiUrl.empty()) {
-    state.runs.checkResults["upd|check"] = {kNoReleaseAddress, (*state.appearance.paletteCurrent)[PalMutedText]};
+    state.runs.checkResults["upd|check"] = {kNoReleaseAddress, CheckTone::Muted};
     return;
   }
   startCheck(state.runs, automatic ? "upd|auto" : "upd|check", releaseCheckArguments(state.kit));
@@ -314,7 +303,7 @@ void startReleaseCheck(LauncherState& state, bool automatic) {
 
 void startSymbolsDownload(LauncherState& state) {
   if (state.kit.symbolsUrl.empty()) {
-    state.runs.checkResults["sym|get"] = {kNoReleaseAddress, (*state.appearance.paletteCurrent)[PalMutedText]};
+    state.runs.checkResults["sym|get"] = {kNoReleaseAddress, CheckTone::Muted};
     return;
   }
   startCheck(state.runs, "sym|get", symbolsArguments(state.kit, state.places.baseFolder));
@@ -331,18 +320,16 @@ void applyCheckOutcome(LauncherState& state, const std::string& key, const std::
   if (key == "kit|status" && state.library.updateCheckPreference == "on" && !state.runs.captureMode) {
     startReleaseCheck(state, true);
   }
-  const Palette& palette = *state.appearance.paletteCurrent;
   if (key == "kit|status") {
     applyKitStatusOutcome(state.kit, answered, status);
   } else if (key == "kit|verify") {
-    state.runs.checkResults["kit|verify"] =
-        checkResult(palette, applyKitVerifyOutcome(state.kit, answered, status, reason, exitStatus));
+    state.runs.checkResults["kit|verify"] = applyKitVerifyOutcome(state.kit, answered, status, reason, exitStatus);
   } else if (key == "upd|auto" || key == "upd|check") {
     ReleaseOutcome outcome = applyReleaseOutcome(state.kit, key, answered, status, reason, exitStatus);
-    if (outcome.note) state.runs.checkResults["upd|check"] = checkResult(palette, *outcome.note);
+    if (outcome.note) state.runs.checkResults["upd|check"] = *outcome.note;
     if (!outcome.toast.empty()) showToast(state.runs, outcome.toast);
   } else if (key == "sym|get") {
-    state.runs.checkResults["sym|get"] = checkResult(palette, symbolsOutcome(reason, exitStatus));
+    state.runs.checkResults["sym|get"] = symbolsOutcome(reason, exitStatus);
   }
   if ((key == "kit|status" || key == "kit|verify") && state.kit.state == "ready" && state.kit.buildPending &&
       !state.kit.pendingBuildId.empty() && !jobBusy(state.runs)) {

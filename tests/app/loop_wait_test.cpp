@@ -24,6 +24,7 @@ TEST(LoopWait, DrawsOnlyWhatNeedsAFrameAndWaitsNoLongerThanItsDeadline) {
       {"nothing changes: wait for an event", [](LoopView&) {}, -1},
       {"an input or window event", [](LoopView& v) { v.inputArrived = true; }, 0},
       {"frames still owed to the last event", [](LoopView& v) { v.settleFrames = 2; }, 0},
+      {"keys the GUI has not taken yet", [](LoopView& v) { v.inputQueued = true; }, 0},
       {"a popup being laid out", [](LoopView& v) { v.layoutUnsettled = true; }, 0},
       {"a worker published", [](LoopView& v) { v.published = true; }, 0},
       {"the bubble at full strength waits for its fade", [](LoopView& v) { v.bubbleExpiry = 103.0; }, 2695},

@@ -2,6 +2,7 @@
 // of the whole window, then the loop's view of them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,19 @@ std::string finishedBuild() {
   for (int i = 0; i < 40; ++i) out << "compile: unit " << i << " of 40\n";
   out << "RESULT ok=1 game=ember\n";
   return path;
+}
+
+// Jade's build waits for the build kit, whose dialog is open; `downloading`: at 40 percent of it.
+void openKitDialog(UiHarness& ui, bool downloading) {
+  ui.state.kit.state = "missing";
+  ui.state.kit.buildPending = true;
+  ui.state.kit.pendingBuildId = "jade";
+  if (downloading) {
+    resetJobSlot(*ui.state.runs.jobSlot, "kit", "jade", "Jade");
+    ui.state.runs.jobSlot->record.progressPercent = 40.0f;
+    ui.state.runs.jobSlot->busy.exchange(1);
+  }
+  runLauncherFrame(ui);
 }
 
 TEST(RestingLoop, AWindowThatStopsChangingWaitsAndOneThatMovesDoesNot) {
@@ -68,6 +82,8 @@ TEST(RestingLoop, AWindowThatStopsChangingWaitsAndOneThatMovesDoesNot) {
          runLauncherFrame(ui);
        },
        0, -1},
+      {"the build kit dialog, left open", [](UiHarness& ui) { openKitDialog(ui, false); }, 0, -1},
+      {"the build kit dialog during its download", [](UiHarness& ui) { openKitDialog(ui, true); }, 0, -1},
       // The page's new contents set its scroll range and scrollbar in the next frame. Its log,
       // below the window's bottom, is a child window that stays hidden while out of sight.
       {"a finished build's Details page, its log out of sight",
@@ -92,6 +108,43 @@ TEST(RestingLoop, AWindowThatStopsChangingWaitsAndOneThatMovesDoesNot) {
     for (int i = 0; i < 30; ++i) runLauncherFrame(ui);
     EXPECT_EQ(waitAfter(ui), c.settledMs);
   }
+}
+
+// The GUI takes about one key a frame; the loop keeps drawing until it has taken them all.
+TEST(RestingLoop, ABurstOfTypingIsAllOnScreenBeforeTheLoopRests) {
+  UiHarness ui;
+  std::array<char, 64> field{};
+  const DrawFn draw = [&field](LauncherState&) {
+    if (ImGui::GetFrameCount() < 3) ImGui::SetKeyboardFocusHere();
+    ImGui::InputText("##typed", field.data(), field.size());
+  };
+  for (int i = 0; i < 3; ++i) runFrame(ui, draw);
+  // No page change is under way here to hold frames for itself.
+  ui.state.focus.state = FocusState::None;
+  // As the platform backend hands on each key of the burst, all in one poll.
+  const std::string typed = "north 0500 crown";
+  LoopRest rest;
+  ImGuiIO& io = ImGui::GetIO();
+  for (char c : typed) {
+    const ImGuiKey key = c == ' '   ? ImGuiKey_Space
+                         : c <= '9' ? static_cast<ImGuiKey>(ImGuiKey_0 + (c - '0'))
+                                    : static_cast<ImGuiKey>(ImGuiKey_A + (c - 'a'));
+    for (bool down : {true, false}) {
+      io.AddKeyEvent(key, down);
+      if (down) io.AddInputCharacter(static_cast<unsigned>(c));
+      SDL_Event event{};
+      event.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+      noteEvent(rest, event, true);
+    }
+  }
+  int frames = 0;
+  while (loopWaitMs(loopView(ui.state, rest, 0)) == 0 && frames < 100) {
+    runFrame(ui, draw);
+    noteFramePresented(rest, 0);
+    ++frames;
+  }
+  EXPECT_EQ(std::string(field.data()), typed) << "after " << frames << " frames";
+  EXPECT_GT(frames, static_cast<int>(typed.size())) << "the burst took fewer frames than keys";
 }
 
 TEST(RestingLoop, AnEventAsksForFramesUnlessItIsAControllerOfAGameInTheForeground) {

@@ -24,6 +24,9 @@ TEST(WindowPlacement, TheEnlargedWindowKeepsItsTitleBarOnTheScreen) {
       {"fits with its borders to the pixel", 1.25f, 1620, 949, {39, 10, 10, 10}, {1600, 900, false}},
       {"one pixel short is maximised", 1.25f, 1620, 948, {39, 10, 10, 10}, {1600, 899, true}},
       {"an unknown display limits nothing", 2.0f, 0, 0, {62, 16, 16, 16}, {2560, 1440, false}},
+      {"100 % on 1280x720", 1.0f, 1280, 720, {31, 8, 8, 8}, {1264, 681, true}},
+      {"100 % on 1366x768 with a task bar", 1.0f, 1366, 728, {31, 8, 8, 8}, {1280, 689, true}},
+      {"100 % on 1920x1080 fits", 1.0f, 1920, 1040, {31, 8, 8, 8}, {1280, 720, false}},
   };
   for (const Case& c : cases) {
     const WindowPlacement p = placeWindow(1280, 720, c.scale, c.usableWidth, c.usableHeight, c.borders);
@@ -31,6 +34,26 @@ TEST(WindowPlacement, TheEnlargedWindowKeepsItsTitleBarOnTheScreen) {
     EXPECT_EQ(p.height, c.placed.height) << c.what;
     EXPECT_EQ(p.maximise, c.placed.maximise) << c.what;
   }
+}
+
+// The test driver's display is 1024 by 768 at scale 1, smaller than the window.
+TEST(WindowPlacement, AtScaleOneTooLargeAWindowIsFittedWithItsCaption) {
+  ASSERT_TRUE(SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
+  LauncherState state;
+  state.window = SDL_CreateWindow("Korvane", 1280, 720, SDL_WINDOW_RESIZABLE);
+  ASSERT_NE(state.window, nullptr) << SDL_GetError();
+  SDL_Rect usable{};
+  ASSERT_TRUE(SDL_GetDisplayUsableBounds(SDL_GetDisplayForWindow(state.window), &usable)) << SDL_GetError();
+  ASSERT_LT(usable.w, 1280);
+  fitToDisplay(state, 1280, 720);
+  EXPECT_EQ(state.appearance.displayScale, 1.0f);
+  const WindowBorders borders = assumedBorders(1.0f);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(state.window, &w, &h);
+  EXPECT_LE(w, usable.w - borders.left - borders.right);
+  EXPECT_LE(h, usable.h - borders.top - borders.bottom);
+  SDL_DestroyWindow(state.window);
+  SDL_Quit();
 }
 
 TEST(WindowPlacement, TheWindowCannotShrinkBelowTheNarrowLayout) {

@@ -2,7 +2,7 @@
 // time from the start to the first frame on screen (the window's centre no
 // longer black), then its CPU use while it is left alone, then its peak
 // resident memory once it has been asked to quit.
-//   first_frame_probe [--press KEYS] [--latency N] TITLE SETTLE_MS IDLE_MS COMMAND...
+//   first_frame_probe [--press KEYS] [--latency N] [--burst TEXT] TITLE SETTLE_MS IDLE_MS COMMAND...
 // prints: first_frame_ms=F idle_cpu_percent=C raster_cpu_percent=P peak_rss_kb=R
 // main_cpu_ms=M (the main thread's CPU time while it was measured)
 // where P is the part of C spent in a software rasterizer's own threads
@@ -10,7 +10,10 @@
 // --press sends the comma-separated X key names to the window after the
 // settle time, before the measuring. --latency then presses Right and Left in
 // turn N times, each after half a second of rest, and adds key_frame_ms=L:
-// the median time from a key press to the first change on screen. With
+// the median time from a key press to the first change on screen. --burst
+// then types TEXT a key every 10 ms and adds burst_frames=F burst_ms=B: the
+// frames presented and the time from the last key sent to the last change
+// on screen, once the picture has stood still for half a second. With
 // KV_FRAME_COUNTER naming the file in which the program counts its frames, it
 // adds counted_frames=N, the frames drawn while it was measured.
 #include <X11/Xlib.h>
@@ -31,6 +34,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -158,14 +162,37 @@ double keyToFrameMs(Display* display, Window window, int presses) {
   return times[times.size() / 2];
 }
 
+// Frames and milliseconds from the last key of a fast burst to the last change on screen.
+std::pair<long, double> burstToFrame(Display* display, Window window, const std::string& text) {
+  for (char c : text) {
+    pressKey(display, window, c == ' ' ? std::string("space") : std::string(1, c));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const Clock::time_point sent = Clock::now();
+  const long framesSent = frameCount();
+  std::vector<char> last = windowPixels(display, window);
+  Clock::time_point changed = sent;
+  long framesChanged = framesSent;
+  while (Clock::now() - changed < std::chrono::milliseconds(500) && Clock::now() - sent < std::chrono::seconds(10)) {
+    std::vector<char> now = windowPixels(display, window);
+    if (now != last) {
+      changed = Clock::now();
+      framesChanged = frameCount();
+      last = std::move(now);
+    }
+  }
+  return {framesChanged - framesSent, std::chrono::duration<double, std::milli>(changed - sent).count()};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string press;
+  std::string press, burst;
   int presses = 0;
   while (argc > 2 && std::strncmp(argv[1], "--", 2) == 0) {
     if (std::strcmp(argv[1], "--press") == 0) press = argv[2];
     if (std::strcmp(argv[1], "--latency") == 0) presses = std::atoi(argv[2]);
+    if (std::strcmp(argv[1], "--burst") == 0) burst = argv[2];
     argc -= 2;
     argv += 2;
   }
@@ -211,14 +238,16 @@ int main(int argc, char** argv) {
   const long frames = frameCount() - framesBefore;
   double idleSeconds = std::chrono::duration<double>(Clock::now() - idleStart).count();
   const double keyMs = presses > 0 ? keyToFrameMs(display, window, presses) : 0.0;
+  const std::pair<long, double> burstShown = burst.empty() ? std::pair<long, double>{0, 0.0} : burstToFrame(display, window, burst);
   kill(pid, SIGTERM);
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
   XCloseDisplay(display);
   std::printf("first_frame_ms=%.1f idle_cpu_percent=%.2f raster_cpu_percent=%.2f peak_rss_kb=%ld counted_frames=%ld "
-              "key_frame_ms=%.1f main_cpu_ms=%.1f\n",
+              "key_frame_ms=%.1f main_cpu_ms=%.1f burst_frames=%ld burst_ms=%.1f\n",
               firstFrameMs, idleMs > 0 ? 100.0 * used / idleSeconds : 0.0,
-              idleMs > 0 ? 100.0 * raster / idleSeconds : 0.0, usage.ru_maxrss, frames, keyMs, 1000.0 * mainUsed);
+              idleMs > 0 ? 100.0 * raster / idleSeconds : 0.0, usage.ru_maxrss, frames, keyMs, 1000.0 * mainUsed,
+              burstShown.first, burstShown.second);
   return firstFrameMs < 0 ? 1 : 0;
 }

@@ -18,6 +18,8 @@ SHOT = os.path.join(os.environ.get("KV_BUILD", ""), "tests", "e2e", "window_shot
 # Light theme colours: the Build and play card's progress fill, and the message bubble.
 PROGRESS_FILL = (91, 63, 181, 255)
 BUBBLE = (23, 29, 45, 255)
+# The screen is this much larger than the window in each direction.
+SCREEN_MARGIN = (160, 120)
 
 
 def wait_for(what, check, seconds=90):
@@ -41,7 +43,8 @@ def read_text(path):
 class Window:
     """Xvfb, the launcher on the demo world, and its X window."""
 
-    def __init__(self, folder, pace="20", size=(1280, 720), theme="light"):
+    def __init__(self, folder, pace="20", size=(1280, 720), theme="light", games=None, extra=()):
+        """`games` replaces the demo library's games; `extra` are more launcher arguments."""
         self.folder = folder
         self.frames_file = os.path.join(folder, "frames")
         out = subprocess.run([sys.executable, os.path.join(SOURCE, "scripts", "make_demo_world.py"),
@@ -50,9 +53,18 @@ class Window:
         line = next(l for l in out.splitlines() if l.startswith("launcher arguments: "))
         self.args = line[len("launcher arguments: "):].split()
         self.library = self.args[self.args.index("--library") + 1]
+        if games is not None:
+            with open(self.library, encoding="utf-8") as f:
+                doc = json.load(f)
+            doc["games"] = games
+            with open(self.library, "w", encoding="utf-8") as f:
+                json.dump(doc, f)
         read, write = os.pipe()
         self.size = size
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % size,
+        # A screen with room for the window and a caption: a window as large as
+        # the screen would be made smaller to fit.
+        screen = (size[0] + SCREEN_MARGIN[0], size[1] + SCREEN_MARGIN[1])
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % screen,
                                       "-nolisten", "tcp"], pass_fds=(write,),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
@@ -66,7 +78,7 @@ class Window:
         self.env["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
         engine = '"%s" "%s"' % (sys.executable, os.path.join(SOURCE, "tools", "release", "catalog.py"))
         self.launcher = subprocess.Popen([LAUNCHER, "--theme", theme, "--size", "%dx%d" % size] + self.args
-                                         + ["--engine", engine],
+                                         + ["--engine", engine] + list(extra),
                                          env=self.env, stdin=subprocess.DEVNULL,
                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.window = None
@@ -75,7 +87,10 @@ class Window:
             out = subprocess.run(["xdotool", "search", "--name", "^Korvane$"], env=self.env,
                                  capture_output=True, text=True).stdout.split()
             self.window = out[-1] if out else None
-            return self.window is not None and self.shot("first")[2][360][640] != (0, 0, 0, 255)
+            if self.window is None:
+                return False
+            picture = self.shot("first")[2]
+            return picture[len(picture) // 2][len(picture[0]) // 2] != (0, 0, 0, 255)
         wait_for("the window's first frame", found)
 
     def key(self, *names):

@@ -279,13 +279,13 @@ TEST(CheckOutcome, KitFileCheckReportsTheReasonOrTheDefault) {
     int status;
     std::string state;
     std::string message;
-    int colour;
+    CheckTone tone;
   };
   const Case cases[] = {
-      {"", 0, "unknown", "Every file of the build kit matches its list.", PalSuccessText},
-      {"STATUS {\"state\":\"ready\"}", 0, "ready", "Every file of the build kit matches its list.", PalSuccessText},
-      {"REASON 3 files changed\nSTATUS {\"state\":\"damaged\"}", 1, "damaged", "3 files changed", PalErrorText},
-      {"crash", 1, "unknown", "Files of the build kit are missing or changed.", PalErrorText},
+      {"", 0, "unknown", "Every file of the build kit matches its list.", CheckTone::Success},
+      {"STATUS {\"state\":\"ready\"}", 0, "ready", "Every file of the build kit matches its list.", CheckTone::Success},
+      {"REASON 3 files changed\nSTATUS {\"state\":\"damaged\"}", 1, "damaged", "3 files changed", CheckTone::Error},
+      {"crash", 1, "unknown", "Files of the build kit are missing or changed.", CheckTone::Error},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
@@ -294,7 +294,7 @@ TEST(CheckOutcome, KitFileCheckReportsTheReasonOrTheDefault) {
     foldEngineResults(f.state);
     EXPECT_EQ(f.state.kit.state, c.state);
     EXPECT_EQ(f.state.runs.checkResults["kit|verify"].message, c.message);
-    EXPECT_EQ(f.state.runs.checkResults["kit|verify"].colour, kLightPalette[c.colour]);
+    EXPECT_EQ(f.state.runs.checkResults["kit|verify"].tone, c.tone);
   }
 }
 
@@ -331,7 +331,7 @@ TEST(CheckOutcome, KitStatusStartsTheAutomaticReleaseCheckWhenAskedTo) {
   f.state.kit.releaseApiUrl = "https://api.example.invalid/repos/k";
   f.state.runs.engineCommand = fake("silent.sh", {"0"});
   f.state.library.updateCheckPreference = "on";
-  f.state.runs.checkResults["upd|check"] = {"You have the newest release (0.4.3).", 1};
+  f.state.runs.checkResults["upd|check"] = {"You have the newest release (0.4.3).", CheckTone::Success};
   finishRun(*f.state.runs.checkSlot, "kit|status", "", 1);
   foldEngineResults(f.state);
   EXPECT_TRUE(checkBusy(f.state.runs));

@@ -65,7 +65,7 @@ TEST(BusyRules, ASecondRunOfAKindIsRefusedWithItsToast) {
   EXPECT_EQ(s.state.runs.toast.text, "The engine is still working on the last change");
   EXPECT_TRUE(s.state.runs.currentRequestKey.empty());
   s.state.runs.checkSlot->busy.exchange(1);
-  s.state.runs.checkResults["sym|get"] = {"kept", 1};
+  s.state.runs.checkResults["sym|get"] = {"kept", CheckTone::Success};
   EXPECT_FALSE(startCheck(s.state.runs, "sym|get", {"symbols"}));
   EXPECT_EQ(s.state.runs.toast.text, "The launcher is still busy with the last check");
   EXPECT_EQ(s.state.runs.checkResults["sym|get"].message, "kept");
@@ -90,7 +90,7 @@ TEST(BusyRules, CaptureModeLeavesEveryKindIdle) {
   EXPECT_TRUE(startRequest(s.state.runs, "l|theme", {"set-pref"}));
   EXPECT_FALSE(requestBusy(s.state.runs));
   EXPECT_EQ(s.state.runs.currentRequestKey, "l|theme");
-  s.state.runs.checkResults["kit|verify"] = {"old", 1};
+  s.state.runs.checkResults["kit|verify"] = {"old", CheckTone::Success};
   EXPECT_TRUE(startCheck(s.state.runs, "kit|verify", {"verify"}));
   EXPECT_FALSE(checkBusy(s.state.runs));
   EXPECT_EQ(s.state.runs.checkResults.count("kit|verify"), 0u);

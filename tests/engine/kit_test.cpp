@@ -25,36 +25,36 @@ TEST(ReleaseCheck, OutcomesByKeyAndAnswer) {
     std::string output;
     int status;
     std::string line;
-    int colour;
+    CheckTone tone;
     std::string toast;
     std::string page;
   };
   const Case cases[] = {
       {"newer, on demand", "upd|check", "STATUS {\"latest\":\"0.5.0\",\"newer\":true,\"url\":\"https://r/0.5.0\"}", 0,
-       "Release 0.5.0 is out (you have 0.4.3). Download it from the release page.", PalAccentText, "",
+       "Release 0.5.0 is out (you have 0.4.3). Download it from the release page.", CheckTone::Accent, "",
        "https://r/0.5.0"},
       {"newer, automatic", "upd|auto", "STATUS {\"latest\":\"0.5.0\",\"newer\":true,\"url\":\"https://r/0.5.0\"}", 0,
-       "Release 0.5.0 is out (you have 0.4.3). Download it from the release page.", PalAccentText,
+       "Release 0.5.0 is out (you have 0.4.3). Download it from the release page.", CheckTone::Accent,
        "Release 0.5.0 is out: Settings > Updates has the link", "https://r/0.5.0"},
       {"newer given as a string", "upd|check", "STATUS {\"latest\":\"0.5.0\",\"newer\":\"true\"}", 0,
-       "You have the newest release (0.5.0).", PalSuccessText, "", ""},
+       "You have the newest release (0.5.0).", CheckTone::Success, "", ""},
       {"newer with no latest", "upd|check", "STATUS {\"newer\":true}", 0,
-       "Release  is out (you have 0.4.3). Download it from the release page.", PalAccentText, "", ""},
-      {"nothing listed", "upd|check", "STATUS {\"latest\":7}", 0, "No release is listed yet.", PalSuccessText, "",
+       "Release  is out (you have 0.4.3). Download it from the release page.", CheckTone::Accent, "", ""},
+      {"nothing listed", "upd|check", "STATUS {\"latest\":7}", 0, "No release is listed yet.", CheckTone::Success, "",
        ""},
       {"failed with a reason", "upd|check", "REASON The release list is offline.\nSTATUS {}", 1,
-       "The release list is offline.", PalErrorText, "", ""},
-      {"no answer", "upd|check", "", 0, "The release list could not be read.", PalErrorText, "", ""},
-      {"automatic failure", "upd|auto", "REASON offline", 1, "earlier", -1, "", ""},
-      {"automatic without answer", "upd|auto", "", 0, "earlier", -1, "", ""},
+       "The release list is offline.", CheckTone::Error, "", ""},
+      {"no answer", "upd|check", "", 0, "The release list could not be read.", CheckTone::Error, "", ""},
+      {"automatic failure", "upd|auto", "REASON offline", 1, "earlier", CheckTone::Muted, "", ""},
+      {"automatic without answer", "upd|auto", "", 0, "earlier", CheckTone::Muted, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LauncherState state;
-    state.runs.checkResults["upd|check"] = {"earlier", 0};
+    state.runs.checkResults["upd|check"] = {"earlier", CheckTone::Muted};
     foldCheck(state, c.key, c.output, c.status);
     EXPECT_EQ(state.runs.checkResults["upd|check"].message, c.line);
-    EXPECT_EQ(state.runs.checkResults["upd|check"].colour, c.colour < 0 ? 0u : kLightPalette[c.colour]);
+    EXPECT_EQ(state.runs.checkResults["upd|check"].tone, c.tone);
     EXPECT_EQ(state.runs.toast.text, c.toast);
     EXPECT_EQ(state.kit.releasePageUrl, c.page);
   }
@@ -65,18 +65,18 @@ TEST(SymbolsDownload, OutcomeIgnoresTheAnswer) {
     std::string output;
     int status;
     std::string line;
-    int colour;
+    CheckTone tone;
   };
   const Case cases[] = {
-      {"REASON The symbols archive is missing.\n", 1, "The symbols archive is missing.", PalErrorText},
-      {"STATUS {\"x\":1}", 4, "The debug information could not be fetched.", PalErrorText},
-      {"", 0, "The launcher's debug information is next to it now.", PalSuccessText},
+      {"REASON The symbols archive is missing.\n", 1, "The symbols archive is missing.", CheckTone::Error},
+      {"STATUS {\"x\":1}", 4, "The debug information could not be fetched.", CheckTone::Error},
+      {"", 0, "The launcher's debug information is next to it now.", CheckTone::Success},
   };
   for (const Case& c : cases) {
     LauncherState state;
     foldCheck(state, "sym|get", c.output, c.status);
     EXPECT_EQ(state.runs.checkResults["sym|get"].message, c.line);
-    EXPECT_EQ(state.runs.checkResults["sym|get"].colour, kLightPalette[c.colour]);
+    EXPECT_EQ(state.runs.checkResults["sym|get"].tone, c.tone);
   }
 }
 
@@ -86,7 +86,7 @@ TEST(LauncherChecks, WithoutAnAddressNothingRuns) {
   startSymbolsDownload(state);
   EXPECT_FALSE(checkBusy(state.runs));
   EXPECT_EQ(state.runs.checkResults["upd|check"].message, "This launcher was built without a release address.");
-  EXPECT_EQ(state.runs.checkResults["upd|check"].colour, kLightPalette[PalMutedText]);
+  EXPECT_EQ(state.runs.checkResults["upd|check"].tone, CheckTone::Muted);
   EXPECT_EQ(state.runs.checkResults["sym|get"].message, "This launcher was built without a release address.");
 }
 

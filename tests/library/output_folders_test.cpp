@@ -18,6 +18,29 @@ std::string currentFolder() {
   return text;
 }
 
+TEST(OutputFolders, AFolderAndANameJoinWithThePlatformsSeparator) {
+  struct Case {
+    const char* folder;
+    const char* joined;
+  };
+#ifdef _WIN32
+  const Case cases[] = {
+      {"Z:\\games\\world\\games", "Z:\\games\\world\\games\\flint"},
+      {"Z:\\games\\world\\games\\", "Z:\\games\\world\\games\\flint"},
+      {"Z:/games/", "Z:/games/flint"},
+      {"", "flint"},
+  };
+#else
+  const Case cases[] = {
+      {"/home/me/games", "/home/me/games/flint"},
+      {"/home/me/games/", "/home/me/games/flint"},
+      {"/", "/flint"},
+      {"", "flint"},
+  };
+#endif
+  for (const Case& c : cases) EXPECT_EQ(joinPath(c.folder, "flint"), c.joined) << c.folder;
+}
+
 TEST(OutputFolders, SitBesideTheLibraryFile) {
   struct Case {
     const char* setUp;

@@ -27,6 +27,26 @@ AddGameSetup setupFor(const GameEntry& g) {
   return setup;
 }
 
+TEST(CleanPath, TypedOrPastedPathsLoseTheWhiteSpaceAndOnePairOfQuotesAroundThem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\"Z:\\games\\world\"", "Z:\\games\\world"},  // Explorer's "Copy as path"
+      {"  /games/world  ", "/games/world"},
+      {"\t/games/world\r\n", "/games/world"},
+      {" \"C:\\My Games\\world\" ", "C:\\My Games\\world"},
+      {"'/home/me/my games'", "/home/me/my games"},
+      {"\"/games/ world \"", "/games/ world "},  // inside the quotes it stays as it is
+      {"\"'/games'\"", "'/games'"},               // one pair only
+      {"\"/games/world", "\"/games/world"},       // a quote without its pair stays
+      {"'/games\"", "'/games\""},
+      {"\"", "\""},
+      {"\"\"", ""},
+      {"   ", ""},
+      {"", ""},
+      {"/games/my world", "/games/my world"},
+  };
+  for (const auto& [typed, path] : cases) EXPECT_EQ(cleanPath(typed), path) << "[" << typed << "]";
+}
+
 TEST(PathStatus, EmptyFoundRecordedOrMissing) {
   struct Case {
     const char* field;

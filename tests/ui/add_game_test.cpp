@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include "engine/engine_runs.h"
+#include "engine/engine_support.h"
 #include "ui/kit/navigation.h"
 #include "ui/page_support.h"
 
@@ -78,6 +79,41 @@ TEST(AddGameDrawer, AChangedPathIsSentBeforeBuild) {
   runFrame(drawer.ui, drawAddGame);
   ASSERT_NE(drawer.item("Use these files"), nullptr);
   EXPECT_TRUE(drawer.item("Use these files")->disabled);
+}
+
+TEST(AddGameDrawer, APastedPathIsUsedWithoutTheQuotesAndSpacesAroundIt) {
+  const std::string folder = makeTempFolder();
+  for (const std::string& typed : {"\"" + folder + "\"", "  " + folder + " ", "'" + folder + "'"}) {
+    SCOPED_TRACE(typed);
+    DrawerUi drawer;
+    LauncherState& st = drawer.ui.state;
+    const SubmittedItem* button = drawer.item("Folder");
+    ASSERT_NE(button, nullptr);
+    // Into the disc field, just left of its Folder button, with the field's old text selected.
+    clickAt(drawer.ui, ImVec2(button->min.x - 40.0f, middleOf(*button).y), drawAddGame);
+    ASSERT_NE(ImGui::GetCurrentContext()->ActiveId, 0u);
+    ImGui::GetIO().AddKeyEvent(ImGuiMod_Ctrl, true);
+    ImGui::GetIO().AddKeyEvent(ImGuiKey_A, true);
+    runFrame(drawer.ui, drawAddGame);
+    ImGui::GetIO().AddKeyEvent(ImGuiKey_A, false);
+    ImGui::GetIO().AddKeyEvent(ImGuiMod_Ctrl, false);
+    runFrame(drawer.ui, drawAddGame);
+    ImGui::GetIO().AddInputCharactersUTF8(typed.c_str());
+    runFrame(drawer.ui, drawAddGame);
+    EXPECT_STREQ(st.addGame.pathFields[0].data(), typed.c_str()) << "the field keeps what is typed while it is typed";
+    runFrame(drawer.ui, drawAddGame);
+    ASSERT_NE(drawer.item("Use these files"), nullptr);
+    EXPECT_FALSE(drawer.item("Use these files")->disabled) << "the path was not found";
+    // Enter ends the typing: the field then shows the path it uses.
+    ImGui::GetIO().AddKeyEvent(ImGuiKey_Enter, true);
+    runFrame(drawer.ui, drawAddGame);
+    ImGui::GetIO().AddKeyEvent(ImGuiKey_Enter, false);
+    runFrame(drawer.ui, drawAddGame);
+    EXPECT_EQ(std::string(st.addGame.pathFields[0].data()), folder);
+    ASSERT_TRUE(press(drawer.ui, drawer.item("Use these files"), drawAddGame));
+    EXPECT_EQ(st.runs.currentRequestKey, "g|ember|disc");
+    EXPECT_EQ(st.addGame.rememberedDiscPath, folder);
+  }
 }
 
 TEST(AddGameDrawer, EscapeEndsTypingFirstAndClosesAfter) {

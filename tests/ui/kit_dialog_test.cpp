@@ -3,6 +3,7 @@
 #include "ui/pages/kit_dialog.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "engine/engine_runs.h"
 #include "settings_support.h"
@@ -225,22 +226,68 @@ TEST(KitDialog, TheFocusIsAlwaysOnAUsableControl) {
   ui.state.runs.jobSlot->busy.exchange(0);
 }
 
-TEST(KitDialog, ASmallWindowScrollsBackToTheTitleByKeyboard) {
-  KitDialogFrames ui;
-  ui.displaySize = ImVec2(560.0f, 420.0f);
-  for (int i = 0; i < 3; ++i) ui.frame();
-  ImGuiWindow* dialog = ImGui::GetCurrentContext()->NavWindow;
-  ASSERT_NE(dialog, nullptr);
-  ASSERT_GT(dialog->ScrollMax.y, 0.0f) << "the dialog is taller than the window";
-  EXPECT_GT(dialog->Scroll.y, 0.0f) << "scrolled to its focused button";
-  for (int i = 0; i < 12 && dialog->Scroll.y > 0.0f; ++i) ui.pressKey(ImGuiKey_UpArrow);
-  EXPECT_EQ(dialog->Scroll.y, 0.0f);
-  ui.pressKey(ImGuiKey_End);
-  ui.frame();
-  EXPECT_EQ(dialog->Scroll.y, dialog->ScrollMax.y);
-  ui.pressKey(ImGuiKey_Home);
-  ui.frame();
-  EXPECT_EQ(dialog->Scroll.y, 0.0f);
+// The dialog's window, and the region of it that scrolls.
+std::pair<ImGuiWindow*, ImGuiWindow*> kitWindows() {
+  ImGuiWindow* dialog = ImGui::FindWindowByName("kit");
+  ImGuiWindow* region = nullptr;
+  for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
+    if (w->ParentWindow == dialog && w->Active && (w->Flags & ImGuiWindowFlags_ChildWindow)) region = w;
+  }
+  return {dialog, region};
+}
+
+TEST(KitDialog, AtTheSmallestWindowItsTitleAndButtonsStayInViewAndTheExplanationScrolls) {
+  struct Case {
+    const char* what;
+    ImVec2 display;
+    bool downloading;
+    bool scrolls;
+  };
+  const Case cases[] = {
+      {"the smallest window", {560.0f, 420.0f}, false, true},
+      {"the smallest window, downloading", {560.0f, 420.0f}, true, true},
+      {"a window with room for all of it", {1280.0f, 720.0f}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KitDialogFrames ui;
+    ui.displaySize = c.display;
+    if (c.downloading) {
+      resetJobSlot(*ui.state.runs.jobSlot, "kit", "amber", "Amber");
+      ui.state.runs.jobSlot->busy.exchange(1);
+    }
+    for (int i = 0; i < 4; ++i) ui.frame();
+    auto [dialog, region] = kitWindows();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(region, nullptr);
+    // The whole dialog is inside the window and does not scroll itself: its title is at its top.
+    EXPECT_GE(dialog->Pos.y, 0.0f);
+    EXPECT_LE(dialog->Pos.y + dialog->Size.y, c.display.y);
+    EXPECT_EQ(dialog->ScrollMax.y, 0.0f);
+    for (const char* button : {c.downloading ? "Cancel" : "Download", c.downloading ? "Cancel" : "Not now"}) {
+      const SubmittedItem* item = findItem(ui.state, button);
+      ASSERT_NE(item, nullptr) << button;
+      EXPECT_GE(item->min.y, dialog->Pos.y) << button;
+      EXPECT_LE(item->max.y, dialog->Pos.y + dialog->Size.y) << button;
+    }
+    EXPECT_EQ(region->ScrollMax.y > 0.0f, c.scrolls);
+    if (!c.scrolls) {
+      ui.state.runs.jobSlot->busy.exchange(0);
+      continue;
+    }
+    // The keys scroll the explanation, the focus staying on the button.
+    const ImGuiID focus = ImGui::GetCurrentContext()->NavId;
+    for (int i = 0; i < 12 && region->Scroll.y < region->ScrollMax.y; ++i) ui.pressKey(ImGuiKey_DownArrow);
+    EXPECT_EQ(region->Scroll.y, region->ScrollMax.y);
+    EXPECT_EQ(ImGui::GetCurrentContext()->NavId, focus);
+    ui.pressKey(ImGuiKey_Home);
+    ui.frame();
+    EXPECT_EQ(region->Scroll.y, 0.0f);
+    ui.pressKey(ImGuiKey_End);
+    ui.frame();
+    EXPECT_EQ(region->Scroll.y, region->ScrollMax.y);
+    ui.state.runs.jobSlot->busy.exchange(0);
+  }
 }
 
 TEST(KitDialog, UnknownKitDisablesDownload) {
@@ -268,6 +315,8 @@ TEST(KitDialog, AFinishedDownloadStartsTheWaitingBuildOfACollectionsGame) {
     foldEngineResults(st);
     drawKitDialog(st);
   };
+  // The dialog's layout settles over its first frames, as every fitting window's does.
+  for (int i = 0; i < 3; ++i) runFrame(ui, draw);
   ASSERT_TRUE(clickLabel(ui, "Download", draw));
   {
     std::lock_guard<std::mutex> hold(ui.state.runs.jobSlot->lock);
@@ -292,7 +341,10 @@ TEST(KitDialog, AFinishedDownloadStartsTheWaitingBuildOfACollectionsGame) {
 TEST(KitDialog, DownloadWithoutAMatchingGameStartsNothing) {
   KitDialogFrames ui;
   ui.state.runs.engineCommand = scripted({"out:RESULT ok=1\\n"});
+  for (int i = 0; i < 3; ++i) ui.frame();
   ASSERT_TRUE(clickLabel(ui, "Download", [](LauncherState& st) { drawKitDialog(st); }));
+  // The click reached the button.
+  EXPECT_EQ(ImGui::GetCurrentContext()->LastActiveId, findItem(ui.state, "Download")->id);
   EXPECT_FALSE(jobBusy(ui.state.runs));
   std::lock_guard<std::mutex> hold(ui.state.runs.jobSlot->lock);
   EXPECT_EQ(ui.state.runs.jobSlot->record.kind, "");

@@ -307,6 +307,57 @@ TEST(EllipsizeLeft, NeverCutsACharacter) {
   });
 }
 
+TEST(EllipsizeMiddle, KeepsTheStartAndTheEndAndNeverCutsACharacter) {
+  UiHarness ui;
+  runFrame(ui, [](LauncherState& st) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    for (ImFont* font : {st.appearance.fonts[FontMono], st.appearance.fonts[FontRegular]}) {
+      const std::string path = "C:\\Users\\J\xC3\xBC\xC3\xA4rgen\\Games\\K\xE2\x82\xACrvane\\python\\pythonw.exe";
+      const float full = textSize(font, 15.0f, path).x;
+      EXPECT_EQ(ellipsizeMiddle(path, full, font, 15.0f), path);
+      for (float width = 30.0f; width < full; width += 0.5f) {
+        const std::string shortened = ellipsizeMiddle(path, width, font, 15.0f);
+        const size_t cut = shortened.find(ellipsis);
+        ASSERT_NE(cut, std::string::npos) << width;
+        const std::string head = shortened.substr(0, cut), tail = shortened.substr(cut + ellipsis.size());
+        EXPECT_EQ(path.compare(0, head.size(), head), 0) << width;
+        EXPECT_EQ(path.compare(path.size() - tail.size(), tail.size(), tail), 0) << width;
+        EXPECT_LE(textSize(font, 15.0f, shortened).x, width) << width;
+        // Neither part ends or starts inside a character, and the head keeps at least as much.
+        EXPECT_NE(static_cast<unsigned char>(path[head.size()]) & 0xC0, 0x80) << width;
+        EXPECT_NE(static_cast<unsigned char>(tail.empty() ? 'x' : tail[0]) & 0xC0, 0x80) << width;
+      }
+      EXPECT_EQ(ellipsizeMiddle(path, 1.0f, font, 15.0f), ellipsis);
+    }
+  });
+}
+
+TEST(FitLongWords, OnlyAWordWiderThanTheLineIsShortened) {
+  UiHarness ui;
+  runFrame(ui, [](LauncherState& st) {
+    ImFont* font = st.appearance.fonts[FontRegular];
+    const std::string path = "C:\\" + std::string(40, 'L') + "\\python\\pythonw.exe";
+    const std::string reason = "the system cannot find the file specified.";
+    const std::string failure = "Could not start the engine (" + path + "): " + reason;
+    const float width = 300.0f;
+    const std::string fitted = fitLongWords(failure, width, font, 15.0f);
+    EXPECT_EQ(fitted.rfind("Could not start the engine (C:\\LL", 0), 0u) << fitted;
+    EXPECT_NE(fitted.find("\xE2\x80\xA6"), std::string::npos) << fitted;
+    EXPECT_NE(fitted.find("\\pythonw.exe): " + reason), std::string::npos) << "the reason is kept whole: " << fitted;
+    // Every word now fits a line, so wrapping breaks none.
+    size_t start = 0;
+    while (start < fitted.size()) {
+      const size_t end = std::min(fitted.find_first_of(" \n", start), fitted.size());
+      EXPECT_LE(textSize(font, 15.0f, fitted.substr(start, end - start)).x, width) << fitted.substr(start, end - start);
+      start = end + 1;
+    }
+    // Text whose words fit stays as it is, spaces and line breaks too.
+    const std::string lines = "Two lines\nof  short words ";
+    EXPECT_EQ(fitLongWords(lines, width, font, 15.0f), lines);
+    EXPECT_EQ(fitLongWords("", width, font, 15.0f), "");
+  });
+}
+
 TEST(RequestStatusLine, RunningThenFailedThenNothing) {
   RequestStatus status;
   status.running = true;

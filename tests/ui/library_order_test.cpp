@@ -88,16 +88,56 @@ TEST(LibraryOrder, TheFilterSelectsTheFirstShownGame) {
   EXPECT_EQ(selectionForFilter(games, byYearDown, 0, FilterAll), 0) << "a shown game stays selected";
 }
 
-TEST(TypeToFind, TypedLettersCollectUntilAPause) {
+TEST(TypeToFind, KeysCollectUntilAPauseAndSpaceOrPunctuationOnlyGoOnAFind) {
+  struct Key {
+    char key;
+    double at;
+    bool taken;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;
+    const char* text;  // as it stands right after the last key
+  };
+  const char b = kFindBackspace;
+  const Case cases[] = {
+      {"a title with spaces",
+       {{'g', 0.0, true}, {'a', 0.1, true}, {' ', 0.2, true}, {'c', 0.3, true}, {' ', 0.4, true}, {'b', 0.5, true}},
+       "ga c b"},
+      {"digits start a find and Space goes on with it", {{'0', 0.0, true}, {' ', 0.1, true}, {'5', 0.2, true}}, "0 5"},
+      {"Space with no find under way is left to press", {{' ', 0.0, false}, {'j', 0.1, true}}, "j"},
+      {"punctuation starts nothing but goes on a find",
+       {{'-', 0.0, false}, {'.', 0.1, false}, {'j', 0.2, true}, {':', 0.3, true}, {'\'', 0.4, true}},
+       "j:'"},
+      {"after a pause Space presses again", {{'g', 0.0, true}, {' ', 0.0 + kTypeToFindPause, false}}, ""},
+      {"after a pause a letter starts afresh", {{'g', 0.0, true}, {'j', 2.0, true}}, "j"},
+      {"Backspace takes the last key back, then ends the find",
+       {{'a', 0.0, true}, {'b', 0.1, true}, {b, 0.2, true}, {b, 0.3, true}, {b, 0.4, false}, {' ', 0.5, false}},
+       ""},
+      {"Backspace is a key of the pause", {{'a', 0.0, true}, {'b', 0.1, true}, {b, 0.9, true}, {'c', 1.5, true}}, "ac"},
+      {"control characters are no text", {{'a', 0.0, true}, {'\t', 0.1, false}, {'\x7f', 0.2, false}}, "a"},
+      {"upper case is kept as typed", {{'G', 0.0, true}, {'C', 0.1, true}}, "GC"},
+  };
+  for (const Case& c : cases) {
+    TypeToFind find;
+    double last = 0.0;
+    for (const Key& k : c.keys) {
+      EXPECT_EQ(typeIntoFind(find, k.key, 10.0 + k.at), k.taken) << c.what << ": key " << static_cast<int>(k.key);
+      last = 10.0 + k.at;
+    }
+    EXPECT_EQ(typedText(find, last), c.text) << c.what;
+  }
+}
+
+TEST(TypeToFind, ItLastsAPauseAfterItsLastKey) {
   TypeToFind find;
-  addTyped(find, "e", 10.0);
-  addTyped(find, "m", 10.4);
+  EXPECT_LT(findEndsIn(find, 5.0), 0.0) << "no find";
+  typeIntoFind(find, 'e', 10.0);
+  typeIntoFind(find, 'm', 10.4);
   EXPECT_EQ(typedText(find, 10.5), "em");
+  EXPECT_DOUBLE_EQ(findEndsIn(find, 10.5), 10.4 + kTypeToFindPause - 10.5);
   EXPECT_EQ(typedText(find, 10.4 + kTypeToFindPause), "") << "a second after the last key it is gone";
-  addTyped(find, "f", 12.0);
-  EXPECT_EQ(typedText(find, 12.0), "f");
-  addTyped(find, "", 12.5);
-  EXPECT_EQ(find.lastKeyTime, 12.0) << "no key, no change";
+  EXPECT_LT(findEndsIn(find, 10.4 + kTypeToFindPause), 0.0);
 }
 
 TEST(TypeToFind, TheFirstShownTitleThatStartsWithTheText) {

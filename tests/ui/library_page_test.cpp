@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
 #include "ui/kit/accent_palette.h"
+#include "ui/kit/kit.h"
 #include "ui/engine_fold.h"
 #include "ui/frame_rules.h"
 #include "ui/kit/navigation.h"
@@ -159,6 +161,42 @@ TEST(LibraryPage, FirstStartLineWhileTheScanRunsThenTheErrorBlock) {
   EXPECT_TRUE(bodyDrew(pal[PalText])) << "the error block";
   EXPECT_TRUE(bodyDrew(pal[PalErrorText])) << "the scan's failure line";
   EXPECT_FALSE(bodyDrew(pal[PalAccentText]));
+}
+
+TEST(LibraryPage, AStartFailureUnderAnEmptyStateWrapsInItsColumnWithItsReasonInFull) {
+  struct Case {
+    const char* what;
+    bool noGames;
+  };
+  for (const Case& c : {Case{"the library could not be read", false}, Case{"no games yet", true}}) {
+    SCOPED_TRACE(c.what);
+    UiHarness ui;
+    LauncherState& st = ui.state;
+    if (c.noGames) {
+      st.library.noGames = true;
+      st.runs.failedRequestKey = "l|library_folders";
+    } else {
+      st.library = readLibrary("/nonexistent/korvane/library.json");
+      st.runs.failedRequestKey = "l|first_scan";
+    }
+    const std::string engine = "C:\\" + std::string(12, 'D') + std::string(150, 'x') + "\\python\\pythonw.exe";
+    st.runs.failedRequestMessage = "Could not start the engine (" + engine + "): The system cannot find the file specified.";
+    frames(ui, 3);
+    const Bounds red = boundsOf(frameVerticesOfColour(paletteColour(kDarkPalette[PalErrorText])));
+    ASSERT_FALSE(red.empty());
+    // Within the column of the empty state's title and message (drawn in the text colour).
+    std::vector<ImDrawVert> text = frameVerticesOfColour(paletteColour(kDarkPalette[PalText]));
+    text.erase(std::remove_if(text.begin(), text.end(), [](const ImDrawVert& v) { return v.pos.y < 64.0f || v.pos.y > 684.0f; }),
+               text.end());
+    const Bounds block = boundsOf(text);
+    // The column is centred as they are, as wide as a wide window gives it.
+    const float centre = (block.min.x + block.max.x) / 2.0f;
+    const float half = emptyStateColumn(st, 10000.0f).width / 2.0f;
+    EXPECT_GE(red.min.x, centre - half - 1.0f);
+    EXPECT_LE(red.max.x, centre + half + 1.0f);
+    // Two lines at least: the shortened path on one, the reason wrapped after it.
+    EXPECT_GT(red.max.y - red.min.y, 2.0f * 15.0f);
+  }
 }
 
 TEST(LibraryPage, OnlyTheTileBeingBuiltHasTheProgressLine) {

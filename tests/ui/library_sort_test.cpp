@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "ui/pages/add_game.h"
+#include "ui/pages/library_find.h"
+#include "ui/pages/library_order.h"
 #include "ui/kit/navigation.h"
 #include "ui/settings_support.h"
 
@@ -145,6 +148,108 @@ TEST(TypeToFind, LettersMoveTheSelectionAndTheFocus) {
   s.frames(1);
   EXPECT_EQ(s.selected(), "garnet");
   EXPECT_EQ(s.ui.state.nav.libraryFind.text, "c");
+}
+
+// Each character as the platform backend hands on its key: down in one frame, up in the next.
+void typeKeys(UiHarness& ui, const std::string& text) {
+  for (char c : text) {
+    ImGuiKey key = c == ' '                ? ImGuiKey_Space
+                   : c == '\b'             ? ImGuiKey_Backspace
+                   : c >= '0' && c <= '9'  ? static_cast<ImGuiKey>(ImGuiKey_0 + (c - '0'))
+                                           : static_cast<ImGuiKey>(ImGuiKey_A + (c - 'a'));
+    pressKey(ui, key);
+  }
+}
+
+TEST(TypeToFind, SpaceGoesOnAFindAndPressesTheTileOnlyOnceTheFindHasEnded) {
+  struct Case {
+    const char* what;
+    int games;  // 0: the shelf's three, else that many named "Game 0000" on
+    const char* typed;
+    const char* found;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a title with spaces", 0, "crown of", "garnet", "crown of"},
+      {"a thousand games", 1000, "game 0500", "g0500", "game 0500"},
+      {"Backspace takes keys back", 0, "crown ox\b\bf", "garnet", "crown f"},
+      {"a title that runs out keeps the last found", 0, "crown of garnet by", "garnet", "crown of garnet by"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shelf s;
+    if (c.games > 0) {
+      s.ui.state.library.games.clear();
+      for (int i = 0; i < c.games; ++i) {
+        char id[16], title[24];
+        std::snprintf(id, sizeof id, "g%04d", i);
+        std::snprintf(title, sizeof title, "Game %04d", i);
+        s.add(id, title, 2000);
+      }
+    }
+    s.frames(3);
+    typeKeys(s.ui, c.typed);
+    s.frames(1);
+    EXPECT_EQ(s.ui.state.nav.page, PageLibrary) << "a key of the find pressed a tile";
+    EXPECT_EQ(s.selected(), c.found);
+    EXPECT_EQ(s.ui.state.nav.libraryFind.text, c.text);
+    // Once the pause has ended, Space presses the found tile again.
+    s.frames(70);
+    pressKey(s.ui, ImGuiKey_Space);
+    s.frames(1);
+    EXPECT_EQ(s.ui.state.nav.page, PageDetails);
+    EXPECT_EQ(s.selected(), c.found);
+  }
+}
+
+TEST(TypeToFind, EnterPressesTheFoundTileAndEndsTheFind) {
+  Shelf s;
+  s.frames(3);
+  typeKeys(s.ui, "flint");
+  pressKey(s.ui, ImGuiKey_Enter);
+  s.frames(1);
+  EXPECT_EQ(s.ui.state.nav.page, PageDetails);
+  EXPECT_EQ(s.selected(), "flint");
+  EXPECT_EQ(typedText(s.ui.state.nav.libraryFind, ImGui::GetTime()), "");
+}
+
+TEST(TypeToFind, TheChipShowsTheFindWhileItLasts) {
+  Shelf s;
+  s.frames(3);
+  const SubmittedItem* sort = findItem(s.ui.state, "Series order");
+  ASSERT_NE(sort, nullptr);
+  // What the frame drew in the text colour right of the sort control, on its line.
+  const ImVec2 top = sort->min, bottom = sort->max;
+  auto besideTheSort = [top, bottom, &s] {
+    const std::vector<ImDrawVert> drawn =
+        frameVerticesOfColour(paletteColour((*s.ui.state.appearance.paletteCurrent)[PalText]));
+    return std::any_of(drawn.begin(), drawn.end(), [&](const ImDrawVert& v) {
+      return v.pos.x > bottom.x && v.pos.y >= top.y && v.pos.y <= bottom.y;
+    });
+  };
+  EXPECT_FALSE(besideTheSort());
+  typeKeys(s.ui, "em");
+  EXPECT_TRUE(besideTheSort()) << "no chip while the find lasts";
+  s.frames(70);
+  EXPECT_FALSE(besideTheSort()) << "the chip outlasted the find";
+}
+
+TEST(TypeToFind, EachKeyTypesItsCharacter) {
+  struct Case {
+    ImGuiKey key;
+    bool shift;
+    char typed;
+  };
+  const Case cases[] = {
+      {ImGuiKey_G, false, 'g'},         {ImGuiKey_G, true, 'G'},          {ImGuiKey_5, false, '5'},
+      {ImGuiKey_5, true, '%'},          {ImGuiKey_Keypad7, false, '7'},   {ImGuiKey_Space, false, ' '},
+      {ImGuiKey_Semicolon, true, ':'},  {ImGuiKey_Apostrophe, false, '\''}, {ImGuiKey_Minus, false, '-'},
+      {ImGuiKey_Backspace, false, kFindBackspace}, {ImGuiKey_F1, false, 0}, {ImGuiKey_LeftArrow, false, 0},
+      {ImGuiKey_Enter, false, 0},       {ImGuiKey_Tab, false, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(findCharacter(c.key, c.shift), c.typed) << ImGui::GetKeyName(c.key) << (c.shift ? " with Shift" : "");
+  }
 }
 
 TEST(TypeToFind, NothingIsFoundWhileTheDrawerIsOpen) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/engine_runs.h"
+#include "ui/engine_fold.h"
 #include "settings_support.h"
 
 namespace {
@@ -223,6 +224,21 @@ TEST(SettingsAppearance, AFailedStylesUsageTextKeepsTheRowItsHeight) {
   // wrapped, these three alone would take over 200 pixels.
   EXPECT_LT(gap() - before, 3.0f * 20.0f);
   EXPECT_EQ(std::count(ui.state.runs.failedRequestMessage.begin(), ui.state.runs.failedRequestMessage.end(), '\n'), 2);
+}
+
+TEST(SettingsBuilding, ACheckResultTakesTheColourOfTheStyleShownNow) {
+  SettingsFrames ui;
+  ui.frame();
+  applyCheckOutcome(ui.state, "kit|verify", "", 0);
+  ui.frame();
+  const ImU32 darkGreen = paletteColour(kDarkPalette[PalSuccessText]);
+  const ImU32 lightGreen = paletteColour(kLightPalette[PalSuccessText]);
+  ASSERT_FALSE(frameVerticesOfColour(darkGreen).empty()) << "the result is drawn in the dark style's green";
+  ASSERT_TRUE(ui.click("Light"));
+  ui.frame();
+  EXPECT_EQ(ui.state.runs.checkResults["kit|verify"].message, "Every file of the build kit matches its list.");
+  EXPECT_TRUE(frameVerticesOfColour(darkGreen).empty()) << "the dark style's green on the light page";
+  EXPECT_FALSE(frameVerticesOfColour(lightGreen).empty());
 }
 
 TEST(SettingsBuilding, CheckFilesNeedsAKitInPlace) {

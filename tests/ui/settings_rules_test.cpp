@@ -66,7 +66,7 @@ TEST(OutputFolders, NameTheirLibraryValueAndDefaultSubfolder) {
 
 TEST(CheckStatus, WaitingTextWhileItsCheckRunsElseTheLastResult) {
   CheckResults results;
-  results["kit|verify"] = {"Every file of the build kit matches its list.", 0x107645FFu};
+  results["kit|verify"] = {"Every file of the build kit matches its list.", CheckTone::Success};
   struct Case {
     const char* key;
     const char* running;
@@ -90,7 +90,21 @@ TEST(CheckStatus, WaitingTextWhileItsCheckRunsElseTheLastResult) {
     EXPECT_EQ(status.applies, c.applies) << c.key << " / " << c.running;
     EXPECT_EQ(status.text, c.text) << c.key << " / " << c.running;
     if (c.applies) {
-      EXPECT_EQ(status.colour, c.text.rfind("Every", 0) == 0 ? 0x107645FFu : kDarkPalette[PalAccentText]);
+      EXPECT_EQ(status.colour, kDarkPalette[c.text.rfind("Every", 0) == 0 ? PalSuccessText : PalAccentText]);
+    }
+  }
+}
+
+TEST(CheckStatus, AResultsToneTakesTheColourOfThePaletteDrawnWith) {
+  const std::pair<CheckTone, PaletteEntry> tones[] = {{CheckTone::Muted, PalMutedText},
+                                                      {CheckTone::Accent, PalAccentText},
+                                                      {CheckTone::Error, PalErrorText},
+                                                      {CheckTone::Success, PalSuccessText}};
+  for (const auto& [tone, entry] : tones) {
+    CheckResults results;
+    results["sym|get"] = {"done", tone};
+    for (const Palette* palette : {&kDarkPalette, &kLightPalette}) {
+      EXPECT_EQ(checkStatusFor("sym|get", "", results, *palette).colour, (*palette)[entry]) << static_cast<int>(tone);
     }
   }
 }

@@ -21,6 +21,8 @@ from tests.windows.test_windows_build import LINUX_BUILD, pixel_difference, wind
 BRIDGE = os.environ.get("KV_PYTHON_BRIDGE", "")
 SHOT = os.path.join(LINUX_BUILD, "tests", "e2e", "window_shot")
 PACE = {"KV_ENGINE_PACE": "20", "KV_GAME_SECONDS": "2", "KV_GAME_EXIT_CODE": "3"}
+# Room for the 1280x720 window and its caption: on a screen of its own size it opens maximised.
+SCREEN = "1440x900"
 
 
 def demo_world(folder):
@@ -113,7 +115,7 @@ class WineWindow:
 def linux_first_picture(folder):
     """The Linux launcher's first picture of the same demo world."""
     args, _ = demo_world(os.path.join(folder, "demo"))
-    xvfb, display = start_xvfb()
+    xvfb, display = start_xvfb(SCREEN)
     env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", **PACE)
     env["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
     engine = '"%s" "%s"' % (sys.executable, os.path.join(SOURCE, "tools", "release", "catalog.py"))
@@ -137,7 +139,7 @@ class RealWindow(unittest.TestCase):
     def test_build_stop_build_again_and_play_with_the_keyboard(self):
         folder = tempfile.mkdtemp()
         linux = linux_first_picture(os.path.join(folder, "linux"))
-        with display_session() as env:
+        with display_session(SCREEN) as env:
             w = WineWindow(os.path.join(folder, "windows"), env)
             try:
                 settled(lambda: w.shot("first"))

@@ -117,7 +117,9 @@ class CapturesMatchLinux(unittest.TestCase):
         # only the engine differs, and it answers alike.
         with open(os.path.join(SOURCE, "demo", "library.json")) as f:
             library = json.load(f)
-        library["locations"]["build"] = "games"
+        # The build folder ends in a separator, so that a game's folder in it reads the same on both
+        # (each platform joins a folder without one with its own).
+        library["locations"]["build"] = "games/"
         with open(os.path.join(cls.folder, "library.json"), "w") as f:
             json.dump(library, f)
         for name, text in RECORDINGS.items():

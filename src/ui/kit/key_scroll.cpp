@@ -40,8 +40,8 @@ float scrollAfter(const ScrollInput& in, const ScrollView& view) {
   return std::clamp(target, 0.0f, view.maxScroll);
 }
 
-void drawKeyScroll(LauncherState& state, size_t firstItem) {
-  ImGuiWindow* window = ImGui::GetCurrentWindow();
+void drawKeyScroll(LauncherState& state, size_t firstItem, ImGuiWindow* region) {
+  ImGuiWindow* window = region ? region : ImGui::GetCurrentWindow();
   const ImGuiID owner = window->ID;
   const float s = state.appearance.uiScale;
   // A text field being edited keeps Home, End and the arrows for itself.
@@ -78,7 +78,7 @@ void drawKeyScroll(LauncherState& state, size_t firstItem) {
   view.stickSpeed = 900.0f * s;
   const float target = scrollAfter(in, view);
   if (target == view.scroll) return;
-  ImGui::SetScrollY(target);
+  ImGui::SetScrollY(window, target);
   if (!(in.pageUp || in.pageDown || in.home || in.end)) return;
   // The first usable control that the new view shows fully takes the focus.
   const float shift = target - view.scroll;

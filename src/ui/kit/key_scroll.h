@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+struct ImGuiWindow;
 struct LauncherState;
 
 struct ScrollInput {
@@ -26,5 +27,6 @@ float scrollAfter(const ScrollInput& input, const ScrollView& view);
 // Called inside the region's window after its content, for the topmost
 // region only; `firstItem` is the index of its first item in the frame's
 // submitted items. After a page or an end key the focus moves to the first
-// control in view, so the next arrow goes on from there.
-void drawKeyScroll(LauncherState& state, size_t firstItem);
+// control in view, so the next arrow goes on from there. `region`, when
+// given, is a scrolling part of the current window that the keys move instead.
+void drawKeyScroll(LauncherState& state, size_t firstItem, ImGuiWindow* region = nullptr);

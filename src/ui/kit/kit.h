@@ -51,6 +51,12 @@ bool segmentedControl(LauncherState& state, const std::string& id, const std::ve
 
 // The text, shortened from the left with "..." until it fits.
 std::string ellipsizeLeft(const std::string& text, float maxWidth, ImFont* font, float size);
+// The text with its middle replaced by an ellipsis until it fits: a path
+// keeps its drive and its file name.
+std::string ellipsizeMiddle(const std::string& text, float maxWidth, ImFont* font, float size);
+// The text with each word (a run without spaces or line breaks) that is wider
+// than `maxWidth` shortened in its middle, so that wrapping breaks no word.
+std::string fitLongWords(const std::string& text, float maxWidth, ImFont* font, float size);
 // Each line of the text, shortened at its end with "..." until it fits.
 std::string ellipsizeLines(const std::string& text, float maxWidth, ImFont* font, float size);
 // The lines the text takes wrapped at `maxWidth` as the GUI wraps it, counted
@@ -62,6 +68,13 @@ std::string ellipsizeWrapped(const std::string& text, float maxWidth, ImFont* fo
 void mutedLine(const LauncherState& state, const std::string& text, float size);
 void colouredText(const LauncherState& state, const std::string& text, uint32_t colour, float size);
 void sectionHeader(const LauncherState& state, const std::string& title, const std::string& help, float wrapWidth);
+// The column an empty state's message is set in, within a block of `width`
+// from its left edge: lines under it belong in it too.
+struct TextColumn {
+  float left = 0.0f;
+  float width = 0.0f;
+};
+TextColumn emptyStateColumn(const LauncherState& state, float width);
 // Returns whether its button (shown when `buttonLabel` is not empty) was pressed.
 bool emptyState(LauncherState& state, Icon icon, const std::string& title, const std::string& message,
                 const std::string& buttonLabel, float width);
@@ -109,7 +122,8 @@ struct StatusText {
 RequestStatus requestStatusOf(const LauncherState& state);
 // Empty text when the key has nothing to say.
 StatusText requestStatusText(const std::string& key, const RequestStatus& status);
-// The status line; a stuck run's line has the Stop after it.
+// The status line, wrapped at the wrap position, its words too long for a
+// line shortened in the middle; a stuck run's line has the Stop after it.
 void requestStatusLine(LauncherState& state, const std::string& key, const RequestStatus& status);
 
 // The Stop a stuck short run offers, at the cursor; true when pressed.

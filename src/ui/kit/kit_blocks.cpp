@@ -54,6 +54,12 @@ void drawPill(const LauncherState& state, ImVec2 at, const PillBox& box, std::st
   drawText(state, kPillFont, ImVec2(at.x + box.text.x, at.y + box.text.y), textColour, text);
 }
 
+TextColumn emptyStateColumn(const LauncherState& state, float width) {
+  const float s = state.appearance.uiScale;
+  const float m = std::max(std::min(width - 40.0f * s, 560.0f * s), 1.0f);
+  return {(width - m) / 2.0f, m};
+}
+
 bool emptyState(LauncherState& state, Icon icon, const std::string& title, const std::string& message,
                 const std::string& buttonLabel, float width) {
   const float s = state.appearance.uiScale;
@@ -71,7 +77,8 @@ bool emptyState(LauncherState& state, Icon icon, const std::string& title, const
   drawText(state, kPageTitleFont, ImVec2(p.x + (w - std::min(titleWrap, titleBlock.x)) / 2.0f, titleTop), pal[PalText],
            title, titleWrap);
 
-  const float m = std::min(w - 40.0f * s, 560.0f * s);
+  const TextColumn column = emptyStateColumn(state, w);
+  const float m = column.width;
   const ImVec2 messageBlock = measureText(state, kMessageFont, message, m);
   const float messageTop = titleTop + titleBlock.y + 10.0f * s;
   drawText(state, kMessageFont, ImVec2(p.x + (w - std::min(m, messageBlock.x)) / 2.0f, messageTop), pal[PalText],

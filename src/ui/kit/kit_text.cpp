@@ -27,6 +27,9 @@ size_t nextLineStart(std::string_view text, size_t at, float maxWidth, ImFont* f
   return next;
 }
 
+// One character, where wrapping would break "..." after its first dot.
+constexpr const char* kEllipsis = "\xE2\x80\xA6";
+
 }  // namespace
 
 int wrappedLineCount(std::string_view text, float maxWidth, ImFont* font, float size, int maxLines) {
@@ -111,6 +114,42 @@ std::string ellipsizeLeft(const std::string& text, float maxWidth, ImFont* font,
   return lo < starts.size() ? "..." + text.substr(starts[lo]) : std::string("...");
 }
 
+std::string ellipsizeMiddle(const std::string& text, float maxWidth, ImFont* font, float size) {
+  if (textSize(font, size, text).x <= maxWidth) return text;
+  // Character starts, so that no cut falls inside a character.
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!isContinuationByte(text[i])) starts.push_back(i);
+  }
+  starts.push_back(text.size());
+  const size_t count = starts.size() - 1;
+  // Keeping `keep` characters, the head takes the larger half.
+  auto shortened = [&](size_t keep) {
+    const size_t head = (keep + 1) / 2, tail = keep - head;
+    return text.substr(0, starts[head]) + kEllipsis + text.substr(starts[count - tail]);
+  };
+  // Keeping more never makes it narrower, so the longest fit is found by halving.
+  size_t lo = 0, hi = count;
+  while (lo < hi) {
+    const size_t mid = (lo + hi + 1) / 2;
+    if (textSize(font, size, shortened(mid)).x <= maxWidth) lo = mid;
+    else hi = mid - 1;
+  }
+  return shortened(lo);
+}
+
+std::string fitLongWords(const std::string& text, float maxWidth, ImFont* font, float size) {
+  std::string fitted;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = std::min(text.find_first_of(" \n", start), text.size());
+    fitted += ellipsizeMiddle(text.substr(start, end - start), maxWidth, font, size);
+    if (end < text.size()) fitted += text[end];
+    start = end + 1;
+  }
+  return fitted;
+}
+
 std::string ellipsizeLines(const std::string& text, float maxWidth, ImFont* font, float size) {
   std::string lines;
   size_t start = 0;
@@ -183,7 +222,10 @@ StatusText requestStatusText(const std::string& key, const RequestStatus& status
 void requestStatusLine(LauncherState& state, const std::string& key, const RequestStatus& status) {
   StatusText line = requestStatusText(key, status);
   if (line.text.empty()) return;
-  colouredText(state, line.text, (*state.appearance.paletteCurrent)[line.entry], kCaptionFont.size);
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const float wrap = ImGui::CalcWrapWidthForPos(window->DC.CursorPos, std::max(window->DC.TextWrapPos, 0.0f));
+  const std::string text = fitLongWords(line.text, wrap, roleFont(state, kCaptionFont), roleSize(state, kCaptionFont));
+  colouredText(state, text, (*state.appearance.paletteCurrent)[line.entry], kCaptionFont.size);
   if (status.running && status.stuck && status.runningKey == key && drawStopRunButton(state, "##stopline")) {
     stopRequest(state.runs);
   }

@@ -13,6 +13,7 @@
 #include "engine/engine_runs.h"
 #include "engine/job_slot.h"
 #include "engine/request_keys.h"
+#include "library/output_folders.h"
 #include "ui/kit/font_roles.h"
 #include "ui/pages/identify_status.h"
 #include "ui/kit/key_scroll.h"
@@ -230,7 +231,7 @@ void openAddGame(LauncherState& state, const GameEntry& game) {
   setup.openRequested = true;
   setTextField(setup.pathFields[0], game.details().discFile);
   setTextField(setup.pathFields[1], game.details().updateFile);
-  setTextField(setup.pathFields[2], state.places.gamesFolder + "/" + game.id);
+  setTextField(setup.pathFields[2], joinPath(state.places.gamesFolder, game.id));
   setup.rememberedDiscPath = game.details().discFile;
   setup.rememberedUpdatePath = game.details().updateFile;
   setup.setupGameId = game.id;
@@ -286,6 +287,8 @@ void pathInput(LauncherState& state, const std::string& id, size_t slot, bool fi
   pushFont(state, FontRole{FontRegular, 16.0f});
   ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x - buttons - 2.0f * s);
   ImGui::InputText(id.c_str(), value.data(), value.size());
+  // The field shows the path as it is used once the typing or pasting is done.
+  if (ImGui::IsItemDeactivatedAfterEdit()) setTextField(value, cleanPath(value.data()));
   const float fieldHeight = ImGui::GetItemRectSize().y;
   ImGui::PopFont();
   const int32_t dialogSlot = static_cast<int32_t>(slot);

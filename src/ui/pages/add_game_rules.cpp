@@ -4,7 +4,18 @@
 
 #include "ui/launcher_state.h"
 
-std::string field(const AddGameSetup& setup, size_t index) { return setup.pathFields[index].data(); }
+std::string cleanPath(const std::string& typed) {
+  constexpr const char* kSpace = " \t\r\n\v\f";
+  const size_t first = typed.find_first_not_of(kSpace);
+  if (first == std::string::npos) return {};
+  std::string path = typed.substr(first, typed.find_last_not_of(kSpace) - first + 1);
+  if (path.size() >= 2 && (path.front() == '"' || path.front() == '\'') && path.back() == path.front()) {
+    path = path.substr(1, path.size() - 2);
+  }
+  return path;
+}
+
+std::string field(const AddGameSetup& setup, size_t index) { return cleanPath(setup.pathFields[index].data()); }
 
 PathKind pathKind(const std::string& path) {
   SDL_PathInfo info;

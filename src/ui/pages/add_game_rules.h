@@ -45,4 +45,8 @@ BuildLine buildLine(const GameEntry& game, const AddGameView& view, const JobVie
 // whether there is a first override to send (taken off the queue into `first`).
 bool queueChangedPaths(AddGameSetup& setup, bool updateNeeded, std::pair<std::string, std::string>& first);
 
+// A path as typed or pasted, without the white space and the one pair of
+// quotes around it that a copied path often brings ("Copy as path" quotes it).
+std::string cleanPath(const std::string& typed);
+// The path in a field, cleaned.
 std::string field(const AddGameSetup& setup, size_t index);

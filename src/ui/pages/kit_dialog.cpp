@@ -135,6 +135,50 @@ KitDialogInput kitDialogInput(LauncherState& state) {
   return in;
 }
 
+namespace {
+
+// The part under the explanation: the download's progress, or what became of
+// the last one, and the buttons. Its height is known before it is drawn, so
+// that the explanation above it can take the room that is left.
+float actionsHeight(const LauncherState& state, const KitDialogTexts& t, float inner) {
+  const float s = state.appearance.uiScale;
+  const float gap = ImGui::GetStyle().ItemSpacing.y;
+  float h = 8.0f * s + gap + 42.0f * s;
+  if (t.downloading) {
+    h += 12.0f * s + gap + measureText(state, kNoteFont, t.progressLine, inner).y + gap + 6.0f * s + gap;
+  } else if (t.failed) {
+    h += measureText(state, FontRole{FontRegular, 15.0f}, t.failure, inner).y + gap + 6.0f * s + gap;
+  } else if (!t.stoppedNote.empty()) {
+    h += measureText(state, kCaptionFont, t.stoppedNote, inner).y + gap + 6.0f * s + gap;
+  }
+  return h;
+}
+
+// What the kit is, where it comes from and how it is checked: the part that
+// scrolls when the window is too low for all of it.
+void drawExplanation(LauncherState& state, const KitDialogTexts& t) {
+  const float s = state.appearance.uiScale;
+  const Palette& pal = *state.appearance.paletteCurrent;
+  // Wrapped at the region's edge, which leaves room for its scrollbar when it has one.
+  ImGui::PushTextWrapPos(0.0f);
+  flowText(state, FontRole{FontRegular, 16.0f}, pal[PalText], t.explanation);
+  spacer(8.0f * s);
+  Card card;
+  beginCard(card, ImGui::GetContentRegionAvail().x);
+  factRow(state, card, "Download", t.download, false);
+  factRow(state, card, "From", t.from, false);
+  factRow(state, card, "Address", state.kit.url, true);
+  factRow(state, card, "Checked", t.checked, false);
+  endCard(state, card);
+  spacer(6.0f * s);
+  flowText(state, kNoteFont, pal[PalMutedText],
+           "Nothing is downloaded unless you choose Download, and nothing about you or your games is sent. You can "
+           "also get the build download from the release page yourself and unpack it into the launcher's folder.");
+  ImGui::PopTextWrapPos();
+}
+
+}  // namespace
+
 void drawKitDialog(LauncherState& state) {
   if (!state.kit.buildPending) {
     // Left open, it would keep counting as an open popup for the Back key.
@@ -146,9 +190,15 @@ void drawKitDialog(LauncherState& state) {
   const Palette& pal = *state.appearance.paletteCurrent;
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const float w = std::min(640.0f * s, display.x - 32.0f * s);
+  const float padX = 24.0f * s, padY = 20.0f * s;
+  // The dialog fits its contents but never the window's height: its title and
+  // buttons stay in view, and the explanation between them scrolls.
+  const float maxHeight = std::max(display.y - 32.0f * s, 2.0f * padY);
   ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-  ImGui::SetNextWindowSize(ImVec2(w, 0.0f));
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(24.0f * s, 20.0f * s));
+  // A fixed width with a fitting height; a size set every frame would fit
+  // itself anew every frame, and the window would never rest.
+  ImGui::SetNextWindowSizeConstraints(ImVec2(w, 0.0f), ImVec2(w, maxHeight));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(padX, padY));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f * s);
   // A modal takes the window border size, which the style keeps at 0; the border colour needs a border.
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
@@ -170,23 +220,19 @@ void drawKitDialog(LauncherState& state) {
   const KitDialogTexts t = kitDialogTexts(in);
   const size_t firstItem = state.submittedItems.size();
   ImGuiID preferred = 0;
-  const float inner = w - 48.0f * s;
+  const float inner = w - 2.0f * padX;
+  const float gap = ImGui::GetStyle().ItemSpacing.y;
   ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + inner);
-  flowText(state, FontRole{FontBold, 26.0f}, pal[PalText], t.title);
+  const FontRole titleFont{FontBold, 26.0f};
+  flowText(state, titleFont, pal[PalText], t.title);
   spacer(4.0f * s);
-  flowText(state, FontRole{FontRegular, 16.0f}, pal[PalText], t.explanation);
-  spacer(8.0f * s);
-  Card card;
-  beginCard(card, inner);
-  factRow(state, card, "Download", t.download, false);
-  factRow(state, card, "From", t.from, false);
-  factRow(state, card, "Address", state.kit.url, true);
-  factRow(state, card, "Checked", t.checked, false);
-  endCard(state, card);
-  spacer(6.0f * s);
-  flowText(state, kNoteFont, pal[PalMutedText],
-           "Nothing is downloaded unless you choose Download, and nothing about you or your games is sent. You can "
-           "also get the build download from the release page yourself and unpack it into the launcher's folder.");
+  const float above = measureText(state, titleFont, t.title, inner).y + gap + 4.0f * s + gap;
+  const float room = maxHeight - 2.0f * padY - above - gap - actionsHeight(state, t, inner);
+  ImGui::SetNextWindowSizeConstraints(ImVec2(inner, 0.0f), ImVec2(inner, std::max(room, 60.0f * s)));
+  ImGui::BeginChild("explain", ImVec2(inner, 0.0f), ImGuiChildFlags_AutoResizeY);
+  ImGuiWindow* explanation = ImGui::GetCurrentWindow();
+  drawExplanation(state, t);
+  ImGui::EndChild();
   spacer(8.0f * s);
 
   if (t.downloading) {
@@ -230,9 +276,9 @@ void drawKitDialog(LauncherState& state) {
     }
   }
   ImGui::PopTextWrapPos();
-  // The default focus is always a usable control, and the dialog scrolls with it.
+  // The default focus is always a usable control; the keys scroll the explanation.
   keepFocusInDialog(state, firstItem, preferred);
-  drawKeyScroll(state, firstItem);
+  drawKeyScroll(state, firstItem, explanation);
   // Over the dialog, which stays open behind the question.
   drawQuitDialog(state);
   ImGui::EndPopup();

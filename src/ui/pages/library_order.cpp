@@ -86,10 +86,24 @@ std::string typedText(const TypeToFind& find, double now) {
   return now - find.lastKeyTime < kTypeToFindPause ? find.text : std::string();
 }
 
-void addTyped(TypeToFind& find, const std::string& typed, double now) {
-  if (typed.empty()) return;
-  find.text = typedText(find, now) + typed;
+bool typeIntoFind(TypeToFind& find, char key, double now) {
+  const std::string text = typedText(find, now);
+  const bool starts = (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+  if (key == kFindBackspace) {
+    if (text.empty()) return false;
+    find.text = text.substr(0, text.size() - 1);
+  } else if (static_cast<unsigned char>(key) < 0x20 || key == 0x7F || (text.empty() && !starts)) {
+    return false;
+  } else {
+    find.text = text + key;
+  }
   find.lastKeyTime = now;
+  return true;
+}
+
+double findEndsIn(const TypeToFind& find, double now) {
+  if (typedText(find, now).empty()) return -1.0;
+  return find.lastKeyTime + kTypeToFindPause - now;
 }
 
 int findByTitle(const std::vector<GameEntry>& games, const std::vector<size_t>& order, LibraryFilter filter,

@@ -29,8 +29,17 @@ struct TypeToFind {
 inline constexpr double kTypeToFindPause = 1.0;
 // The typed text as it stands at `now`: empty after a pause.
 std::string typedText(const TypeToFind& find, double now);
-// Adds the characters typed at `now`, after a pause starting afresh.
-void addTyped(TypeToFind& find, const std::string& typed, double now);
+
+// Backspace, as a key of the find.
+inline constexpr char kFindBackspace = '\b';
+// One key typed at `now`, a printable character or kFindBackspace; returns
+// whether the find took it. A letter or a digit starts a find; while one is
+// under way every printable character adds to it (Space too, which otherwise
+// presses the focused control) and Backspace takes the last one back.
+bool typeIntoFind(TypeToFind& find, char key, double now);
+// Seconds from `now` until the find's pause ends, or a negative number when
+// no find is under way.
+double findEndsIn(const TypeToFind& find, double now);
 
 // The first game in `order` that passes `filter` and whose title, or its name
 // after the series, starts with `text` (letters in any case); -1 when none.

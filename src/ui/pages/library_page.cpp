@@ -16,6 +16,7 @@
 #include "ui/kit/font_roles.h"
 #include "ui/kit/kit.h"
 #include "ui/launcher_state.h"
+#include "ui/pages/library_find.h"
 #include "ui/pages/library_rules.h"
 #include "ui/pages/library_order.h"
 #include "ui/kit/navigation.h"
@@ -34,6 +35,16 @@ void wrappedText(const LauncherState& state, FontRole role, PaletteEntry entry, 
   ImGui::PopTextWrapPos();
 }
 
+// A request's line under an empty state, in the column of its message.
+void statusUnderEmptyState(LauncherState& state, const std::string& key, float w) {
+  const float s = state.appearance.uiScale;
+  const TextColumn column = emptyStateColumn(state, w);
+  ImGui::SetCursorPosX(kMargin * s + column.left);
+  ImGui::PushTextWrapPos(kMargin * s + column.left + column.width);
+  requestStatusLine(state, key, requestStatusOf(state));
+  ImGui::PopTextWrapPos();
+}
+
 void drawNoGames(LauncherState& state, float w) {
   const float s = state.appearance.uiScale;
   ImGui::Dummy(ImVec2(0.0f, 30.0f * s));
@@ -45,8 +56,7 @@ void drawNoGames(LauncherState& state, float w) {
     openFolderChooser(state, "loc|library_folders|--add");
   }
   ImGui::EndDisabled();
-  ImGui::SetCursorPosX(kMargin * s);
-  requestStatusLine(state, "l|library_folders", requestStatusOf(state));
+  statusUnderEmptyState(state, "l|library_folders", w);
 }
 
 void drawUnreadable(LauncherState& state, float w, bool firstStart) {
@@ -57,9 +67,13 @@ void drawUnreadable(LauncherState& state, float w, bool firstStart) {
                 kMargin * s + w);
   } else {
     emptyState(state, IconWarning, "The library could not be read", loadErrorMessage(state.library.error), "", w);
+    statusUnderEmptyState(state, "l|first_scan", w);
+    return;
   }
   ImGui::SetCursorPosX(kMargin * s);
+  ImGui::PushTextWrapPos(kMargin * s + w);
   requestStatusLine(state, "l|first_scan", requestStatusOf(state));
+  ImGui::PopTextWrapPos();
 }
 
 void drawHeading(const LauncherState& state, float w) {
@@ -79,8 +93,9 @@ void drawHeading(const LauncherState& state, float w) {
 }
 
 // The filter and the sort never take a focus request: it goes to the selected
-// tile. The sort sits beside the filter when both fit, else under it.
-void drawFilter(LauncherState& state, float w) {
+// tile. The sort sits beside the filter when both fit, else under it. Returns
+// the first line's controls.
+ImRect drawFilter(LauncherState& state, float w) {
   const float s = state.appearance.uiScale;
   const bool bodyFlag = state.focus.bodyFlag;
   state.focus.bodyFlag = false;
@@ -90,8 +105,10 @@ void drawFilter(LauncherState& state, float w) {
   int filter = state.nav.libraryFilter;
   segmentedControl(state, "filters", filters, filter, w);
   state.nav.libraryFilter = static_cast<LibraryFilter>(filter);
+  ImRect row(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
   const float sortWidth = segmentedWidth(state, sorts);
-  if (segmentedWidth(state, filters) + kGap * s + sortWidth <= w) {
+  const bool besideFilter = segmentedWidth(state, filters) + kGap * s + sortWidth <= w;
+  if (besideFilter) {
     ImGui::SameLine(0.0f, kGap * s);
   } else {
     ImGui::Dummy(ImVec2(0.0f, 8.0f * s - ImGui::GetStyle().ItemSpacing.y));
@@ -102,37 +119,14 @@ void drawFilter(LauncherState& state, float w) {
   if (segmentedControl(state, "sort", sorts, chosen, std::min(sortWidth, w)) && chosen != static_cast<int>(stored)) {
     startRequest(state.runs, preferenceRequest(state.places, "library_sort", librarySortValue(static_cast<LibrarySort>(chosen))));
   }
+  if (besideFilter) row.Max.x = ImGui::GetItemRectMax().x;
   state.focus.bodyFlag = bodyFlag;
   if (state.runs.failedRequestKey == "l|library_sort") {
     ImGui::SetCursorPosX(kMargin * s);
     requestStatusLine(state, "l|library_sort", requestStatusOf(state));
   }
   ImGui::Dummy(ImVec2(0.0f, 16.0f * s));
-}
-
-// Letters and digits typed while the grid has the keyboard move the selection
-// to the first title that starts with them; Escape or a pause starts afresh.
-void findByTyping(LauncherState& state, const std::vector<size_t>& order) {
-  const ImGuiIO& io = ImGui::GetIO();
-  if (ImGui::IsAnyItemActive() || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) || state.addGame.drawerOpen ||
-      io.KeyCtrl || io.KeyAlt || io.KeySuper)
-    return;
-  const double now = ImGui::GetTime();
-  if (ImGui::IsKeyPressed(ImGuiKey_Escape, false)) state.nav.libraryFind = {};
-  std::string typed;
-  for (int k = ImGuiKey_A; k <= ImGuiKey_Z; ++k) {
-    if (ImGui::IsKeyPressed(static_cast<ImGuiKey>(k), false)) typed += static_cast<char>('a' + (k - ImGuiKey_A));
-  }
-  for (int k = ImGuiKey_0; k <= ImGuiKey_9; ++k) {
-    if (ImGui::IsKeyPressed(static_cast<ImGuiKey>(k), false)) typed += static_cast<char>('0' + (k - ImGuiKey_0));
-  }
-  if (typed.empty()) return;
-  addTyped(state.nav.libraryFind, typed, now);
-  const int found = findByTitle(state.library.games, order, state.nav.libraryFilter, state.nav.libraryFind.text);
-  if (found < 0 || found == state.nav.selectedIndex) return;
-  state.nav.selectedIndex = found;
-  // The found tile takes the keyboard focus next frame, with its ring shown.
-  makeFocusRequest(state.focus, ImGui::GetFrameCount(), true);
+  return row;
 }
 
 struct TileSize {
@@ -282,7 +276,8 @@ void drawLibraryPage(LauncherState& state) {
     case LibraryBlock::Grid: break;
   }
   drawHeading(state, w);
-  drawFilter(state, w);
+  const ImRect filterRow = drawFilter(state, w);
   drawGrid(state, w);
+  drawFindChip(state, filterRow, ImGui::GetWindowPos().x + kMargin * s + w);
   if (state.library.unofficialEnabled && !state.library.unofficialProjects.empty()) drawUnofficialGroup(state, w);
 }

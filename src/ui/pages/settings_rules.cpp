@@ -81,6 +81,16 @@ std::string outputFolderTarget(const std::string& stored, const std::string& def
   return stored.empty() ? defaultPath : stored;
 }
 
+PaletteEntry checkToneEntry(CheckTone tone) {
+  switch (tone) {
+    case CheckTone::Accent: return PalAccentText;
+    case CheckTone::Error: return PalErrorText;
+    case CheckTone::Success: return PalSuccessText;
+    case CheckTone::Muted: break;
+  }
+  return PalMutedText;
+}
+
 CheckStatus checkStatusFor(const std::string& key, const std::string& runningKey, const CheckResults& results,
                            const Palette& palette, bool stuck) {
   if (!runningKey.empty() && (key.empty() || key == runningKey) && stuck) {
@@ -93,7 +103,7 @@ CheckStatus checkStatusFor(const std::string& key, const std::string& runningKey
     return {true, text, palette[PalAccentText]};
   }
   auto it = results.find(key);
-  if (it != results.end()) return {true, it->second.message, it->second.colour};
+  if (it != results.end()) return {true, it->second.message, palette[checkToneEntry(it->second.tone)]};
   return {};
 }
 

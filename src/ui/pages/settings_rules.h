@@ -54,7 +54,9 @@ struct CheckStatus {
   std::string text;
   uint32_t colour = 0;  // 0xRRGGBBAA
 };
-// `runningKey` is the key of the check now running, empty when none runs;
+// The palette entry a check's tone is drawn in.
+PaletteEntry checkToneEntry(CheckTone tone);
+// `palette` is the one drawn with now. `runningKey` is the key of the check now running, empty when none runs;
 // `stuck` says it has run long enough to offer a Stop.
 CheckStatus checkStatusFor(const std::string& key, const std::string& runningKey, const CheckResults& results,
                            const Palette& palette, bool stuck = false);

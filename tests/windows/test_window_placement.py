@@ -1,7 +1,8 @@
-"""The window on a high-DPI display under wine: at 150 % on 1920x1080 the
-enlarged 1280x720 window does not fit with its caption, so it opens maximised,
-its caption on the screen. (How real Windows places windows only it shows; the
-decision itself is tested with more displays in tests/app.)"""
+"""The window on a screen it does not fit under wine: at 150 % on 1920x1080
+the enlarged 1280x720 window does not fit with its caption, nor at 100 % on
+a 1280x720 screen, so it opens maximised, its caption on the screen. (How real
+Windows places windows only it shows; the decision itself is tested with more
+displays in tests/app.)"""
 import os
 import re
 import shutil
@@ -29,13 +30,20 @@ def placement(window, env):
 
 
 class HighDpi(unittest.TestCase):
-    def test_at_150_percent_on_1920x1080_the_caption_stays_on_the_screen(self):
+    def test_a_window_too_large_for_the_screen_opens_maximised_with_its_caption_on_the_screen(self):
+        # (wine's DPI, the screen): at 150 % the enlarged window does not fit 1920x1080, and at 100 % a
+        # 1280x720 window does not fit a 1280x720 screen with its caption either.
+        for dpi, screen in ((144, "1920x1080"), (96, "1280x720")):
+            with self.subTest(dpi=dpi, screen=screen):
+                self.check_maximised(dpi, screen)
+
+    def check_maximised(self, dpi, screen):
         folder = tempfile.mkdtemp()
         library = os.path.join(folder, "library.json")
         shutil.copy(os.path.join(SOURCE, "demo", "library.json"), library)
-        with display_session("1920x1080") as env:
+        with display_session(screen) as env:
             subprocess.run(wine_command("reg.exe", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
-                                        "/t", "REG_DWORD", "/d", "144", "/f"), env=env, check=True,
+                                        "/t", "REG_DWORD", "/d", str(dpi), "/f"), env=env, check=True,
                            capture_output=True)
             launcher = subprocess.Popen(wine_command(LAUNCHER, "--library", windows_path(library)), env=env,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -58,12 +66,13 @@ class HighDpi(unittest.TestCase):
                     launcher.kill()
                     _, err = launcher.communicate()
         self.assertEqual(launcher.returncode, 0, err.decode("utf-8", "replace"))
+        width_screen, height_screen = (int(v) for v in screen.split("x"))
         x, y, width, height = seen[0][0]
         # Room above the client area for the caption, and all of it on the screen.
         self.assertGreater(y, 0)
         self.assertGreaterEqual(x, 0)
-        self.assertLessEqual(x + width, 1920)
-        self.assertLessEqual(y + height, 1080)
+        self.assertLessEqual(x + width, width_screen)
+        self.assertLessEqual(y + height, height_screen)
 
 
 if __name__ == "__main__":
