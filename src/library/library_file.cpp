@@ -136,6 +136,7 @@ Library readLibraryDocument(const JsonValue& root) {
   lib.interfaceSizePreference = prefs.find("interface_size").asString();
   lib.unofficialEnabled = prefs.find("unofficial").asString() == "on";
   lib.librarySortPreference = prefs.find("library_sort").asString();
+  lib.languagePreference = prefs.find("language").asString();
   if (lib.unofficialEnabled) {
     for (const JsonValue& item : root.find("unofficial").items) {
       UnofficialProject u;
