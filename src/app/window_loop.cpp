@@ -268,6 +268,13 @@ int runFrames(LauncherState& state, CaptureRun& run) {
             if (state.appearance.uiScale > 0.0f) applyTheme(state);
           }
           break;
+        case SDL_EVENT_LOCALE_CHANGED:
+          // Windows tells when the player changes the system's languages; the window follows at once.
+          if (state.language.setting == kFollowSystem && !capture) {
+            state.language.system = systemLocales();
+            state.language.wanted = kFollowSystem;
+          }
+          break;
         case SDL_EVENT_QUIT:
           keepRunning = false;
           break;

@@ -25,23 +25,27 @@ struct Reader {
   }
 };
 
-// FNV-1a, taken piece by piece so a context and its text need no joining.
-struct Hash {
-  uint32_t h = 2166136261u;
-  void add(std::string_view piece) {
-    for (unsigned char c : piece) h = (h ^ c) * 16777619u;
+// Eight bytes a step: the texts are long sentences as often as single words.
+uint64_t hashBytes(std::string_view s) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
   }
-  void add(char c) { add(std::string_view(&c, 1)); }
-};
+  uint64_t tail = 0;
+  std::memcpy(&tail, s.data() + i, s.size() - i);
+  h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 29);
+}
 
+// A context and its text are hashed apart, so a lookup never joins them.
 uint32_t keyHash(std::string_view context, std::string_view english) {
-  Hash hash;
-  if (!context.empty()) {
-    hash.add(context);
-    hash.add(kContextGlue);
-  }
-  hash.add(english);
-  return hash.h;
+  uint64_t h = hashBytes(english);
+  if (!context.empty()) h = (h ^ hashBytes(context)) * 0x9E3779B97F4A7C15ull;
+  return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
 bool sameKey(const Catalogue& c, const Catalogue::Entry& e, std::string_view context, std::string_view english) {
@@ -108,7 +112,10 @@ std::string readCatalogue(std::string bytes, Catalogue& catalogue) {
     }
     if (valueLength == 0) continue;
     Catalogue::Entry entry{0, keyOffset, singular, valueOffset, valueLength};
-    entry.hash = keyHash({}, std::string_view(bytes.data() + keyOffset, singular));
+    const std::string_view text(bytes.data() + keyOffset, singular);
+    const size_t glue = text.find(kContextGlue);
+    entry.hash =
+        glue == std::string_view::npos ? keyHash({}, text) : keyHash(text.substr(0, glue), text.substr(glue + 1));
     size_t slot = entry.hash & (size - 1);
     bool twin = false;
     while (result.slots[slot].keyLength != kNoEntry) {
