@@ -47,21 +47,8 @@ GlyphMap glyphMap() {
 }
 
 void appendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  char bytes[5];
+  out.append(bytes, static_cast<size_t>(ImTextCharToUtf8(bytes, c)));
 }
 
 std::vector<uint32_t> decodeUtf8(const std::string& s) {
@@ -115,10 +102,10 @@ std::vector<DrawnText> drawnTexts() {
               if (!open) found.push_back({});
               DrawnText& t = found.back();
               // A glyph left of the one before starts a new line.
-              if (open && tl.pos.x < lastX) t.glyphs.push_back({'\n', tl.pos, tl.pos});
+              if (open && tl.pos.x < lastX) t.glyphs.push_back({'\n', tl.pos, tl.pos, cmd.ClipRect});
               open = true;
               lastX = tl.pos.x;
-              t.glyphs.push_back({codepoint - 1, tl.pos, br.pos});
+              t.glyphs.push_back({codepoint - 1, tl.pos, br.pos, cmd.ClipRect});
               i += 6;
               continue;
             }

@@ -14,6 +14,8 @@
 struct DrawnGlyph {
   uint32_t codepoint = 0;
   ImVec2 min, max;
+  // The draw command's clip rectangle (x0, y0, x1, y1): a glyph that crosses it is cut.
+  ImVec4 clip;
 };
 // Glyphs drawn one after another with nothing else between them: one text,
 // or a few drawn back to back.
