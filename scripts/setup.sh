@@ -13,11 +13,12 @@ SANS_PKG="fonts-adwaita-sans"
 RUSSO_PKG="@expo-google-fonts/russo-one"
 
 # libclang-rt-dev: clang's sanitizer and fuzzer runtimes; nlohmann-json3-dev: only the
-# library-file benchmark's reference reader; ca-certificates: npm reaches its registry over https.
+# library-file benchmark's reference reader; ca-certificates: npm reaches its registry over https;
+# libboost-dev: Boost.Stacktrace's headers, which walk the stack for crash reports.
 APT_PACKAGES=(cmake ninja-build pkg-config g++ clang ca-certificates libx11-dev libxext-dev libxrandr-dev
   libxcursor-dev libxi-dev libxss-dev libxfixes-dev libxkbcommon-dev libudev-dev
   libdbus-1-dev libgl-dev libegl-dev libpng-dev libgtest-dev libbenchmark-dev
-  xz-utils python3 python3-fonttools fonts-jetbrains-mono fonts-droid-fallback xvfb xauth xdotool npm libclang-rt-dev nlohmann-json3-dev)
+  xz-utils python3 python3-fonttools fonts-jetbrains-mono fonts-droid-fallback xvfb xauth xdotool npm libclang-rt-dev nlohmann-json3-dev libboost-dev)
 # The message catalogues: gettext's xgettext (the template), msgmerge (updating
 # each language), msgfmt (compiling with --check, at every build) and msgattrib.
 # Commands the build, tests and scripts call from it: xgettext msgmerge msgfmt msgattrib.

@@ -149,6 +149,17 @@ if [ ! -e "$SDL/.done" ]; then
   touch "$SDL/.done"
 fi
 
+# --- Boost's headers ------------------------------------------------------------------
+# Debian's (libboost-dev, installed by scripts/setup.sh) serve the cross build
+# too: only Boost.Stacktrace's headers are used, which know Windows. A folder of
+# their own holds them, so that the cross compiler sees no other Linux header.
+[ -f /usr/include/boost/stacktrace/safe_dump_to.hpp ] || die "Boost's headers are missing (scripts/setup.sh installs libboost-dev)"
+BOOST="$WIN/boost-headers"
+if [ "$(readlink "$BOOST/boost" 2>/dev/null)" != /usr/include/boost ]; then
+  mkdir -p "$BOOST"
+  ln -sfn /usr/include/boost "$BOOST/boost"
+fi
+
 # --- the wine prefix -------------------------------------------------------------
 # Made once per wine version, without a display and without the offers to
 # install wine's .NET and browser components.
@@ -178,6 +189,7 @@ cat >"$KV_CACHE/deps-windows.cmake.tmp" <<EOF
 set(KV_WINDOWS_PREFIXES "$SDL;$PNG;$ZLIB" CACHE STRING "" FORCE)
 set(KV_IMGUI_DIR "$imgui_dir" CACHE PATH "" FORCE)
 set(KV_FONTS_SRC "$fonts_dir" CACHE PATH "" FORCE)
+set(KV_BOOST_INCLUDE "$BOOST" CACHE PATH "" FORCE)
 set(KV_WINE "$WINE" CACHE FILEPATH "" FORCE)
 set(KV_WINESERVER "$WINESERVER" CACHE FILEPATH "" FORCE)
 set(KV_WINE_PREFIX "$PREFIX" CACHE PATH "" FORCE)

@@ -15,9 +15,11 @@
 #endif
 
 #include "app/command_line.h"
+#include "app/crash_report.h"
 #include "app/play_only.h"
 #include "app/storage_folder.h"
 #include "app/window_loop.h"
+#include "library/library_file.h"
 #include "ui/launcher_state.h"
 
 namespace {
@@ -31,6 +33,8 @@ int launcherMain(int argc, char** argv) {
   LaunchOptions options;
   options.libraryFile = storageFolder + "library.json";
   if (!parseCommandLine(argc, argv, options)) return kExitCommandLine;
+  // Until the library names its own logs folder, crashes are reported beside it.
+  installCrashHandler(crashReportFolder(Library{}, options.libraryFile));
   std::vector<std::string> engineCommand = findEngineCommand(options, baseFolder);
   if (!options.playId.empty()) return runPlayOnly(options, engineCommand);
   applyWindowDefaults(options, baseFolder, storageFolder);

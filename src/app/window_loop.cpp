@@ -13,6 +13,7 @@
 #include "app/capture.h"
 #include "app/command_line.h"
 #include "app/controller_gate.h"
+#include "app/crash_report.h"
 #include "app/frame_pacing.h"
 #include "app/resting_loop.h"
 #include "app/startup_failure.h"
@@ -366,6 +367,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
   const bool capture = state.runs.captureMode;
   if (int failed = openWindow(state, options, baseFolder)) return failed;
   if (int failed = readStartLibrary(state, options, baseFolder)) return failed;
+  watchForCrashes(state);
 
   CaptureRun run;
   if (capture) {

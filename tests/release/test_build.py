@@ -113,6 +113,24 @@ class BuildTest(EngineCase):
                 self.assertIn(words, lines[-2])
         self.assertEqual(list(self.tmp.glob("*.log")), [])
 
+    def test_a_logs_folder_that_cannot_be_named_on_one_line_is_refused(self):
+        self.built_ember()
+        self.ok(self.catalog("set-location", "--library", self.library, "logs", "--reset"))
+        moved = self.tmp / "two\nlines"
+        moved.mkdir()
+        library = moved / "library.json"
+        os.replace(self.library, library)
+        for command in ("build", "play"):
+            with self.subTest(command):
+                done = self.catalog(command, "--library", library, "--game", "ember", "--stop-file", self.stop_file)
+                self.assertNotEqual(done.returncode, 0)
+                self.assertFalse(any(l.startswith(("LOG ", "GAMELOG ")) for l in done.stdout.splitlines()), done.stdout)
+                reason = [l for l in done.stdout.splitlines() if l.startswith("REASON ")]
+                self.assertEqual(len(reason), 1, done.stdout)
+                self.assertIn("line break", reason[0])
+                self.assertIn("two\\nlines", reason[0])
+                self.assertFalse((moved / "logs").exists())
+
     def test_missing_files_at_build_time_fail_the_check(self):
         disc = self.ember_world()
         (disc / "PS3_GAME" / "USRDIR" / "EBOOT.elf").unlink()

@@ -3,7 +3,7 @@ import os
 import unittest
 
 from tests.release.support import EngineCase, world
-from korvane_engine import iso9660
+from korvane_engine import iso9660, sfo
 
 
 class IdentifyTest(EngineCase):
@@ -79,6 +79,38 @@ class IdentifyTest(EngineCase):
                 self.assertEqual(doc["game"], None)
         os.unlink(huge_iso)
         os.unlink(huge_file)
+
+    @unittest.skipUnless(hasattr(os, "mkfifo"), "needs FIFOs")
+    def test_a_fifo_answers_at_once_whatever_its_name(self):
+        folder = self.tmp / "Fifos"
+        folder.mkdir()
+        cases = [("plain", "pipe", "unknown", "not a game disc"),
+                 ("named like an image", "disc.iso", "iso", "not a regular file"),
+                 ("named like a program", "EBOOT.BIN", "unknown", "not a game disc"),
+                 ("named like a PARAM.SFO", "PARAM.SFO", "unknown", "holds no game disc")]
+        for name, file_name, kind, words in cases:
+            with self.subTest(name):
+                os.mkfifo(folder / file_name)
+                doc = self.identify(folder / file_name)
+                self.assertEqual(doc["kind"], kind)
+                self.assertIn(words, doc["problem"])
+
+    def test_a_param_sfo_larger_than_1_mb_is_refused_in_an_image_as_in_a_folder(self):
+        big = sfo.build({"TITLE_ID": "KVUS30101", "TITLE": "BRAKKUS EMBER TIDE", "APP_VER": "01.00",
+                               "CATEGORY": "DG", "PADDING": "p" * (1100 * 1024)})
+        image = self.tmp / "big.iso"
+        iso9660.write_image(str(image), {"PS3_GAME/PARAM.SFO": big}, volume="KVUS30101")
+        folder = world.write_disc_folder(self.tmp / "Big", "KVUS30101", "BRAKKUS EMBER TIDE", "01.00")
+        (folder / "PS3_GAME" / "PARAM.SFO").write_bytes(big)
+        for name, path, kind in (("image", image, "iso"), ("folder", folder, "unknown")):
+            with self.subTest(name):
+                doc = self.identify(path)
+                self.assertEqual((doc["kind"], doc["title_id"], doc["game"]), (kind, "", None))
+                self.assertIn("larger than 1024 KB", doc["problem"])
+        self.add_location("library_folders", self.tmp)
+        self.assertNotIn("disc", self.game("ember")["files"])
+        self.assertTrue(any("big.iso" in p and "larger than 1024 KB" in p for p in self.doc()["scan_problems"]),
+                        self.doc()["scan_problems"])
 
 
 if __name__ == "__main__":

@@ -2,10 +2,12 @@ import functools
 import hashlib
 import re
 import http.server
+import signal
 import io
 import json
 import threading
 import unittest
+import warnings
 import zipfile
 
 from tests.release.support import REPO, TIMEOUT, EngineCase
@@ -45,6 +47,15 @@ def archive(members, manifest=True, release="0.4.3", links=(), extra=None):
         if manifest:
             files = {n: hashlib.sha256(d).hexdigest() for n, d in members.items()}
             z.writestr("kit-manifest.json", json.dumps({"release": release, "files": files}))
+    return buf.getvalue()
+
+
+def twice(data, name, content):
+    """The archive with one more member called name."""
+    buf = io.BytesIO(data)
+    with warnings.catch_warnings(), zipfile.ZipFile(buf, "a") as z:
+        warnings.simplefilter("ignore")  # zipfile warns of the name it already holds
+        z.writestr(name, content)
     return buf.getvalue()
 
 
@@ -151,7 +162,9 @@ class FetchTest(KitCase):
                  ("no manifest", archive({"build-kit/a.txt": b"a"}, manifest=False), "kit-manifest.json"),
                  ("member shorter than it really is",
                   declared_size(archive({"build-kit/a.txt": b"a" * 4000}), "build-kit/a.txt", 100), "damaged"),
-                 ("not a zip", b"PK\x03\x04 but not really", "not a readable zip")]
+                 ("not a zip", b"PK\x03\x04 but not really", "not a readable zip"),
+                 ("a name twice", twice(archive(good), "build-kit/a.txt", b"b"), "twice"),
+                 ("a name twice in other case", twice(archive(good), "build-kit/A.TXT", b"b"), "twice")]
         for name, data, words in cases:
             with self.subTest(name):
                 uri, digest = self.put("bad.zip", data)
@@ -160,6 +173,14 @@ class FetchTest(KitCase):
                 self.assertIn(words, lines[-2])
                 self.assertEqual(self.installed_entries(), [])
                 self.assertFalse((self.tmp / "evil.txt").exists())
+
+    def test_a_failure_while_unpacking_names_the_file_not_its_temporary_folder(self):
+        uri, digest = self.put("kit.zip", archive({"build-kit/a.txt": b"a", "build-kit/a.txt/b.txt": b"b"}))
+        lines = self.fetch(uri, digest, "--allow-local").stdout.splitlines()
+        self.assertEqual(lines[-1], "RESULT ok=0 step=install")
+        self.assertIn("already there (%s)" % (self.root / "build-kit" / "a.txt"), lines[-2])
+        self.assertNotIn(".kit-", lines[-2])
+        self.assertEqual(self.installed_entries(), [])
 
     def test_a_file_that_does_not_match_the_manifest_installs_nothing(self):
         data = archive({"build-kit/a.txt": b"a"})
@@ -216,6 +237,76 @@ class FetchTest(KitCase):
         rest, _ = proc.communicate(timeout=TIMEOUT)
         self.assertEqual(rest.splitlines()[-2:], ["STOPPED download", "RESULT ok=0 step=cancelled"])
         self.assertEqual(self.installed_entries(), [])
+
+
+class LeftoversTest(KitCase):
+    """A run killed during a fetch leaves its download, its unpacked archive and its lock; the
+    next fetch or status removes them, and never what a live run is using."""
+
+    def plant_leftovers(self):
+        staged = self.root / ".kit-install-k2j4h1" / "build-kit" / "port"
+        staged.mkdir(parents=True)
+        (staged / "a.txt").write_bytes(b"a" * 100)
+        (self.root / ".kit-old-9x8y7z").mkdir()
+        (self.root / ".kit-old-9x8y7z" / "0").write_bytes(b"old")
+        for name in (".kit-download-abc123.part", ".kit-installed.json.0a1b2c3d.tmp", ".kit.lock"):
+            (self.root / name).write_bytes(b"x" * 100)
+
+    def own_files(self):
+        own = {".kit-notes.txt": b"the user's", ".library.json.1234.tmp": b"another file's", "kit.lock": b"not ours"}
+        for name, data in own.items():
+            (self.root / name).write_bytes(data)
+        return own
+
+    def test_what_a_dead_run_left_goes_at_the_next_fetch_or_status(self):
+        _uri, _digest = self.put("kit.zip", archive({"build-kit/a.txt": b"a"}))
+        runs = [("status", lambda: self.status()), ("verify", lambda: self.status("verify")),
+                ("fetch", lambda: self.ok(self.fetch(_uri, _digest, "--allow-local")))]
+        for name, run in runs:
+            with self.subTest(name):
+                self.plant_leftovers()
+                own = self.own_files()
+                run()
+                left = sorted(p.name for p in self.root.iterdir() if p.name.startswith(".kit"))
+                self.assertEqual(left, [".kit-notes.txt"])
+                for file_name, data in own.items():
+                    self.assertEqual((self.root / file_name).read_bytes(), data)
+
+    def test_a_kill_loop_during_installs_leaves_no_growing_leftovers(self):
+        members = {"build-kit/part%03d.bin" % i: hashlib.sha256(b"%d" % i).digest() * 64 for i in range(600)}
+        uri, digest = self.put("kit.zip", archive(members))
+        killed_in_install = 0
+        for _ in range(6):
+            proc = self.start_kit("fetch", "--root", self.root, "--expect", digest, "--url", uri, "--stop-file",
+                                  self.stop_file, "--allow-local")
+            # Early in the unpacking: the 600 members take far longer than the kill.
+            self.read_until(proc.stdout, lambda l: l.startswith("PROGRESS name=install pct=") and
+                            float(l.split("pct=")[1]) > 90.4)
+            proc.send_signal(signal.SIGKILL)
+            proc.wait(TIMEOUT)
+            left = [p.name for p in self.root.iterdir() if p.name.startswith(".kit-")]
+            killed_in_install += any(n.startswith(".kit-install-") for n in left)
+            # What one killed run leaves, never more: each run removes what the one before it left.
+            self.assertLessEqual(len(left), 2, left)
+        self.assertGreater(killed_in_install, 0)
+        self.assertEqual(self.status(expect=digest)[0]["state"], "missing")
+        self.assertEqual(self.installed_entries(), [])
+        self.ok(self.fetch(uri, digest, "--allow-local"))
+        self.assertEqual(self.installed_entries(), ["build-kit", "kit-installed.json", "kit-manifest.json"])
+
+    def test_a_running_fetch_is_left_alone(self):
+        noise = hashlib.sha256(b"seed").digest() * (2 * 1024 * 1024 // 32)
+        uri, digest = self.put("big.zip", archive({"build-kit/big.bin": noise}))
+        proc = self.start_kit("fetch", "--root", self.root, "--expect", digest, "--url", uri, "--stop-file",
+                              self.stop_file, "--allow-local", env=dict(self.env, KV_KIT_PACE="3"))
+        self.read_until(proc.stdout, lambda l: l.startswith("PROGRESS name=download") and not l.endswith("pct=0.0"))
+        self.assertEqual(self.status(expect=digest)[0]["state"], "missing")
+        second = self.fetch(uri, digest, "--allow-local")
+        self.assertIn("under way", second.stdout)
+        self.assertEqual(second.stdout.splitlines()[-1], "RESULT ok=0 step=download")
+        rest, _ = proc.communicate(timeout=TIMEOUT)
+        self.assertEqual(rest.splitlines()[-1], "RESULT ok=1 step=install release=0.4.3")
+        self.assertEqual(self.installed_entries(), ["build-kit", "kit-installed.json", "kit-manifest.json"])
 
 
 class StatusTest(KitCase):
@@ -325,8 +416,11 @@ class SymbolsTest(KitCase):
         return self.kit("symbols", "--exe", exe or self.root / "launcher.exe", "--url", uri, "--allow-local",
                         *(check or ("--expect", digest)))
 
-    def release_list(self, assets):
-        uri, _ = self.put("releases-%d.json" % len(list(self.served.glob("releases-*"))), json.dumps([{"tag_name": "launcher-v0.4.3", "assets": assets}]).encode())
+    def release_list(self, assets, *older):
+        """A release list whose newest release holds assets, followed by releases holding older."""
+        releases = [{"tag_name": "launcher-v0.4.%d" % (3 + len(older) - i), "assets": a}
+                    for i, a in enumerate((assets,) + older)]
+        uri, _ = self.put("releases-%d.json" % len(list(self.served.glob("releases-*"))), json.dumps(releases).encode())
         return uri
 
     def test_debug_information_lands_next_to_the_program(self):
@@ -342,17 +436,30 @@ class SymbolsTest(KitCase):
             (self.root / rel).parent.mkdir(parents=True, exist_ok=True)
             (self.root / rel).write_bytes(data)
         members = {rel: b"from the archive" for rel in own}
-        members.update({"launcher.pdb": b"pdb", "tools/launcher.pdb": b"nested", "readme.debug": b"other",
-                        "launcher.txt": b"not debug"})
+        # A release's archive names the programs' debug files after the programs, .exe and .com included.
+        placed = {"launcher.pdb": b"pdb", "Korvane-launcher.exe.debug": b"gui", "Korvane-launcher.com.debug": b"console",
+                  "korvane-launcher.debug": b"linux"}
+        members.update(placed)
+        members.update({"tools/launcher.pdb": b"nested", "readme.debug": b"other", "readme.exe.debug": b"other",
+                        "launcher.txt": b"not debug", "launcher.bat.debug": b"no program"})
         self.ok(self.symbols(archive(members, manifest=False), exe=self.root / "launcher"))
         files = {p.relative_to(self.root).as_posix(): p.read_bytes() for p in self.root.rglob("*") if p.is_file()}
-        self.assertEqual(files, dict(own, **{"launcher.pdb": b"pdb"}))
+        self.assertEqual(files, dict(own, **placed))
 
     def test_nothing_is_placed_before_the_digest_matches(self):
         data = archive({"launcher.pdb": b"pdb"}, manifest=False)
         good = hashlib.sha256(data).hexdigest()
         asset = lambda **kw: dict({"name": "symbols.zip"}, **kw)
+        address = (self.served / "symbols.zip").as_uri()
+        other = "sha256:" + "0" * 64
         cases = [("the list states it", ["--api", self.release_list([asset(digest="sha256:" + good)])], None),
+                 ("its release, told by its address, after another one", ["--api", self.release_list(
+                     [asset(digest=other, browser_download_url=address + "?other")],
+                     [asset(digest="sha256:" + good, browser_download_url=address)])], None),
+                 ("by name, when every release states the same", ["--api", self.release_list(
+                     [asset(digest="sha256:" + good)], [asset(digest="sha256:" + good)])], None),
+                 ("by name, when releases state different ones", ["--api", self.release_list(
+                     [asset(digest=other)], [asset(digest="sha256:" + good)])], "different SHA-256s"),
                  ("the list states another", ["--api", self.release_list([asset(digest="sha256:" + "0" * 64)])],
                   "does not match"),
                  ("the list states none", ["--api", self.release_list([asset()])], "states no SHA-256"),
@@ -370,11 +477,23 @@ class SymbolsTest(KitCase):
                     self.refused(done, words)
                     self.assertEqual(self.installed_entries(), [])
 
+    def test_what_a_dead_run_left_goes_at_the_next_run(self):
+        (self.root / ".symbols-abc123.part").write_bytes(b"x" * 100)
+        (self.root / ".symbols-k2j4h1").mkdir()
+        (self.root / ".symbols-k2j4h1" / "launcher.pdb").write_bytes(b"x")
+        (self.root / ".symbols.lock").write_bytes(b"")
+        (self.root / ".symbols-notes").mkdir()
+        self.ok(self.symbols(archive({"launcher.pdb": b"pdb"}, manifest=False)))
+        self.assertEqual(self.installed_entries(), ["launcher.pdb"])
+
     def test_refusals_place_nothing(self):
         cases = [("member outside", archive({"../launcher.pdb": b"x"}, manifest=False), "outside its folder"),
                  ("no debug file", archive({"readme.txt": b"x"}, manifest=False), "no debug information"),
                  ("debug file of another program", archive({"game.pdb": b"x"}, manifest=False), "no debug information"),
-                 ("not a zip", b"nothing", "not a readable zip")]
+                 ("not a zip", b"nothing", "not a readable zip"),
+                 ("a name twice", twice(archive({"launcher.pdb": b"x"}, manifest=False), "launcher.pdb", b"y"), "twice"),
+                 ("a name twice in other case", twice(archive({"launcher.pdb": b"x"}, manifest=False), "Launcher.PDB",
+                                                      b"y"), "twice")]
         for name, data, words in cases:
             with self.subTest(name):
                 self.refused(self.symbols(data), words)

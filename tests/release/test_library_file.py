@@ -114,13 +114,24 @@ class OperatingSystemFailureTest(EngineCase):
         self.ok(self.catalog("set-pref", "--library", self.library, "theme", "dark"))
         before = self.library.read_bytes()
         long_name = self.tmp / ("n" * 300) / "Built"
+        data = self.tmp / "data"
+        settings = ["set-setting", "--data", data, "--game", "ember", "display.mode", "fullscreen"]
+        self.ok(self.catalog(*settings[:-1], "borderless"))
+        ini = data / "games" / "ember.ini"
+        ini_before = ini.read_bytes()
         cases = [("full disk", mock.patch.object(atomic.os, "fsync", side_effect=OSError(errno.ENOSPC, "No space left")),
-                  ["set-pref", "--library", self.library, "theme", "light"], "the disk is full"),
+                  ["set-pref", "--library", self.library, "theme", "light"], "the disk is full", "library.json"),
                  ("permission refused", mock.patch.object(atomic.os, "open", self.refuse_temp_files(os.open)),
-                  ["set-pref", "--library", self.library, "theme", "light"], "permission was refused"),
+                  ["set-pref", "--library", self.library, "theme", "light"], "permission was refused", "library.json"),
+                 ("permission refused for a game's settings", mock.patch.object(atomic.os, "open",
+                                                                                self.refuse_temp_files(os.open)),
+                  settings, "permission was refused", "ember.ini"),
+                 ("full disk for a game's settings", mock.patch.object(atomic.os, "fsync",
+                                                                       side_effect=OSError(errno.ENOSPC, "No space left")),
+                  settings, "the disk is full", "ember.ini"),
                  ("name too long", contextlib.nullcontext(),
-                  ["set-location", "--library", self.library, "build", long_name], "a name in the path is too long")]
-        for name, fault, argv, words in cases:
+                  ["set-location", "--library", self.library, "build", long_name], "a name in the path is too long", "")]
+        for name, fault, argv, words, file_named in cases:
             with self.subTest(name):
                 with fault:
                     code, printed = self.run_main(argv)
@@ -128,11 +139,14 @@ class OperatingSystemFailureTest(EngineCase):
                 lines = printed.splitlines()
                 self.assertEqual(len(lines), 1, printed)
                 self.assertIn(words, lines[0])
+                self.assertIn(file_named, lines[0])
+                self.assertNotIn(".tmp", lines[0])
                 self.assertNotIn("unexpectedly", lines[0])
                 self.assertNotIn("n" * 100, lines[0])
                 self.assertTrue(lines[0].endswith("."))
                 self.assertEqual(self.library.read_bytes(), before)
-                self.assertEqual(list(self.tmp.glob(".library.json.*")), [])
+                self.assertEqual(ini.read_bytes(), ini_before)
+                self.assertEqual(list(self.tmp.glob(".library.json.*")) + list(ini.parent.glob("*.tmp")), [])
 
 
 class ConcurrentWritersTest(EngineCase):
@@ -172,6 +186,10 @@ class DamagedLibraryTest(EngineCase):
         "not json": b"library, but not as we know it",
         "a list": b"[1, 2, 3]",
         "not utf-8": b'{"prefs": {"theme": "\xff\xfe"}}',
+        "nested 100,000 deep": b'{"games": ' + b"[" * 100000 + b"]" * 100000 + b"}",
+        "a 5,000-digit number": b'{"format": ' + b"9" * 5000 + b"}",
+        "a number beyond a double": b'{"format": 1e400}',
+        "NaN": b'{"format": NaN}',
     }
 
     def test_reported_with_a_sentence_and_never_overwritten(self):
@@ -192,7 +210,57 @@ class DamagedLibraryTest(EngineCase):
                         self.assertIn("library.json", reasons[0])
                     else:
                         self.refused(done, "library.json")
+                    self.assertNotIn("unexpectedly", done.stdout)
                     self.assertEqual(self.library.read_bytes(), content)
+
+
+class DuplicateNameTest(EngineCase):
+    """The launcher's reader takes the first of two members with one name; so does the engine."""
+
+    def test_the_first_value_counts_and_is_kept(self):
+        cases = [("two prefs objects", '{"prefs": {"theme": "dark"}, "prefs": {"theme": "light"}}',
+                  lambda doc: doc["prefs"]["theme"], "dark"),
+                 ("a name twice in one object", '{"prefs": {"theme": "dark", "theme": "light"}}',
+                  lambda doc: doc["prefs"]["theme"], "dark"),
+                 ("two locations objects", '{"locations": {"build": "/first"}, "locations": {"build": "/second"}}',
+                  lambda doc: doc["locations"]["build"], "/first")]
+        for name, text, value, expected in cases:
+            with self.subTest(name):
+                self.library.write_text(text, encoding="utf-8")
+                self.ok(self.catalog("set-pref", "--library", self.library, "debug_info", "on"))
+                self.assertEqual((value(self.doc()), self.doc()["prefs"]["debug_info"]), (expected, "on"))
+                self.assertEqual(self.library.read_text(encoding="utf-8").count('"prefs"'), 1)
+
+
+class HandEditedRecordTest(EngineCase):
+    def test_values_of_another_kind_count_as_missing(self):
+        self.built_ember()
+        folder = self.tmp / "Saves"
+        folder.mkdir()
+        good = self.doc()
+        # name, key, value, whether a build still finds its files in the record
+        spoils = [("found as text", "found", "x", True), ("a found slot as text", "found", {"disc": "x", "update": 3}, True),
+                  ("files as text", "files", "x", False), ("a file as a number", "files", {"disc": 1, "eboot": []}, False),
+                  ("overrides as a list", "overrides", ["disc"], True), ("play as text", "play", "x", True)]
+        commands = [("set-pref", "--library", self.library, "theme", "dark"),
+                    ("override", "--library", self.library, "--game", "ember", "--slot", "saves", folder),
+                    ("build", "--library", self.library, "--game", "ember")]
+        for name, key, value, builds in spoils:
+            for command in commands:
+                with self.subTest(name, command=command[0]):
+                    doc = json.loads(json.dumps(good))
+                    next(g for g in doc["games"] if g["id"] == "ember")[key] = value
+                    self.library.write_text(json.dumps(doc), encoding="utf-8")
+                    done = self.catalog(*command)
+                    self.assertNotIn("unexpectedly", done.stdout + done.stderr)
+                    if command[0] == "build" and builds:
+                        self.assertEqual(done.stdout.splitlines()[-1].split()[:2], ["RESULT", "ok=1"], done.stdout)
+                    elif command[0] == "build":
+                        self.assertEqual(done.stdout.splitlines()[-1].split()[:3], ["RESULT", "ok=0", "step=check"])
+                        self.assertIn("none recorded", done.stdout)
+                    else:
+                        self.ok(done)
+                        self.assertEqual(self.game("ember")["state"], "built")
 
 
 if __name__ == "__main__":

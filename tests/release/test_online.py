@@ -1,7 +1,13 @@
+import contextlib
+import errno
+import io
 import json
+import os
 import unittest
+from unittest import mock
 
 from tests.release.support import EngineCase
+from korvane_engine import atomic, catalog_cli
 
 
 def document(done):
@@ -39,6 +45,36 @@ class OnlineTest(EngineCase):
         self.assertEqual(self.get()["repsn"]["name"], "Brakkus_fan")
         self.assertEqual(document(self.ok(self.set("--method", "off")))["method"], "off")
 
+    def test_addresses_of_every_form_are_kept(self):
+        for address in ("play.example.net", "play.example.net:3657", "10.0.0.2:3657", "[2001:db8::1]:3657", "[::1]",
+                        "[::ffff:192.0.2.1]", "localhost", "3com.example"):
+            with self.subTest(address):
+                self.assertEqual(document(self.ok(self.set("--server", address)))["repsn"]["server"], address)
+
+    def test_names_beginning_with_a_dash_are_values(self):
+        doc = document(self.ok(self.set("--name", "-abc", "--preset", "-lan", "--address", "a.example.net",
+                                        "--active", "-lan")))
+        self.assertEqual((doc["repsn"]["name"], doc["community"]["active"]), ("-abc", "-lan"))
+        self.assertEqual([p["name"] for p in doc["community"]["presets"]], ["-lan"])
+        doc = document(self.ok(self.set("--delete-preset", "-lan")))
+        self.assertEqual(doc["community"], {"active": "", "presets": []})
+
+    def test_sections_and_keys_in_capitals_are_the_same_ones(self):
+        self.shared().mkdir()
+        community = self.shared() / "community.ini"
+        community.write_bytes(b"[Community]\nEnabled = TRUE\nActive = home\n\n[Preset.Home]\nAddress = h.example.net\n"
+                              b"\n[preset.lan]\naddress = l.example.net\n")
+        doc = self.get()
+        self.assertEqual((doc["method"], doc["community"]["active"]), ("community", "home"))
+        self.assertEqual([(p["name"], p["address"]) for p in doc["community"]["presets"]],
+                         [("home", "h.example.net"), ("lan", "l.example.net")])
+        self.ok(self.set("--active", "lan"))
+        self.ok(self.set("--delete-preset", "home"))
+        self.assertEqual(community.read_bytes(), b"[Community]\nEnabled = TRUE\nActive = lan\n\n"
+                                                 b"[preset.lan]\naddress = l.example.net\n")
+        self.refused(self.set("--preset", "LAN", "--address", "x.example.net"), "a-z")
+        self.refused(self.set("--preset", "lan", "--address", "x.example.net"), "already")
+
     def test_two_files_turning_a_method_on_read_as_both(self):
         self.shared().mkdir()
         (self.shared() / "repsn.ini").write_text("[repsn]\nenabled = true\nserver = a.example\n", encoding="utf-8")
@@ -66,7 +102,13 @@ class OnlineTest(EngineCase):
                  ("online name ending in a line feed", ["--name", "Player_1\n"], "3 to 16"),
                  ("server ending in a line feed", ["--server", "a.example.net\n"], "host:port"),
                  ("address ending in a line feed", ["--preset", "lan", "--address", "[::1]\n"], "host:port"),
-                 ("port in other digits", ["--server", "a.example.net:\u0663\u0666\u0665\u0667"], "host:port")]
+                 ("port in other digits", ["--server", "a.example.net:\u0663\u0666\u0665\u0667"], "host:port"),
+                 ("colons alone in brackets", ["--server", "[:::::]"], "host:port"),
+                 ("an IPv4 address in brackets", ["--server", "[1.2.3.4]:3657"], "host:port"),
+                 ("an IPv6 address with a zone", ["--server", "[fe80::1%eth0]"], "host:port"),
+                 ("numbers past 255", ["--preset", "lan", "--address", "999.999.999.999"], "host:port"),
+                 ("three numbers", ["--server", "10.0.2"], "host:port"),
+                 ("a name ending in a number", ["--server", "play.example.123"], "host:port")]
         for name, args, words in cases:
             with self.subTest(name):
                 self.refused(self.set(*args), words)
@@ -111,6 +153,44 @@ class OnlineTest(EngineCase):
         self.ok(self.set("--name", "Player_1"))
         self.assertEqual(repsn.read_bytes(),
                          b"\xef\xbb\xbf[repsn]\r\nserver = a.example.net\r\nenabled = true\r\nname = Player_1\r\n")
+
+    def test_a_change_that_cannot_write_both_files_writes_neither(self):
+        self.ok(self.set("--method", "community"))
+        repsn, community = self.shared() / "repsn.ini", self.shared() / "community.ini"
+        before = {p: p.read_bytes() for p in (repsn, community)}
+        real_open, real_replace = os.open, os.replace
+
+        def refuse_temp(prefix):
+            def fake(path, *args, **kw):
+                if os.path.basename(str(path)).startswith(prefix):
+                    raise OSError(errno.ENOSPC, "No space left on device", str(path))
+                return real_open(path, *args, **kw)
+            return mock.patch.object(atomic.os, "open", fake)
+
+        def refuse_move(name):
+            def fake(src, dst, *args, **kw):
+                if os.path.basename(str(dst)) == name:
+                    raise PermissionError(errno.EACCES, "Permission denied", str(src), None, str(dst))
+                return real_replace(src, dst, *args, **kw)
+            return mock.patch.object(atomic.os, "replace", fake)
+
+        cases = [("second file cannot be written", refuse_temp(".community.ini."), "the disk is full", "community.ini"),
+                 ("first file cannot be written", refuse_temp(".repsn.ini."), "the disk is full", "repsn.ini"),
+                 ("second file cannot be moved into place", refuse_move("community.ini"), "permission was refused",
+                  "community.ini")]
+        for name, fault, words, file_named in cases:
+            with self.subTest(name):
+                stdout = io.StringIO()
+                with fault, contextlib.redirect_stdout(stdout), contextlib.redirect_stderr(io.StringIO()):
+                    code = catalog_cli.main(["set-online", "--shared-dir", str(self.shared()), "--method", "repsn"])
+                self.assertEqual(code, 1)
+                self.assertEqual(len(stdout.getvalue().splitlines()), 1, stdout.getvalue())
+                self.assertIn(words, stdout.getvalue())
+                self.assertIn(file_named, stdout.getvalue())
+                self.assertNotIn(".tmp", stdout.getvalue())
+                self.assertEqual({p: p.read_bytes() for p in before}, before)
+                self.assertEqual(self.get()["method"], "community")
+                self.assertEqual(sorted(p.name for p in self.shared().iterdir() if p.suffix == ".tmp"), [])
 
     def test_unreadable_file_is_a_sentence(self):
         self.shared().mkdir()

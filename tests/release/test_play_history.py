@@ -60,6 +60,24 @@ class PlayHistoryTest(EngineCase):
         self.assertIn("not recorded", warn[0])
         self.assertIn("not valid JSON", warn[0])
 
+    def test_a_library_moved_away_during_the_run_is_not_made_again(self):
+        self.built_ember()
+        proc = self.start_catalog("play", "--library", self.library, "--game", "ember", "--stop-file", self.stop_file,
+                                  env=dict(self.env, KV_GAME_SECONDS="60"))
+        self.read_until(proc.stdout, lambda l: l.startswith("STARTED "))
+        moved = self.tmp / "elsewhere.json"
+        os.replace(self.library, moved)
+        self.stop_file.touch()
+        out, _err = proc.communicate(timeout=60)
+        self.assertEqual(proc.returncode, 0)
+        self.assertFalse(self.library.exists())
+        warn = [l for l in out.splitlines() if l.startswith("WARN ")]
+        self.assertEqual(len(warn), 1, out)
+        self.assertIn("not recorded", warn[0])
+        self.assertIn("library.json", warn[0])
+        self.library = moved
+        self.assertNotIn("play", self.game("ember"))
+
     def test_a_damaged_record_counts_from_nothing(self):
         cases = [("not an object", "yes", 1, 5), ("numbers as text", {"runs": "3", "total_seconds": "9"}, 1, 5),
                  ("negative", {"runs": -2, "total_seconds": -40}, 1, 5), ("a flag", {"runs": True}, 1, 5),

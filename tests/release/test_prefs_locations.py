@@ -93,6 +93,8 @@ class LocationsTest(EngineCase):
     def test_refusals_leave_the_file_as_it_was(self):
         a_file = self.tmp / "notes.txt"
         a_file.write_text("x")
+        pasted = self.tmp / "Games\n"
+        pasted.mkdir()
         self.ok(self.set_location("rpcs3_auto", "false"))
         before = self.library.read_bytes()
         deep = self.tmp.joinpath(*["a folder with a long name"] * 8, "Games")
@@ -104,7 +106,10 @@ class LocationsTest(EngineCase):
                  ("switch word", ["rpcs3_auto", "no"], "true or false"),
                  ("file as output folder", ["logs", a_file], "file, not a folder"),
                  ("relative output folder", ["build", "games"], "full path"),
-                 ("unknown location", ["downloads", self.tmp], "no location")]
+                 ("unknown location", ["downloads", self.tmp], "no location"),
+                 ("output folder ending in a line feed", ["build", str(self.tmp / "Built") + "\n"], "Built\\n"),
+                 ("output folder holding a tab", ["saves", str(self.tmp) + "/a\tb"], "control characters"),
+                 ("list folder ending in a line feed", ["library_folders", pasted, "--add"], "line breaks")]
         for name, args, words in cases:
             with self.subTest(name):
                 self.refused(self.set_location(*args), words)

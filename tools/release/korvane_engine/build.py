@@ -91,7 +91,9 @@ class Build:
 
     # -- the five steps ----------------------------------------------------------------
     def step_check(self, t):
-        files = t["record"].get("files", {})
+        files = t["record"].get("files")
+        # A hand-edited record may hold anything here; what is not a path counts as none.
+        files = {k: v for k, v in files.items() if isinstance(v, str)} if isinstance(files, dict) else {}
         disc_path = files.get("disc", "")
         if not disc_path or not os.path.exists(disc_path):
             raise StepFailed("check", "The game files of %s are not on this PC any more: %s." % (t["title"], disc_path or "none recorded"))
@@ -270,6 +272,8 @@ class Build:
             if catalog_data.load().find(game_id)[0] is None:
                 raise StepFailed("check", "There is no game with the id %s." % game_id)
             logs = places.output_folder(self.library_path, doc["locations"], "logs")
+            if places.unsayable(logs):
+                raise StepFailed("check", places.unsayable(logs))
             logs.mkdir(parents=True, exist_ok=True)
             log_path = logs / ("%s-build.log" % game_id)
             self.log = open(log_path, "a", encoding="utf-8")

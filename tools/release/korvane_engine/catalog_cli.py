@@ -5,7 +5,7 @@ import sys
 import traceback
 
 from . import places
-from .output import Refusal, os_sentence, out, setup_streams
+from .output import Refusal, one_line, os_sentence, out, setup_streams
 
 PLAY_ONLY_USAGE = 91
 DOING = {"scan": "finish the scan", "build": "build", "play": "start the game", "get-settings": "read the settings",
@@ -19,6 +19,31 @@ class Parser(argparse.ArgumentParser):
         self.print_usage(sys.stderr)
         sys.stderr.write("%s: error: %s\n" % (self.prog, message))
         sys.exit(self.usage_code)
+
+    def parse_args(self, args=None, namespace=None):
+        return super().parse_args(self._values_attached(list(sys.argv[1:] if args is None else args)), namespace)
+
+    def _values_attached(self, argv):
+        """argv with the word after an option that takes a value joined to it ("--name=-abc"): the
+        launcher passes what the user typed as the next word, and a name may begin with "-"."""
+        sub = next((a for a in self._actions if isinstance(a, argparse._SubParsersAction)), None)
+        command = sub.choices.get(argv[0]) if sub is not None and argv else None
+        if command is None:
+            return argv
+        takes_value = {o for a in command._actions if a.nargs is None and a.option_strings
+                       for o in a.option_strings}
+        out, i = argv[:1], 1
+        while i < len(argv):
+            if argv[i] == "--":
+                out += argv[i:]
+                break
+            if argv[i] in takes_value and i + 1 < len(argv):
+                out.append(argv[i] + "=" + argv[i + 1])
+                i += 2
+            else:
+                out.append(argv[i])
+                i += 1
+        return out
 
 
 def _scan(a):
@@ -208,7 +233,7 @@ def main(argv):
         # Jobs explain a failure with a REASON line; the launcher shows a short
         # run's last line as it stands, so there it is the bare sentence.
         prefix = "REASON " if job else ""
-        (sys.stderr if play_only else sys.stdout).write(prefix + " ".join(r.sentence.splitlines()) + "\n")
+        (sys.stderr if play_only else sys.stdout).write(prefix + one_line(r.sentence) + "\n")
         return 90 if play_only else r.code
     except KeyboardInterrupt:
         return 130

@@ -4,7 +4,7 @@ import os
 from pathlib import Path
 
 from . import sfo
-from .iso9660 import IsoError, IsoImage
+from .iso9660 import IsoError, IsoImage, TooLarge
 from .regular_file import read_head, read_regular
 
 SFO_LIMIT = 1024 * 1024
@@ -51,13 +51,21 @@ def read_sfo_file(path):
         raise DiscError(str(e))
 
 
+def image_sfo(path):
+    """The PARAM.SFO bytes of a disc image, None when it holds none; OSError or IsoError
+    (TooLarge past the limit a folder's is held to) when it cannot be read."""
+    with IsoImage(path) as image:
+        return image.read_file("PS3_GAME/PARAM.SFO", SFO_LIMIT)
+
+
 def read_disc(path):
     """{"kind": "folder" or "iso", "root": path, "sfo": entries} or DiscError."""
     p = Path(path)
     if is_iso(p) and p.is_file():
         try:
-            with IsoImage(p) as image:
-                data = image.read_file("PS3_GAME/PARAM.SFO")
+            data = image_sfo(p)
+        except TooLarge:
+            raise DiscError("its PARAM.SFO is larger than %d KB" % (SFO_LIMIT // 1024))
         except (OSError, IsoError) as e:
             raise DiscError("the image could not be read (%s)" % (getattr(e, "strerror", None) or e))
         if data is None:

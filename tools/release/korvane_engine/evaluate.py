@@ -129,7 +129,8 @@ def evaluate(catalog, game, old, found, ctx, order, parent=None, inherited=None)
             rec["sources"][slot] = source
         if slot in overrides:
             rec["overrides"][slot] = overrides[slot]
-            found_path = searched if slot == "eboot" else (found.get(slot) or {}).get("path")
+            found_slot = found.get(slot)
+            found_path = searched if slot == "eboot" else found_slot.get("path") if isinstance(found_slot, dict) else None
             if slot != "eboot" and inherited and inherited.get(slot) and inherited[slot][0]:
                 found_path = inherited[slot][0]
             if found_path and found_path != overrides[slot]:
@@ -255,20 +256,26 @@ def flatten(doc):
     return out
 
 
+def _found(record):
+    """What the last scan found for a record; a hand-edited one of another kind counts as nothing."""
+    found = record.get("found")
+    return {slot: f for slot, f in found.items() if isinstance(f, dict)} if isinstance(found, dict) else {}
+
+
 def refresh(doc, catalog, ctx, found_by_id=None, problems=None):
     """Recompute every game and project record; without found_by_id the last scan's findings stay."""
     old = flatten(doc)
     games = []
     for i, game in enumerate(catalog.games):
         prev = old.get(game["id"], {})
-        found = found_by_id.get(game["id"], {}) if found_by_id is not None else prev.get("found", {})
+        found = found_by_id.get(game["id"], {}) if found_by_id is not None else _found(prev)
         rec, (disc, update) = evaluate(catalog, game, prev, found, ctx, (i + 1) * 10)
         rec["found"] = found
         if game.get("children"):
             children = []
             for j, child in enumerate(game["children"]):
                 cprev = old.get(child["id"], {})
-                cfound = found_by_id.get(child["id"], {}) if found_by_id is not None else cprev.get("found", {})
+                cfound = found_by_id.get(child["id"], {}) if found_by_id is not None else _found(cprev)
                 crec, _ = evaluate(catalog, child, cprev, cfound, ctx, j + 1, parent=game,
                                    inherited={"disc": disc, "update": update})
                 crec["found"] = cfound

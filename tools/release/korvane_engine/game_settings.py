@@ -7,7 +7,6 @@ import re
 from pathlib import Path
 
 from . import catalog_data, ini_file
-from .locking import FileLock
 from .output import Refusal
 
 CHOICE, SWITCH, NUMBER, KEY = "choice", "switch", "number", "key"
@@ -37,6 +36,7 @@ SETTINGS = [
     ("keyboard.start", KEY, None, "Escape", "Pause menu"),
 ]
 BY_KEY = {s[0]: s for s in SETTINGS}
+DECIMAL = re.compile(r"[+-]?(?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+)(?:[eE][+-]?[0-9]+)?\Z")
 KEY_NAME = re.compile(r"^[A-Za-z0-9](?:[A-Za-z0-9 _+-]{0,22}[A-Za-z0-9])?\Z")
 
 
@@ -61,10 +61,8 @@ def checked_value(key, value):
         return v
     if kind == NUMBER:
         lo, hi = allowed
-        try:
-            number = float(value)
-        except ValueError:
-            number = math.nan
+        # Plain ASCII decimals only: float() also takes other scripts' digits and "2_0".
+        number = float(value) if DECIMAL.match(value) else math.nan
         if not math.isfinite(number) or number < lo - 1e-4 or number > hi + 1e-4:
             raise Refusal("%s is a number from %s to %s, not %s." % (label, _num(lo), _num(hi), value))
         return _num(min(max(number, lo), hi))
@@ -119,15 +117,13 @@ class Store:
         self.folder.mkdir(parents=True, exist_ok=True)
         path = self.shared_file() if game_id is None else self.game_file(game_id)
         section, name = key.split(".", 1)
-        with FileLock(self.folder / ".settings.lock"):
+        with ini_file.locked([path], ".settings.lock"):
             ini = ini_file.load(path)
-            before = ini.text()
             if stored is None:
                 ini.remove(section, name)
             else:
                 ini.set(section, name, stored)
-            if ini.text() != before:
-                ini_file.save(path, ini)
+            ini_file.save([(path, ini)])
 
 
 def print_document(store, out):

@@ -5,30 +5,32 @@ import time
 from pathlib import Path
 
 from . import catalog_data, program_check
-from .disc import DiscError, _child, disc_folder, installed_sfo, read_disc, version_of
-from .iso9660 import SECTOR, IsoError, IsoImage
+from .disc import SFO_LIMIT, DiscError, _child, disc_folder, image_sfo, installed_sfo, read_disc, version_of
+from .iso9660 import SECTOR, IsoError, TooLarge
+from .regular_file import open_regular
+from .sfo import SfoError, parse as parse_sfo
+
+
+def _first_descriptor(path):
+    """The image's first volume descriptor, or b"" (also for a FIFO or a device, which are never opened for reading)."""
+    try:
+        with open_regular(path) as f:
+            f.seek(16 * SECTOR)
+            return f.read(SECTOR)
+    except OSError:
+        return b""
 
 
 def _volume_label(path):
-    """The primary volume's label, or "" (the image's first descriptor only)."""
-    try:
-        with open(path, "rb") as f:
-            f.seek(16 * SECTOR)
-            vd = f.read(SECTOR)
-    except OSError:
-        return ""
+    """The primary volume's label, or ""."""
+    vd = _first_descriptor(path)
     if len(vd) < 72 or vd[1:6] != b"CD001" or vd[0] != 1:
         return ""
     return vd[40:72].decode("latin-1").strip()
 
 
 def _looks_like_iso(path):
-    try:
-        with open(path, "rb") as f:
-            f.seek(16 * SECTOR + 1)
-            return f.read(5) == b"CD001"
-    except OSError:
-        return False
+    return _first_descriptor(path)[1:6] == b"CD001"
 
 
 def _match(title_id):
@@ -74,18 +76,20 @@ def _folder(p):
 def _image(p):
     label = _volume_label(p)
     try:
-        with IsoImage(p) as image:
-            data = image.read_file("PS3_GAME/PARAM.SFO")
+        data = image_sfo(p)
+    except TooLarge:
+        return _answer("iso", problem="This image holds a game disc, but its PARAM.SFO is larger than %d KB."
+                       % (SFO_LIMIT // 1024), volume=label)
     except (OSError, IsoError) as e:
         return _answer("iso", problem="This image could not be read (%s)." % (getattr(e, "strerror", None) or e),
                        volume=label)
     if data is None:
         return _answer("iso", problem="This image holds no game disc.", volume=label)
     try:
-        info = read_disc(p)
-    except DiscError as e:
+        entries = parse_sfo(data)
+    except SfoError as e:
         return _answer("iso", problem="This image holds a game disc, but %s." % e, volume=label)
-    return _answer("iso", info["sfo"], volume=label)
+    return _answer("iso", entries, volume=label)
 
 
 def _program(p):

@@ -12,6 +12,10 @@ class IsoError(ValueError):
     pass
 
 
+class TooLarge(IsoError):
+    pass
+
+
 def _both16(v):
     return struct.pack("<H", v) + struct.pack(">H", v)
 
@@ -106,12 +110,12 @@ class IsoImage:
                 return None
         return rec
 
-    def read_file(self, path):
+    def read_file(self, path, limit=MAX_READ):
         rec = self.lookup(path)
         if rec is None or rec["dir"]:
             return None
-        if rec["size"] > MAX_READ:
-            raise IsoError("%s is too large" % path)
+        if rec["size"] > limit:
+            raise TooLarge("%s is larger than %d KB" % (path, limit // 1024))
         return self._read(rec["extent"] * SECTOR, rec["size"])
 
 

@@ -9,7 +9,10 @@ from .output import Refusal, os_sentence, out, setup_streams
 
 
 def _status(a, rehash):
+    from . import leftovers
+    from .kit_fetch import LOCK, TEMPORARY
     from .kit_manifest import kit_state
+    leftovers.tidy(a.root, LOCK, TEMPORARY)
     state, release, reason = kit_state(a.root, (a.expect or "").lower(), rehash=rehash)
     if reason and (rehash or state != "missing"):
         out.reason(reason)

@@ -9,14 +9,18 @@ import shutil
 import tempfile
 from pathlib import Path
 
-from . import LAUNCHER_RELEASE, atomic
+from . import LAUNCHER_RELEASE, atomic, leftovers
 from .download import Stopped, check_url, fetch_to, remove_quietly
 from .kit_manifest import INSTALLED, MANIFEST, ManifestError, file_sha256, parse_manifest
 from .library_file import now_text
-from .output import Refusal, os_reason
+from .output import Refusal, os_reason, short_path, without_temporary
 from .safe_zip import check_members, extract, open_archive
 
 HEX64 = re.compile(r"^[0-9a-f]{64}\Z")
+LOCK = ".kit.lock"
+# What a fetch keeps in the root while it runs: the download, the unpacked archive, the files
+# it replaces, and the temporary file of kit-installed.json.
+TEMPORARY = (".kit-download-", ".kit-install-", ".kit-old-", atomic.temp_prefix(INSTALLED))
 # Overall percentages of the three phases, so the launcher's bar runs once from 0 to 100.
 DOWNLOAD, VERIFY, INSTALL = (0.0, 80.0), (80.0, 90.0), (90.0, 100.0)
 
@@ -72,12 +76,16 @@ def fetch(root, expect, url, stop_file, allow_local, out, pace=0.0):
             raise Stopped()
 
     download = staged = None
+    lock = leftovers.run_lock(root, LOCK)
     phase = "download"
     try:
         if not HEX64.match(expect):
             raise Refusal("The kit fingerprint must be 64 hexadecimal digits.")
         check_url(url, allow_local, "kit")
         root.mkdir(parents=True, exist_ok=True)
+        if not lock.acquire(wait=False):
+            raise Refusal("Another download of the build kit into %s is under way; nothing was installed." % short_path(root))
+        leftovers.remove(root, TEMPORARY)
         out.progress("download", 0)
         fd, name = tempfile.mkstemp(prefix=".kit-download-", suffix=".part", dir=root)
         os.close(fd)
@@ -124,7 +132,8 @@ def fetch(root, expect, url, stop_file, allow_local, out, pace=0.0):
         stop_check()
         _move_into_place(staged, root, manifest["files"])
         atomic.write_text(root / INSTALLED, json.dumps({"archive_sha256": expect, "release": manifest["release"],
-                                                        "installed_at": now_text(), "url": url}, indent=2) + "\n")
+                                                        "installed_at": now_text(), "url": url}, indent=2) + "\n",
+                          locked=True)
         out.progress("install", INSTALL[1])
         out.write("Installed build kit %s in %s" % (manifest["release"], root))
         if manifest["release"] != LAUNCHER_RELEASE:
@@ -140,6 +149,7 @@ def fetch(root, expect, url, stop_file, allow_local, out, pace=0.0):
         out.result(False, phase)
         return 1
     except OSError as e:
+        e = without_temporary(e, root, TEMPORARY)
         out.reason("The kit could not be installed: %s; nothing was installed." % os_reason(e))
         out.result(False, phase)
         return 1
@@ -148,3 +158,4 @@ def fetch(root, expect, url, stop_file, allow_local, out, pace=0.0):
             remove_quietly(download)
         if staged is not None:
             shutil.rmtree(staged, ignore_errors=True)
+        lock.release()

@@ -1,6 +1,7 @@
 """library.json: read whole, changed only under its lock, replaced in one step."""
 
 import json
+import math
 import time
 from pathlib import Path
 
@@ -27,6 +28,34 @@ def lock_path(path):
     return path.with_name(path.name + ".lock")
 
 
+def _first_of_each(pairs):
+    # A name given twice counts once, with its first value, as the launcher reads it.
+    obj = {}
+    for key, value in pairs:
+        obj.setdefault(key, value)
+    return obj
+
+
+def _finite(text):
+    value = float(text)
+    if not math.isfinite(value):
+        raise ValueError(text)
+    return value
+
+
+class _NotJson(ValueError):
+    pass
+
+
+def _no_constant(text):
+    raise _NotJson("%s is not a JSON value" % text)
+
+
+def _invalid(name, what):
+    return Refusal("%s is not valid JSON (%s); the engine left it as it is. "
+                   "Fix it or move it away to start a new library." % (name, what))
+
+
 def read(path):
     """The parsed document, or None when there is no file yet. Anything unusable is a Refusal."""
     path = Path(path)
@@ -38,12 +67,18 @@ def read(path):
     except OSError as e:
         raise Refusal("%s could not be read (%s)." % (name, e.strerror or e))
     try:
-        doc = json.loads(data.decode("utf-8"))
+        doc = json.loads(data.decode("utf-8"), object_pairs_hook=_first_of_each, parse_float=_finite,
+                         parse_constant=_no_constant)
     except UnicodeDecodeError:
         raise Refusal("%s is not UTF-8 text; the engine left it as it is. Move it away to start a new library." % name)
     except json.JSONDecodeError as e:
-        raise Refusal("%s is not valid JSON (%s at line %d, column %d); the engine left it as it is. "
-                      "Fix it or move it away to start a new library." % (name, e.msg, e.lineno, e.colno))
+        raise _invalid(name, "%s at line %d, column %d" % (e.msg, e.lineno, e.colno))
+    except RecursionError:
+        raise _invalid(name, "it is nested too deeply")
+    except _NotJson as e:
+        raise _invalid(name, str(e))
+    except ValueError:  # an integer of more digits than Python converts, or a number beyond a double
+        raise _invalid(name, "a number in it is too large")
     if not isinstance(doc, dict):
         raise Refusal("%s does not hold a library (its top level is not an object); the engine left it as it is." % name)
     return doc
@@ -85,16 +120,19 @@ def encode(doc):
     return (json.dumps(doc, indent=2, ensure_ascii=False) + "\n").encode("utf-8")
 
 
-def update(path, change):
+def update(path, change, create=True):
     """Read-modify-write under the lock. change(doc) edits doc in place and may raise Refusal,
-    in which case nothing is written. Returns what change returned."""
-    path = Path(path)
-    if not path.parent.is_dir():
-        raise Refusal("The folder of %s does not exist: %s." % (path.name, short_path(path.parent)))
+    in which case nothing is written. Returns what change returned. Without create, a library
+    that is not there is a Refusal instead of a new one."""
+    given = Path(path)
+    if not given.parent.is_dir():
+        raise Refusal("The folder of %s does not exist: %s." % (given.name, short_path(given.parent)))
     # Through a link the lock sits beside the real file, so every way to it shares one lock.
-    path = atomic.target_of(path)
+    path = atomic.target_of(given)
     with FileLock(lock_path(path)):
         doc = read(path)
+        if doc is None and not create:
+            raise Refusal("%s is not in %s any more." % (given.name, short_path(given.parent)))
         doc = normalise(doc if doc is not None else fresh())
         result = change(doc)
         doc["generated"] = now_text()

@@ -1,12 +1,12 @@
 """Online settings in the shared folder: repsn.ini for the re-psn server and community.ini
 for the community servers. Each file turns its own method on."""
 
+import ipaddress
 import json
 import re
 from pathlib import Path
 
 from . import ini_file
-from .locking import FileLock
 from .output import Refusal
 
 ONLINE_NAME = re.compile(r"^[A-Za-z0-9_-]{3,16}\Z")
@@ -14,6 +14,28 @@ PRESET_NAME = re.compile(r"^[a-z0-9_-]{1,39}\Z")
 HOST = re.compile(r"^(?=.{1,253}\Z)[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\Z")
 IPV6 = re.compile(r"^\[[0-9A-Fa-f:.]{2,45}\]\Z")
 PORT = re.compile(r"[0-9]{1,5}\Z")
+
+
+def _ipv6(host):
+    if not IPV6.match(host):
+        return False
+    try:
+        ipaddress.IPv6Address(host[1:-1])
+    except ValueError:
+        return False
+    return True
+
+
+def _host(host):
+    if not HOST.match(host):
+        return False
+    # A name's last label is never all digits, so such a host is an IPv4 address or nothing.
+    if host.rsplit(".", 1)[-1].isdigit():
+        try:
+            ipaddress.IPv4Address(host)
+        except ValueError:
+            return False
+    return True
 
 
 def check_address(text, what):
@@ -28,7 +50,7 @@ def check_address(text, what):
                 port = rest[1:]
     elif text.count(":") == 1:
         host, port = text.split(":")
-    ok = bool(IPV6.match(host) if host.startswith("[") else HOST.match(host))
+    ok = _ipv6(host) if host.startswith("[") else _host(host)
     if port is not None:
         ok = ok and PORT.match(port) is not None and 1 <= int(port) <= 65535
     if not ok:
@@ -84,10 +106,9 @@ class Online:
         if address is not None:
             check_address(address, "server address")
         self.folder.mkdir(parents=True, exist_ok=True)
-        with FileLock(self.folder / ".online.lock"):
+        with ini_file.locked([self.repsn_file, self.community_file], ".online.lock"):
             # Other ports read and write these files too: only the lines of what changed move.
             repsn_ini, comm_ini = ini_file.load(self.repsn_file), ini_file.load(self.community_file)
-            before = (repsn_ini.text(), comm_ini.text())
             _repsn, community, presets = self._values(repsn_ini, comm_ini)
             names = [p["name"] for p in presets]
             if preset is not None:
@@ -113,9 +134,8 @@ class Online:
             if method is not None:
                 repsn_ini.set("repsn", "enabled", "true" if method == "repsn" else "false")
                 comm_ini.set("community", "enabled", "true" if method == "community" else "false")
-            for path, ini, old in ((self.repsn_file, repsn_ini, before[0]), (self.community_file, comm_ini, before[1])):
-                if ini.text() != old:
-                    ini_file.save(path, ini)
+            # One method is on at a time, so a change that cannot write both files writes neither.
+            ini_file.save([(self.repsn_file, repsn_ini), (self.community_file, comm_ini)])
 
 
 def print_document(online, out):

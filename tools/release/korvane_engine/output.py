@@ -2,6 +2,7 @@
 
 import errno
 import os
+import re
 import sys
 
 PATH_LIMIT = 60
@@ -55,6 +56,14 @@ def short_path(path, limit=PATH_LIMIT):
     return "..." + sep + tail
 
 
+CONTROL = re.compile(r"[\x00-\x1f\x7f]")
+
+
+def visible(text):
+    """text with its control characters written as escapes, so a sentence stays one line."""
+    return CONTROL.sub(lambda m: m.group(0).encode("unicode_escape").decode("ascii"), str(text))
+
+
 def os_reason(error):
     """How an operating-system error reads inside a sentence, with its path shortened."""
     reason = OS_REASONS.get(getattr(error, "errno", None)) or (getattr(error, "strerror", None) or str(error)).lower()
@@ -63,12 +72,33 @@ def os_reason(error):
     return reason
 
 
+def without_temporary(error, folder, prefixes):
+    """error as the user would see it: a path inside a temporary entry of folder (a name starting
+    with one of prefixes) becomes the path it stands for, the entry itself the folder."""
+    name = getattr(error, "filename", None)
+    if not isinstance(error, OSError) or not name:
+        return error
+    name = os.fsdecode(name)
+    try:
+        rel = os.path.relpath(name, str(folder))
+    except ValueError:  # another drive
+        return error
+    parts = rel.replace("\\", "/").split("/")
+    if parts[0] == ".." or not parts[0].startswith(tuple(prefixes)):
+        return error
+    return OSError(error.errno, error.strerror, os.path.join(str(folder), *parts[1:]))
+
+
 def os_sentence(error, doing="finish"):
     return "The engine could not %s: %s." % (doing, os_reason(error))
 
 
+_BREAK = re.compile(r"\r\n|\r|\n")
+
+
 def one_line(text):
-    return " ".join(str(text).splitlines())
+    # Only these end a line for the launcher; U+2028 and the like are text.
+    return _BREAK.sub(" ", str(text).rstrip("\r\n"))
 
 
 class Lines:

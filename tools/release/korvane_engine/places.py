@@ -66,3 +66,13 @@ def usual_places(library_path):
             seen.add(str(p))
             out.append(p)
     return out
+
+
+def unsayable(folder):
+    """A sentence when folder cannot be named in an output line (a line break in its path), else ""."""
+    from .output import short_path, visible
+    text = str(folder)
+    if "\n" not in text and "\r" not in text:
+        return ""
+    return ("The logs folder %s has a line break in its path, so the launcher could not be told where the log is; "
+            "choose another logs folder in Settings." % short_path(visible(text)))

@@ -62,6 +62,8 @@ def play(library_path, game_id, stop_file, exit_with_game):
             raise Refusal("There is no library at %s yet." % library_path)
         doc = library_file.normalise(doc)
         logs = places.output_folder(library_path, doc["locations"], "logs")
+        if places.unsayable(logs):
+            raise Refusal(places.unsayable(logs))
         logs.mkdir(parents=True, exist_ok=True)
         argv, cwd, game_log = _command(doc, game_id, logs)
     except (Refusal, OSError) as e:

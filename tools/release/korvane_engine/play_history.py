@@ -33,7 +33,8 @@ def record_run(library_path, game_id, started, seconds):
             add_run(rec, started, seconds)
 
     try:
-        library_file.update(library_path, change)
+        # A library moved away while the game ran is not made again, empty, where it was.
+        library_file.update(library_path, change, create=False)
     except Refusal as r:
         return "The play time was not recorded: " + r.sentence
     except OSError as e:

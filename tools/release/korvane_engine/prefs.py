@@ -5,7 +5,7 @@ import re
 from pathlib import Path
 
 from .library_file import FOLDER_LOCATIONS, LIST_LOCATIONS
-from .output import Refusal, short_path
+from .output import CONTROL, Refusal, short_path, visible
 from .scan import refresh_records, scan
 
 PREFS = {
@@ -41,6 +41,12 @@ def set_pref(library_path, name, value):
     refresh_records(library_path, edit)
 
 
+def _plain(value):
+    # A path pasted with its line break would be stored, shown and used with it.
+    if CONTROL.search(value):
+        raise Refusal("A folder path holds no line breaks or other control characters: %s." % short_path(visible(value)))
+
+
 def _same(a, b):
     return os.path.normcase(os.path.normpath(a)) == os.path.normcase(os.path.normpath(b))
 
@@ -53,6 +59,7 @@ def set_location(library_path, name, value, flag):
         elif flag == "--add":
             if not value:
                 raise Refusal("Name the folder to add.")
+            _plain(value)
             if not os.path.isabs(value):
                 raise Refusal("Give the folder as a full path, not %s." % short_path(value))
             if not Path(value).is_dir():
@@ -90,13 +97,14 @@ def set_location(library_path, name, value, flag):
             stored = ""
         elif flag:
             raise Refusal("The %s folder is set to a path or reset with --reset; it has no %s." % (name, flag))
-        elif not value:
-            raise Refusal("Name the folder, or reset it with --reset.")
-        elif not os.path.isabs(value):
-            raise Refusal("Give the folder as a full path, not %s." % short_path(value))
-        elif Path(value).exists() and not Path(value).is_dir():
-            raise Refusal("That is a file, not a folder: %s." % short_path(value))
         else:
+            if not value:
+                raise Refusal("Name the folder, or reset it with --reset.")
+            _plain(value)
+            if not os.path.isabs(value):
+                raise Refusal("Give the folder as a full path, not %s." % short_path(value))
+            if Path(value).exists() and not Path(value).is_dir():
+                raise Refusal("That is a file, not a folder: %s." % short_path(value))
             stored = value
         refresh_records(library_path, lambda doc: doc["locations"].__setitem__(name, stored))
     else:

@@ -26,6 +26,7 @@ def safe_relative(name):
 def check_members(archive, what):
     """Refuse the whole archive when any member is unsafe; returns the file members."""
     files = []
+    names = set()
     total = 0
     for info in archive.infolist():
         rel = safe_relative(info.filename)
@@ -37,6 +38,11 @@ def check_members(archive, what):
         if total > MAX_TOTAL:
             raise Refusal("The %s unpacks to more than %d GB; nothing was installed." % (what, MAX_TOTAL // 1024 ** 3))
         if not info.is_dir():
+            # Two members for one file (names differing only in case are one file on Windows).
+            key = rel.as_posix().lower()
+            if key in names:
+                raise Refusal("The %s holds %s twice; nothing was installed." % (what, info.filename))
+            names.add(key)
             files.append((info, rel))
     return files
 

@@ -7,41 +7,59 @@ import tempfile
 import urllib.parse
 from pathlib import Path
 
+from . import leftovers
 from .download import check_url, fetch_to, remove_quietly
-from .output import Refusal, short_path
+from .output import Refusal, short_path, without_temporary
 from .releases import list_url, read_list
 from .safe_zip import check_members, extract, open_archive
 
 DEBUG_SUFFIXES = (".pdb", ".debug", ".sym", ".dbg")
 PROGRAM_NAMES = ("Korvane-launcher", "launcher")
 SHA256 = re.compile(r"(?:sha256:)?([0-9a-fA-F]{64})\Z")
+LOCK = ".symbols.lock"
+TEMPORARY = (".symbols-",)  # the download and the unpacked archive
 
 
 def debug_names(exe):
-    """The only names the archive may place: the launcher's program names with a debug extension."""
+    """The only names the archive may place: the launcher's program names, bare or
+    with .exe or .com (the console companion's), and a debug extension."""
     stems = {Path(exe).stem.lower()} | {n.lower() for n in PROGRAM_NAMES}
-    return {stem + suffix for stem in stems for suffix in DEBUG_SUFFIXES}
+    programs = stems | {stem + ext for stem in stems for ext in (".exe", ".com")}
+    return {name + suffix for name in programs for suffix in DEBUG_SUFFIXES}
 
 
 def _asset_name(url):
     return urllib.parse.unquote(urllib.parse.urlsplit(url).path.rsplit("/", 1)[-1])
 
 
+def _assets(releases):
+    for release in releases:
+        assets = release.get("assets") if isinstance(release, dict) else None
+        for asset in assets if isinstance(assets, list) else []:
+            if isinstance(asset, dict):
+                yield asset
+
+
 def stated_digest(api, url, allow_local):
-    """The SHA-256 the release list states for the archive at url (matched by file name)."""
+    """The SHA-256 the release list states for the archive at url: of the asset with that
+    download address, else of the assets with its file name, which must all state the same."""
     listed = list_url(api)
     check_url(listed, allow_local, "release list")
     name = _asset_name(url)
-    for release in read_list(listed):
-        assets = release.get("assets") if isinstance(release, dict) else None
-        for asset in assets if isinstance(assets, list) else []:
-            if isinstance(asset, dict) and asset.get("name") == name:
-                m = SHA256.match(asset.get("digest")) if isinstance(asset.get("digest"), str) else None
-                if not m:
-                    raise Refusal("The release list states no SHA-256 for %s, so it cannot be checked; nothing was placed."
-                                  % name)
-                return m.group(1).lower()
-    raise Refusal("The release list does not list %s, so it cannot be checked; nothing was placed." % name)
+    assets = list(_assets(read_list(listed)))
+    chosen = [a for a in assets if a.get("browser_download_url") == url] or [a for a in assets if a.get("name") == name]
+    if not chosen:
+        raise Refusal("The release list does not list %s, so it cannot be checked; nothing was placed." % name)
+    stated = set()
+    for asset in chosen:
+        m = SHA256.match(asset.get("digest")) if isinstance(asset.get("digest"), str) else None
+        if not m:
+            raise Refusal("The release list states no SHA-256 for %s, so it cannot be checked; nothing was placed." % name)
+        stated.add(m.group(1).lower())
+    if len(stated) > 1:
+        raise Refusal("The release list states different SHA-256s for %s in different releases, so it cannot be "
+                      "checked; nothing was placed." % name)
+    return stated.pop()
 
 
 def fetch_symbols(exe, url, allow_local, expect="", api=""):
@@ -61,10 +79,14 @@ def fetch_symbols(exe, url, allow_local, expect="", api=""):
         raise Refusal("The debug information cannot be checked without the release list or an expected digest; "
                       "nothing was placed.", code=2)
     allowed = debug_names(exe)
-    fd, name = tempfile.mkstemp(prefix=".symbols-", suffix=".part", dir=folder)
-    os.close(fd)
-    staged = None
+    lock = leftovers.run_lock(folder, LOCK)
+    name = staged = None
     try:
+        if not lock.acquire(wait=False):
+            raise Refusal("Another download of the debug information is under way; nothing was placed.")
+        leftovers.remove(folder, TEMPORARY)
+        fd, name = tempfile.mkstemp(prefix=".symbols-", suffix=".part", dir=folder)
+        os.close(fd)
         got = fetch_to(url, name, "debug information")
         if got != want:
             raise Refusal("The downloaded debug information does not match its published digest (got %s...); "
@@ -82,7 +104,14 @@ def fetch_symbols(exe, url, allow_local, expect="", api=""):
             os.replace(staged / rel.name, dest)
             placed.append(str(dest))
         return placed
+    except OSError as e:
+        public = without_temporary(e, folder, TEMPORARY)
+        if public is e:
+            raise
+        raise public from e
     finally:
-        remove_quietly(name)
+        if name is not None:
+            remove_quietly(name)
         if staged is not None:
             shutil.rmtree(staged, ignore_errors=True)
+        lock.release()
