@@ -344,6 +344,11 @@ def main():
         name = "Library, %s games" % counts[page] if page in counts else page + ", demo library"
         lines.append("frameStep CPU time, %s: %.3f ms (%.0f x an empty GUI frame)" % (name, t / 1000, t / empty))
 
+    texts = google_benchmark(os.path.join(build, "tests", "bench", "catalogue_bench"))
+    per_text = {name: 1e9 / texts[name]["items_per_second"] for name in ("German", "English", "StringMap")}
+    lines.append("a text through the catalogue: %.1f ns in German, %.1f ns in English (a std::unordered_map with a "
+                 "std::string key: %.1f ns)" % (per_text["German"], per_text["English"], per_text["StringMap"]))
+
     covers = tempfile.mkdtemp(prefix="kv-bench-covers-")
     try:
         lines += cover_art(build, covers)

@@ -106,6 +106,13 @@ for f in "${FONT_FILES[@]}"; do
   install -m 0644 "$FONTS_SRC/$f" "$STAGE/windows/fonts/$f"
   install -m 0644 "$FONTS_SRC/$f" "$STAGE/linux/fonts/$f"
 done
+# The catalogues of the languages po/LINGUAS names, as each build compiled them;
+# the pseudo-language stays behind.
+mkdir -p "$STAGE/windows/languages" "$STAGE/linux/languages"
+for l in $(sed 's/#.*//' "$SRC/po/LINGUAS"); do
+  install -m 0644 "$WORK/windows/bin/languages/$l.mo" "$STAGE/windows/languages/$l.mo"
+  install -m 0644 "$WORK/linux/bin/languages/$l.mo" "$STAGE/linux/languages/$l.mo"
+done
 # Which program each debug file belongs to: the crash report reader checks it.
 python3 "$here/scripts/read_crash_report.py" --identify "$STAGE/symbols" \
   korvane-launcher.debug Korvane-launcher.exe.debug Korvane-launcher.com.debug >"$STAGE/symbols/programs.json"

@@ -19,6 +19,10 @@ APT_PACKAGES=(cmake ninja-build pkg-config g++ clang ca-certificates libx11-dev 
   libxcursor-dev libxi-dev libxss-dev libxfixes-dev libxkbcommon-dev libudev-dev
   libdbus-1-dev libgl-dev libegl-dev libpng-dev libgtest-dev libbenchmark-dev
   xz-utils python3 python3-fonttools fonts-jetbrains-mono fonts-droid-fallback fonts-nanum xvfb xauth xdotool npm libclang-rt-dev nlohmann-json3-dev libboost-dev)
+# The message catalogues: gettext's xgettext (the template), msgmerge (updating
+# each language), msgfmt (compiling with --check, at every build) and msgattrib.
+# Commands the build, tests and scripts call from it: xgettext msgmerge msgfmt msgattrib.
+APT_PACKAGES+=(gettext)
 
 say() { printf 'setup: %s\n' "$*" >&2; }
 die() { printf 'setup: %s\n' "$*" >&2; exit 1; }

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The gallery: every screen of the launcher in both themes and in a few telling states, captured from
-the stand-in engine's demo world into OUT/<screen>-<state>-<theme>.png.
+the stand-in engine's demo world into OUT/<screen>-<state>-<theme>.png; with --language, in each
+language named (a code such as de or pt_BR, or pseudo; several with commas) into
+OUT/<screen>-<state>-<theme>-<language>.png.
 
-usage: shots.py LAUNCHER OUT"""
+usage: shots.py LAUNCHER OUT [--language CODE[,CODE...]]"""
 
 import json
 import os
@@ -103,10 +105,17 @@ def shots(rec, empty, broken):
     ]
 
 
+def arguments(argv):
+    """The launcher, the output folder and the languages asked for ([None]: as the library says)."""
+    if len(argv) == 3:
+        return argv[1], Path(argv[2]).resolve(), [None]
+    if len(argv) == 5 and argv[3] == "--language" and all(argv[4].split(",")):
+        return argv[1], Path(argv[2]).resolve(), argv[4].split(",")
+    sys.exit(__doc__)
+
+
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    launcher, out = sys.argv[1], Path(sys.argv[2]).resolve()
+    launcher, out, languages = arguments(sys.argv)
     out.mkdir(parents=True, exist_ok=True)
     world, world_args = demo_world(out)
     rec = recordings(out, world)
@@ -114,17 +123,19 @@ def main():
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     engine = '"%s" "%s"' % (sys.executable, CATALOG)
     failures = 0
-    for name, extra, size in shots(rec, empty, broken):
-        for theme in THEMES:
-            png = out / ("%s-%s.png" % (name, theme))
-            args = [launcher] + world_args + ["--engine", engine, "--screenshot", str(png), "--size", size,
-                                              "--theme", theme] + extra
-            done = subprocess.run(args, env=env, capture_output=True, text=True, cwd=str(REPO))
-            if done.returncode != 0:
-                failures += 1
-                sys.stderr.write("shots: %s failed (%d): %s" % (png.name, done.returncode, done.stderr))
-            else:
-                print(png)
+    pictures = [(name, extra, size, theme, language) for name, extra, size in shots(rec, empty, broken)
+                for theme in THEMES for language in languages]
+    for name, extra, size, theme, language in pictures:
+        png = out / ("%s-%s%s.png" % (name, theme, "-" + language if language else ""))
+        chosen = ["--language", language] if language else []
+        args = [launcher] + world_args + ["--engine", engine, "--screenshot", str(png), "--size", size,
+                                          "--theme", theme] + chosen + extra
+        done = subprocess.run(args, env=env, capture_output=True, text=True, cwd=str(REPO))
+        if done.returncode != 0:
+            failures += 1
+            sys.stderr.write("shots: %s failed (%d): %s" % (png.name, done.returncode, done.stderr))
+        else:
+            print(png)
     if failures:
         sys.exit("shots: %d pictures failed" % failures)
 

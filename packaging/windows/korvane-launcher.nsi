@@ -179,6 +179,8 @@ Section "${PRODUCT} launcher" SecMain
   File "${STAGE}\${COMPANION}"
   SetOutPath "$INSTDIR\fonts"
   File "${STAGE}\fonts\*.ttf"
+  SetOutPath "$INSTDIR\languages"
+  File "${STAGE}\languages\*.mo"
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
@@ -204,7 +206,7 @@ Section "Desktop shortcut" SecDesktop
 SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecMain} "The launcher, its console companion and its fonts, with a Start menu shortcut."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecMain} "The launcher, its console companion, its fonts and its languages, with a Start menu shortcut."
   !insertmacro MUI_DESCRIPTION_TEXT ${SecDesktop} "A shortcut to ${PRODUCT} on the desktop."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
@@ -313,6 +315,20 @@ Section "Uninstall"
   !insertmacro DeleteFont DroidSansFallbackFull.ttf
   !insertmacro DeleteFont RussoOne-Regular.ttf
   RMDir "$INSTDIR\fonts"
+  ; One for each language of po/LINGUAS.
+  !macro DeleteLanguage CODE
+    Delete "$INSTDIR\languages\${CODE}.mo"
+  !macroend
+  !insertmacro DeleteLanguage de
+  !insertmacro DeleteLanguage fr
+  !insertmacro DeleteLanguage es
+  !insertmacro DeleteLanguage pt_BR
+  !insertmacro DeleteLanguage ru
+  !insertmacro DeleteLanguage pl
+  !insertmacro DeleteLanguage ja
+  !insertmacro DeleteLanguage zh_CN
+  !insertmacro DeleteLanguage ko
+  RMDir "$INSTDIR\languages"
   ; The debug information the Settings page may have put beside the program.
   Delete "$INSTDIR\Korvane-launcher.exe.debug"
   Delete "$INSTDIR\Korvane-launcher.com.debug"

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "build_config.h"
+#include "language/languages.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ constexpr const char* kUsage =
     "[--kit-root DIR] [--kit-url URL] [--release-api URL] [--symbols-url URL] [--kit-allow-local] "
     "[--screenshot OUT.png --screen library|details|add|settings|locations|files|about|sidebar|kit "
     "[--kit-state S] [--select ID] [--size WxH] [--progress F] [--replay FILE] [--live SECONDS] "
-    "[--scroll PX] [--keys up,down,left,right,enter,esc,tab,f10,...]] [--theme system|light|dark]\n";
+    "[--scroll PX] [--keys up,down,left,right,enter,esc,tab,f10,...]] [--theme system|light|dark] "
+    "[--language system|CODE]\n";
 
 std::string* stringField(LaunchOptions& o, const char* name) {
   struct Field {
@@ -31,6 +33,7 @@ std::string* stringField(LaunchOptions& o, const char* name) {
       {"--kit-url", &LaunchOptions::kitUrl},            {"--release-api", &LaunchOptions::releaseApiUrl},
       {"--symbols-url", &LaunchOptions::symbolsUrl},    {"--kit-state", &LaunchOptions::kitState},
       {"--linux-dialog", &LaunchOptions::linuxDialog},  {"--data", &LaunchOptions::dataFolder},
+      {"--languages", &LaunchOptions::languagesFolder},
   };
   for (const Field& f : kFields) {
     if (std::strcmp(name, f.name) == 0) return &(o.*f.field);
@@ -73,6 +76,14 @@ bool parseCommandLine(int argc, char** argv, LaunchOptions& o) {
       o.theme = value;
       if (o.theme != "system" && o.theme != "light" && o.theme != "dark") {
         std::fputs("--theme: system, light or dark\n", stderr);
+        return false;
+      }
+    } else if (std::strcmp(arg, "--language") == 0) {
+      o.language = value;
+      if (o.language != kFollowSystem && o.language != kPseudoLanguage && !findLanguage(o.language)) {
+        std::string codes;
+        for (const LanguageInfo& l : kLanguages) codes += std::string(codes.empty() ? "" : ", ") + l.code;
+        std::fprintf(stderr, "--language: system, %s or %s\n", codes.c_str(), kPseudoLanguage);
         return false;
       }
     } else if (std::string* field = stringField(o, arg)) {
@@ -140,5 +151,10 @@ void applyWindowDefaults(LaunchOptions& o, const std::string& baseFolder, const 
     SDL_PathInfo info;
     std::string probe = baseFolder + "fonts" + "/AdwaitaSans-Regular.ttf";
     o.fontsFolder = SDL_GetPathInfo(probe.c_str(), &info) ? baseFolder + "fonts" : "fonts";
+  }
+  if (o.languagesFolder.empty()) {
+    SDL_PathInfo info;
+    const std::string beside = baseFolder + "languages";
+    o.languagesFolder = SDL_GetPathInfo(beside.c_str(), &info) ? beside : "languages";
   }
 }

@@ -29,6 +29,9 @@ struct LaunchOptions {
   std::string keys;
   std::string theme;
   std::string fontsFolder;
+  // For this run only, like the theme: kFollowSystem, a language's code or the pseudo-language.
+  std::string language;
+  std::string languagesFolder;
   std::string linuxDialog;
 };
 
@@ -45,7 +48,8 @@ std::vector<std::string> splitEngineCommand(const std::string& text);
 std::vector<std::string> findEngineCommand(const LaunchOptions& options, const std::string& baseFolder);
 
 // The defaults applied after the play-only check: kit root (in the storage
-// folder), the release addresses and the fonts folder (beside the program).
+// folder), the release addresses and the fonts and languages folders (beside
+// the program).
 void applyWindowDefaults(LaunchOptions& options, const std::string& baseFolder, const std::string& storageFolder);
 
 bool isRegularFile(const std::string& path);

@@ -70,6 +70,7 @@ void takeOptions(LauncherState& state, const LaunchOptions& options, const std::
   state.places.baseFolder = baseFolder;
   state.places.libraryPath = options.libraryFile;
   state.places.fontsFolder = options.fontsFolder;
+  state.language.folder = options.languagesFolder;
   state.runs.engineCommand = engineCommand;
   state.places.dataFolder = options.dataFolder;
   state.places.sharedFolder = options.sharedFolder;
@@ -132,11 +133,34 @@ int openWindow(LauncherState& state, const LaunchOptions& options, const std::st
   return 0;
 }
 
-// The library the window opens on, the theme and size it asks for, and the
-// first scan when there is no library file yet.
-void readStartLibrary(LauncherState& state, const LaunchOptions& options) {
+// The language the window opens in: the command line's, else the stored
+// one, else the system's. Returns 0, or the exit code once a language the
+// command line asked for could not be shown.
+int startLanguage(LauncherState& state, const LaunchOptions& options, const std::string& baseFolder) {
+  // Read before the engine's LANGUAGE goes into the environment SDL reads them from.
+  state.language.system = systemLocales();
+  const std::string& stored = state.library.languagePreference;
+  const std::string setting = !options.language.empty() ? options.language
+                              : findLanguage(stored)    ? stored
+                                                        : std::string(kFollowSystem);
+  // A capture is the same picture on every machine: it follows no system's languages.
+  if (state.runs.captureMode) state.language.system.clear();
+  const std::string problem = applyLanguageSetting(state.language, setting);
+  if (problem.empty()) return 0;
+  if (!options.language.empty() && options.language != kFollowSystem) {
+    showStartupFailure(problem, baseFolder);
+    return kExitStartupFailure;
+  }
+  std::fprintf(stderr, "launcher: %s\n", problem.c_str());
+  return 0;
+}
+
+// The library the window opens on, the theme, size and language it asks for,
+// and the first scan when there is no library file yet.
+int readStartLibrary(LauncherState& state, const LaunchOptions& options, const std::string& baseFolder) {
   state.appearance.uiScale = 0.0f;
   state.library = readLibrary(state.places.libraryPath);
+  if (int failed = startLanguage(state, options, baseFolder)) return failed;
   const std::string& themePref = state.library.themePreference;
   state.appearance.themeSetting = !options.theme.empty()                         ? options.theme
                        : (themePref == "light" || themePref == "dark") ? themePref
@@ -154,6 +178,7 @@ void readStartLibrary(LauncherState& state, const LaunchOptions& options) {
   state.places.gamesFolder = gamesFolderOf(state.library, state.places.libraryPath);
   for (GameEntry& g : state.library.games) g.colourFraction = initialColourFraction(g.state);
   state.nav.selectedIndex = initialSelection(state.library.games, options.selectId);
+  return 0;
 }
 
 // While closing: what is due is ended; true once the launcher may quit.
@@ -213,6 +238,13 @@ int runFrames(LauncherState& state, CaptureRun& run) {
         case SDL_EVENT_WINDOW_CLOSE_REQUESTED:
           if (capture) keepRunning = false;
           else closeRequested(state);
+          break;
+        case SDL_EVENT_LOCALE_CHANGED:
+          // Windows tells when the player changes the system's languages; the window follows at once.
+          if (state.language.setting == kFollowSystem && !capture) {
+            state.language.system = systemLocales();
+            state.language.wanted = kFollowSystem;
+          }
           break;
         case SDL_EVENT_QUIT:
           if (capture) keepRunning = false;
@@ -306,7 +338,7 @@ int runWindow(LauncherState& state, const LaunchOptions& options, const std::str
   takeOptions(state, options, baseFolder, engineCommand);
   const bool capture = state.runs.captureMode;
   if (int failed = openWindow(state, options, baseFolder)) return failed;
-  readStartLibrary(state, options);
+  if (int failed = readStartLibrary(state, options, baseFolder)) return failed;
   watchForCrashes(state);
 
   CaptureRun run;

@@ -152,6 +152,7 @@ void readEverythingButGames(const JsonValue& root, Library& lib) {
   lib.interfaceSizePreference = prefs.find("interface_size").asString();
   lib.unofficialEnabled = prefs.find("unofficial").asString() == "on";
   lib.librarySortPreference = prefs.find("library_sort").asString();
+  lib.languagePreference = prefs.find("language").asString();
   if (lib.unofficialEnabled) {
     for (const JsonValue& item : root.find("unofficial").items) {
       UnofficialProject u;

@@ -135,6 +135,7 @@ struct Library {
   std::string interfaceSizePreference;
   bool unofficialEnabled = false;
   std::string librarySortPreference;
+  std::string languagePreference;
   std::vector<UnofficialProject> unofficialProjects;
   std::vector<GameEntry> games;
   std::vector<std::string> scanProblems;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "engine/engine_runs.h"
 #include "engine/job_view.h"
@@ -41,6 +42,7 @@ void drawKitSheetWindow(LauncherState& state) {
 void frameStep(LauncherState& state, float frameTime) {
   state.runs.guiClock = ImGui::GetTime();
   state.frameAskIn = std::numeric_limits<double>::infinity();
+  if (std::string problem = applyWantedLanguage(state.language); !problem.empty()) showToast(state.runs, problem);
   foldEngineResults(state);
   refreshFrameJob(state.runs);
   foldCoverArt(state);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/job_slot.h"
+#include "language/texts.h"
 #include "ui/launcher_state.h"
 
 const char* pageTitle(Page page) {
@@ -62,11 +63,16 @@ float bubbleAlpha(double expiry, double now) {
   return static_cast<float>(std::min((expiry - now) / kBubbleFadeSeconds, 1.0));
 }
 
-std::string storageText(const std::string& libraryPath, const std::string& baseFolder,
+std::string storageText(const Catalogue& catalogue, const std::string& libraryPath, const std::string& baseFolder,
                         const std::string& storageFolder) {
   const size_t cut = libraryPath.find_last_of("/\\");
-  if (cut == std::string::npos) return "In the folder the launcher was started from.";
+  if (cut == std::string::npos) return tr(catalogue, "In the folder the launcher was started from.");
   const std::string folder = libraryPath.substr(0, cut + 1);
-  if (folder != storageFolder || storageFolder == baseFolder) return "In " + folder + ".";
-  return "In " + folder + ", because the launcher's own folder " + baseFolder + " cannot be written to.";
+  if (folder != storageFolder || storageFolder == baseFolder) {
+    // TRANSLATORS: {folder} is a folder's full path.
+    return fillText(tr(catalogue, "In {folder}."), {{"folder", folder}});
+  }
+  // TRANSLATORS: {folder} and {launcher_folder} are folders' full paths.
+  return fillText(tr(catalogue, "In {folder}, because the launcher's own folder {launcher_folder} cannot be written to."),
+                  {{"folder", folder}, {"launcher_folder", baseFolder}});
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine_runs.h"
+#include "language/catalogue.h"
 #include "library/game_status.h"
 #include "library/library_file.h"
 #include "ui/kit/icons.h"
@@ -64,5 +65,5 @@ float bubbleAlpha(double expiry, double now);
 // The About page's line on where the library file, and with it the default
 // folders the engine fills, is kept; it says so when the launcher's own folder
 // could not be written and the user's own folder took its place.
-std::string storageText(const std::string& libraryPath, const std::string& baseFolder,
+std::string storageText(const Catalogue& catalogue, const std::string& libraryPath, const std::string& baseFolder,
                         const std::string& storageFolder);

@@ -18,6 +18,7 @@
 
 #include "engine/engine_runs.h"
 #include "kit/build_kit.h"
+#include "language/language_state.h"
 #include "library/library_file.h"
 #include "library/places.h"
 #include "settings/settings_models.h"
@@ -98,6 +99,7 @@ struct LauncherState {
   LibraryCounts libraryCounts;
   LibraryGridFacts libraryGrid;
   Appearance appearance;
+  Language language;
   Navigation nav;
 
   // Frames drawn since start, and whether a popup was open when the last one ended.

@@ -9,7 +9,8 @@ USAGE = ("usage: launcher [--play ID] [--library FILE] [--engine \"CMD\"] [--dat
          "[--kit-root DIR] [--kit-url URL] [--release-api URL] [--symbols-url URL] [--kit-allow-local] "
          "[--screenshot OUT.png --screen library|details|add|settings|locations|files|about|sidebar|kit "
          "[--kit-state S] [--select ID] [--size WxH] [--progress F] [--replay FILE] [--live SECONDS] "
-         "[--scroll PX] [--keys up,down,left,right,enter,esc,tab,f10,...]] [--theme system|light|dark]\n")
+         "[--scroll PX] [--keys up,down,left,right,enter,esc,tab,f10,...]] [--theme system|light|dark] "
+         "[--language system|CODE]\n")
 
 
 class CommandLineErrors(unittest.TestCase):
@@ -25,6 +26,7 @@ class CommandLineErrors(unittest.TestCase):
             (["--library", "--theme", "dark"], "--library: give a value\n"),
             (["--library", ""], "--library: give a value\n"),
             (["--theme", "Dark"], "--theme: system, light or dark\n"),
+            (["--language", "de_DE"], "--language: system, en, de, fr, es, pt_BR, ru, pl, ja, zh_CN, ko or pseudo\n"),
             (["--theme", "dark", "--kit-allow-local", "--size"], "--size: give a value\n"),
             (["--screenshot", out, "--keys", "up,,Enter"], "--keys: unknown key Enter\n"),
         ]

@@ -7,6 +7,7 @@
  *   KV_FAKE_STDOUT     a file whose bytes are copied to standard output
  *   KV_FAKE_STDERR     a file whose bytes are copied to standard error
  *   KV_FAKE_EXIT       the exit code (default 0)
+ *   KV_FAKE_LANGUAGE_FILE  the LANGUAGE it was given is written there (nothing when unset)
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -75,6 +76,14 @@ int main(int argc, char **argv) {
     }
     fputs("]]", f);
 #endif
+    fclose(f);
+  }
+  const char *language_file = getenv("KV_FAKE_LANGUAGE_FILE");
+  if (language_file && *language_file) {
+    FILE *f = fopen(language_file, "wb");
+    if (!f) return 3;
+    const char *language = getenv("LANGUAGE");
+    if (language) fputs(language, f);
     fclose(f);
   }
 #ifdef _WIN32

@@ -1,6 +1,6 @@
 """The folders of src/ include one another in one direction only.
 
-library and kit sit at the bottom (kit may read library), engine above them,
+language, library and kit sit at the bottom (kit may read library), engine above them,
 settings above engine, ui above those and app on top. A file may include the
 headers of its own folder and of the folders below it; headers at the top of
 src/ (the generated build settings) are for every folder.
@@ -13,12 +13,13 @@ SRC = Path(__file__).resolve().parents[2] / "src"
 
 # The folders each folder may include besides its own.
 BELOW = {
+    "language": set(),
     "library": set(),
     "kit": {"library"},
     "engine": {"library", "kit"},
     "settings": {"library", "kit", "engine"},
-    "ui": {"library", "kit", "engine", "settings"},
-    "app": {"library", "kit", "engine", "settings", "ui"},
+    "ui": {"language", "library", "kit", "engine", "settings"},
+    "app": {"language", "library", "kit", "engine", "settings", "ui"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -105,7 +105,7 @@ TEST(LibraryDocument, ReadsLocationsAndPreferences) {
   Library lib = fromText(R"({"port_version":"0.4.3","locations":{
       "library_folders":["D:\\Games\\", 5, ""], "excluded":["x"], "rpcs3_folders":[],
       "rpcs3_auto":"false", "build":"B", "saves":"S", "logs":"L", "art_cache":"A"},
-      "prefs":{"theme":"Dark","interface_size":"large","debug_info":"on","update_check":"on"},
+      "prefs":{"theme":"Dark","interface_size":"large","debug_info":"on","update_check":"on","language":"pt_BR"},
       "scan_problems":["", 4, "Could not open D:\\"]})");
   EXPECT_EQ(lib.portVersion, "0.4.3");
   ASSERT_EQ(lib.libraryFolders.size(), 3u);
@@ -116,6 +116,8 @@ TEST(LibraryDocument, ReadsLocationsAndPreferences) {
   EXPECT_EQ(lib.artCacheFolder, "A");
   EXPECT_EQ(lib.themePreference, "Dark");
   EXPECT_EQ(lib.interfaceSizePreference, "large");
+  EXPECT_EQ(lib.languagePreference, "pt_BR");
+  EXPECT_EQ(none.languagePreference, "");
   ASSERT_EQ(lib.scanProblems.size(), 1u);
   EXPECT_EQ(lib.scanProblems[0], "Could not open D:\\");
 

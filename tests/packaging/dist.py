@@ -21,6 +21,9 @@ NEXT = os.environ.get("KV_DIST_NEXT", "")
 TMP = os.environ.get("KV_DIST_TMP", tempfile.gettempdir())
 FONTS = ["AdwaitaMono-Regular.ttf", "AdwaitaSans-Bold.ttf", "AdwaitaSans-Regular.ttf", "AdwaitaSans-SemiBold.ttf",
          "DroidSansFallbackFull.ttf", "RussoOne-Regular.ttf"]
+with open(os.path.join(SOURCE, "po", "LINGUAS"), encoding="utf-8") as _linguas:
+    # Each shipped catalogue, as its folder beside the program holds it.
+    LANGUAGES = ["languages/%s.mo" % w for line in _linguas for w in line.split("#")[0].split()]
 
 
 def needs_releases(test):

@@ -9,7 +9,7 @@ import tarfile
 import unittest
 import zipfile
 
-from tests.packaging.dist import (A, A_AGAIN, B, FONTS, NEXT, RELEASE, SERVE, SOURCE, asset, identity, needs_releases,
+from tests.packaging.dist import (A, A_AGAIN, B, FONTS, LANGUAGES, NEXT, RELEASE, SERVE, SOURCE, asset, identity, needs_releases,
                                   release_list, scratch, sha256, unpack)
 
 KINDS = ["windows", "setup", "linux", "symbols", "deb"]
@@ -65,7 +65,7 @@ class ContentsTest(unittest.TestCase):
     def test_the_windows_archive_holds_the_program_as_a_release_names_it(self):
         found = sorted(os.path.relpath(os.path.join(r, n), self.windows) for r, _, ns in os.walk(self.windows) for n in ns)
         self.assertEqual(found, sorted(["Korvane/Korvane-launcher.exe", "Korvane/Korvane-launcher.com"]
-                                       + ["Korvane/fonts/" + f for f in FONTS]))
+                                       + ["Korvane/fonts/" + f for f in FONTS] + ["Korvane/" + l for l in LANGUAGES]))
 
     def test_the_windows_programs_need_no_library_beside_them(self):
         # Linked statically: only Windows' own libraries are imported.
@@ -84,7 +84,8 @@ class ContentsTest(unittest.TestCase):
                    ("package", self.deb, "usr/lib/korvane-launcher/", "usr/share/")]
         for name, root, program, share in layouts:
             with self.subTest(name):
-                for rel in [program + "korvane-launcher"] + [program + "fonts/" + f for f in FONTS] + [share + s for s in shared]:
+                for rel in ([program + "korvane-launcher"] + [program + "fonts/" + f for f in FONTS]
+                            + [program + l for l in LANGUAGES] + [share + s for s in shared]):
                     self.assertTrue(os.path.isfile(os.path.join(root, rel)), rel)
                 self.assertTrue(os.access(os.path.join(root, program, "korvane-launcher"), os.X_OK))
         self.assertEqual(os.readlink(os.path.join(self.deb, "usr/bin/korvane-launcher")),

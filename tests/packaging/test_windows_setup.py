@@ -13,7 +13,7 @@ import subprocess
 import unittest
 
 from tests.cli.launcher_run import read_png
-from tests.packaging.dist import FONTS, NEXT, RELEASE, A, B, asset, needs_releases, scratch, sha256, unpack
+from tests.packaging.dist import FONTS, LANGUAGES, NEXT, RELEASE, A, B, asset, needs_releases, scratch, sha256, unpack
 
 WINE = os.environ.get("KV_WINE_LOADER", "")
 WINESERVER = os.environ.get("KV_WINESERVER", "")
@@ -115,7 +115,7 @@ class WindowsSetupTest(unittest.TestCase):
 
     def programs(self, folder):
         return [os.path.join(folder, n) for n in ["Korvane-launcher.exe", "Korvane-launcher.com", "Uninstall.exe"]
-                + ["fonts/" + f for f in FONTS]]
+                + ["fonts/" + f for f in FONTS] + LANGUAGES]
 
     def assert_installed(self, folder, reg_file, release, start_menu, desktop, desktop_wanted=True):
         for path in self.programs(folder):

@@ -6,7 +6,7 @@ from tests.release.support import EngineCase, world
 class PrefsTest(EngineCase):
     def test_every_value_is_stored(self):
         values = {"theme": "light", "interface_size": "small", "debug_info": "on", "update_check": "on",
-                  "unofficial": "on", "library_sort": "title"}
+                  "unofficial": "on", "library_sort": "title", "language": "pt_BR"}
         for name, value in values.items():
             with self.subTest(name=name):
                 self.ok(self.catalog("set-pref", "--library", self.library, name, value))
@@ -19,11 +19,22 @@ class PrefsTest(EngineCase):
                  ("unknown size", "interface_size", "huge", "small, normal or large"),
                  ("switch word", "unofficial", "true", "on or off"),
                  ("sort shown, not stored", "library_sort", "Title", "series, recent, title or year"),
-                 ("unknown preference", "colour", "red", "colour")]
+                 ("unknown preference", "colour", "red", "colour"),
+                 ("a language's own name", "language", "Deutsch", "system or a language code"),
+                 ("a locale with its encoding", "language", "de_DE.UTF-8", "de_DE.UTF-8"),
+                 ("no language", "language", "", "not empty")]
         for name, pref, value, words in cases:
             with self.subTest(name):
                 self.refused(self.catalog("set-pref", "--library", self.library, pref, value), words)
                 self.assertEqual(self.library.read_bytes(), before)
+
+    def test_the_language_follows_the_system_until_one_is_chosen(self):
+        self.ok(self.catalog("set-pref", "--library", self.library, "theme", "dark"))
+        self.assertEqual(self.doc()["prefs"]["language"], "system")
+        for value in ("ko", "zh_CN", "system"):
+            with self.subTest(value):
+                self.ok(self.catalog("set-pref", "--library", self.library, "language", value))
+                self.assertEqual(self.doc()["prefs"]["language"], value)
 
     def test_a_preference_before_any_scan_makes_a_whole_library(self):
         self.ok(self.catalog("set-pref", "--library", self.library, "update_check", "on"))

@@ -27,7 +27,7 @@ TEST(AboutPage, SaysWhereTheLibraryIsKeptAndWhy) {
       {"/home/ann/lib/library.json", "/opt/korvane/", "/home/ann/.local/share/Korvane/", "In /home/ann/lib/."},
       {"library.json", "/opt/korvane/", "/opt/korvane/", "In the folder the launcher was started from."},
   };
-  for (const Case& c : cases) EXPECT_EQ(storageText(c.library, c.base, c.storage), c.text) << c.library;
+  for (const Case& c : cases) EXPECT_EQ(storageText(Catalogue{}, c.library, c.base, c.storage), c.text) << c.library;
 }
 
 TEST(StatusBar, QueueTextForEachJobKind) {

@@ -227,12 +227,19 @@ class ZipFolder(unittest.TestCase):
         p = subprocess.run(["cmake", "--install", WINDOWS_BUILD, "--prefix", dist, "--strip"], capture_output=True)
         self.assertEqual(p.returncode, 0, p.stderr.decode("utf-8", "replace"))
         found = sorted(os.path.relpath(os.path.join(d, f), dist) for d, _, files in os.walk(dist) for f in files)
-        self.assertEqual(found, sorted(["launcher.exe", "launcher.com"] + [os.path.join("fonts", f) for f in FONTS]))
+        with open(os.path.join(SOURCE, "po", "LINGUAS"), encoding="utf-8") as f:
+            languages = [w for line in f if not line.startswith("#") for w in line.split()]
+        self.assertEqual(found, sorted(["launcher.exe", "launcher.com"] + [os.path.join("fonts", f) for f in FONTS]
+                                       + [os.path.join("languages", c + ".mo") for c in languages]))
         out = os.path.join(folder, "x.png")
         code, stdout, stderr = run_launcher(["--screenshot", out, "--size", "32x24"], cwd=folder,
                                             launcher=os.path.join(dist, "launcher.exe"))
         self.assertEqual((code, stderr), (0, ""))
         self.assertEqual(stdout, "wrote %s (32x24)\n" % out)
+        # Its catalogues are found beside it.
+        code, _, stderr = run_launcher(["--screenshot", out, "--size", "320x240", "--screen", "about",
+                                        "--language", "ru"], cwd=folder, launcher=os.path.join(dist, "launcher.exe"))
+        self.assertEqual((code, stderr), (0, ""))
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include "ui/frame_rules.h"
 #include "ui/kit/kit.h"
 #include "ui/launcher_state.h"
+#include "ui/texts.h"
 #include "ui/window_frame.h"
 
 namespace {
@@ -21,20 +22,24 @@ struct Credit {
 };
 
 constexpr Credit kLicence = {
-    "This launcher and the port's own code",
-    "MIT License. Copyright (c) 2025 the Korvane contributors. It covers only the port's own source code, tools "
-    "and documentation, not the games or anything made from them."};
+    markText("This launcher and the port's own code"),
+    // TRANSLATORS: a licence's name and its copyright line stay as they are.
+    markText("MIT License. Copyright (c) 2025 the Korvane contributors. It covers only the port's own source code, tools "
+    "and documentation, not the games or anything made from them.")};
 
 constexpr Credit kCredits[] = {
-    {"Dear ImGui", "MIT License. Copyright (c) 2014-2025 Omar Cornut."},
-    {"SDL3", "zlib License. Copyright (C) 1997-2025 Sam Lantinga."},
-    {"Fonts",
-     "Adwaita Sans (the GNOME project), JetBrains Mono (JetBrains) standing in for Adwaita Mono, and Russo One "
+    // TRANSLATORS: a licence's name and its copyright line stay as they are.
+    {"Dear ImGui", markText("MIT License. Copyright (c) 2014-2025 Omar Cornut.")},
+    // TRANSLATORS: a licence's name and its copyright line stay as they are.
+    {"SDL3", markText("zlib License. Copyright (C) 1997-2025 Sam Lantinga.")},
+    {markText("Fonts"),
+     // TRANSLATORS: the fonts' and licences' names stay as they are.
+     markText("Adwaita Sans (the GNOME project), JetBrains Mono (JetBrains) standing in for Adwaita Mono, and Russo One "
      "(Jovanny Lemonad), all under the SIL Open Font License 1.1; Droid Sans Fallback (Google) for other scripts, "
-     "under the Apache License 2.0."},
-    {"Cover art",
-     "Pictures come from the online cover-art service named on the Settings page, and only while its cover art "
-     "switch is on."},
+     "under the Apache License 2.0.")},
+    {markText("Cover art"),
+     markText("Pictures come from the online cover-art service named on the Settings page, and only while its cover "
+              "art switch is on.")},
 };
 
 // One line centred in the column that starts at `left` and is `width` wide.
@@ -78,25 +83,30 @@ void drawAboutPage(const LauncherState& state) {
   ImGui::Dummy(ImVec2(0.0f, 18.0f * s));
 
   centredLine(state.appearance.fonts[FontDisplay], std::min(40.0f * s, c / 11.0f), pal[PalText], "KORVANE", x, c);
-  centredLine(state.appearance.fonts[FontRegular], 17.0f * s, pal[PalText], "Brakkus (PS3) // Unofficial PC Port", x, c);
+  centredLine(state.appearance.fonts[FontRegular], 17.0f * s, pal[PalText], tr(state, "Brakkus (PS3) // Unofficial PC Port"),
+              x, c);
   ImGui::Dummy(ImVec2(0.0f, 4.0f * s));
-  const std::string port = state.library.portVersion.empty() ? "unknown" : state.library.portVersion;
+  const std::string port = state.library.portVersion.empty() ? tr(state, "unknown") : state.library.portVersion;
   centredLine(roleFont(state, kVersionLineFont), roleSize(state, kVersionLineFont), pal[PalAccentText],
-              std::string("Launcher ") + launcherRelease() + " (preview)   \xC2\xB7   port " + port, x, c);
+              // TRANSLATORS: {release} is the launcher's release (0.4.3), {port} the port's or "unknown".
+              fillText(tr(state, "Launcher {release} (preview)   \xC2\xB7   port {port}"),
+                       {{"release", launcherRelease()}, {"port", port}}),
+              x, c);
 
-  const std::string storage = storageText(state.places.libraryPath, state.places.baseFolder, state.places.storageFolder);
-  factSection(state, "Licence", {{kLicence.title, kLicence.value}}, x, c);
-  factSection(state, "Your data", {{"The library and the default folders", storage}}, x, c);
+  const std::string storage =
+      storageText(state.language.catalogue, state.places.libraryPath, state.places.baseFolder, state.places.storageFolder);
+  factSection(state, tr(state, "Licence"), {{tr(state, kLicence.title), tr(state, kLicence.value)}}, x, c);
+  factSection(state, tr(state, "Your data"), {{tr(state, "The library and the default folders"), storage}}, x, c);
   std::vector<Fact> credits;
-  for (const Credit& credit : kCredits) credits.push_back({credit.title, credit.value});
-  factSection(state, "Credits", credits, x, c);
+  for (const Credit& credit : kCredits) credits.push_back({tr(state, credit.title), tr(state, credit.value)});
+  factSection(state, tr(state, "Credits"), credits, x, c);
 
   ImGui::Dummy(ImVec2(0.0f, 6.0f * s));
   ImGui::SetCursorPosX(x);
   ImGui::PushTextWrapPos(x + c);
   flowText(state, FontRole{FontRegular, 14.0f}, pal[PalMutedText],
-           "Game titles and art belong to their owners. This project is not affiliated with them; it needs your own "
-           "game files.");
+           tr(state, "Game titles and art belong to their owners. This project is not affiliated with them; it needs "
+                     "your own game files."));
   ImGui::PopTextWrapPos();
   ImGui::EndGroup();
 }

@@ -15,6 +15,7 @@
 #include "engine/request_keys.h"
 #include "kit/build_kit.h"
 #include "ui/pages/controller_test.h"
+#include "ui/pages/language_row.h"
 #include "ui/engine_fold.h"
 #include "ui/kit/kit.h"
 #include "ui/launcher_state.h"
@@ -94,6 +95,7 @@ void drawAppearance(LauncherState& state, float c) {
   if (auto v = choiceRow(state, card, size, "uisize", interfaceSizeChoice(), interfaceSizeSegment(state.appearance.interfaceSize))) {
     chooseInterfaceSize(state, *v);
   }
+  languageRow(state, card, rs);
   endCard(state, card);
 }
 

@@ -14,7 +14,7 @@ DEFAULT_LOCATIONS = {
     "build": "", "saves": "", "logs": "", "art_cache": "",
 }
 DEFAULT_PREFS = {"theme": "system", "interface_size": "normal", "debug_info": "off",
-                 "update_check": "off", "unofficial": "off", "library_sort": "series"}
+                 "update_check": "off", "unofficial": "off", "library_sort": "series", "language": "system"}
 LIST_LOCATIONS = ("library_folders", "excluded", "rpcs3_folders")
 FOLDER_LOCATIONS = ("build", "saves", "logs", "art_cache")
 

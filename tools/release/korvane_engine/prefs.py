@@ -1,6 +1,7 @@
 """set-pref and set-location: the launcher's own values in library.json."""
 
 import os
+import re
 from pathlib import Path
 
 from .library_file import FOLDER_LOCATIONS, LIST_LOCATIONS
@@ -15,6 +16,9 @@ PREFS = {
     "unofficial": ("on", "off"),
     "library_sort": ("series", "recent", "title", "year"),
 }
+# The launcher's language: "system", or a catalogue's name as gettext spells it ("de", "pt_BR"). The
+# launcher decides which it has; the engine only keeps the value.
+LANGUAGE = re.compile(r"[a-z]{2,3}(_[A-Z]{2})?")
 
 
 def _choices(values):
@@ -22,9 +26,13 @@ def _choices(values):
 
 
 def set_pref(library_path, name, value):
-    if name not in PREFS:
+    if name == "language":
+        if value != "system" and not LANGUAGE.fullmatch(value):
+            raise Refusal("The preference language is system or a language code such as de or pt_BR, not %s."
+                          % (value or "empty"))
+    elif name not in PREFS:
         raise Refusal("There is no launcher preference called %s." % name)
-    if value not in PREFS[name]:
+    elif value not in PREFS[name]:
         raise Refusal("The preference %s is %s, not %s." % (name, _choices(PREFS[name]), value))
 
     def edit(doc):
