@@ -269,6 +269,8 @@ TEST(EngineFaults, AJobThatIgnoresItsStopFileIsEndedByEndItNow) {
     // As if the Stop had gone unheeded for the whole wait already.
     s.runs.endNowAfterMs = 0;
     runLauncherFrame(w.ui);
+    // A dialog fits a new row in the frame after it, and moves to stay centred.
+    runLauncherFrame(w.ui);
     const SubmittedItem* end = findItem(s, kEndNowLabel);
     ASSERT_NE(end, nullptr);
     EXPECT_FALSE(end->disabled);

@@ -146,6 +146,7 @@ float actionsHeight(const LauncherState& state, const KitDialogTexts& t, float i
   float h = 8.0f * s + gap + 42.0f * s;
   if (t.downloading) {
     h += 12.0f * s + gap + measureText(state, kNoteFont, t.progressLine, inner).y + gap + 6.0f * s + gap;
+    if (!t.endNowSentence.empty()) h += 4.0f * s + gap + measureText(state, kNoteFont, t.endNowSentence, inner).y + gap;
   } else if (t.failed) {
     h += measureText(state, FontRole{FontRegular, 15.0f}, t.failure, inner).y + gap + 6.0f * s + gap;
   } else if (!t.stoppedNote.empty()) {
