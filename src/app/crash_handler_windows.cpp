@@ -121,7 +121,10 @@ LONG WINAPI onCrash(EXCEPTION_POINTERS* info) {
     WriteFile(file, setup.text, static_cast<DWORD>(length), &written, nullptr);
     CloseHandle(file);
   }
-  // Windows then ends the process as it would have.
+  // Ended here, with the exception as its exit code: left to the system's
+  // debugger hook, the code a caller sees is not certain (under wine it is
+  // sometimes 0), and the report already says what happened.
+  TerminateProcess(GetCurrentProcess(), record->ExceptionCode);
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
