@@ -15,7 +15,7 @@ import unittest
 import zipfile
 
 from tests.cli.launcher_run import read_png
-from tests.e2e.test_real_window import read_text as read, wait_for
+from tests.e2e.test_real_window import SCREEN_MARGIN, read_text as read, wait_for
 from tests.packaging.dist import (A, B, NEXT, RELEASE, SERVE, SOURCE, asset, needs_releases, release_list,
                                   scratch, sha256, unpack)
 
@@ -105,7 +105,9 @@ class ReleaseLoopTest(unittest.TestCase):
     def test_1_release_n_finds_n_plus_1_opens_its_page_and_a_crash_reads_back_to_names(self):
         read_fd, write_fd = os.pipe()
         size = (1280, 4400)
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % size,
+        # Room for the caption too, or the window is fitted to the screen, smaller than asked.
+        screen = (size[0] + SCREEN_MARGIN[0], size[1] + SCREEN_MARGIN[1])
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % screen,
                                  "-nolisten", "tcp"], pass_fds=(write_fd,),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
