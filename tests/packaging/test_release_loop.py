@@ -113,7 +113,8 @@ class ReleaseLoopTest(unittest.TestCase):
         os.close(write_fd)
         with os.fdopen(read_fd) as f:
             display = ":" + f.readline().strip()
-        env = dict(self.env, DISPLAY=display, SDL_VIDEODRIVER="x11")
+        frames = os.path.join(self.folder, "frames")
+        env = dict(self.env, DISPLAY=display, SDL_VIDEODRIVER="x11", KV_FRAME_COUNTER=frames)
         launcher = subprocess.Popen([self.program, "--library", self.library, "--engine", self.engine,
                                      "--kit-allow-local", "--theme", "light", "--size", "%dx%d" % size],
                                     env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -165,7 +166,16 @@ class ReleaseLoopTest(unittest.TestCase):
             wait_for("the release page to open", lambda: read(self.opened).strip())
             self.assertEqual(read(self.opened).splitlines(), [page])
 
-            # A crash of the stripped program from release N.
+            # A crash of the stripped program from release N, sent once the window rests: a signal that
+            # lands while the main thread runs the software rasterizer's generated code, which carries no
+            # unwind information, gives a backtrace of that one frame.
+            counts = []
+
+            def resting():
+                # The same number of frames over a second of samples.
+                counts.append(read(frames).strip())
+                return len(counts) >= 10 and counts[-1] != "" and len(set(counts[-10:])) == 1
+            wait_for("the window to rest", resting)
             launcher.send_signal(signal.SIGSEGV)
             launcher.wait(timeout=60)
             self.assertEqual(launcher.returncode, -signal.SIGSEGV)
